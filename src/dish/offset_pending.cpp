@@ -1,0 +1,10 @@
+// Menu keys whose tasks are not built yet: they answer like an unused key.
+#include "shell/options.h"
+
+#include "shell/console.h"
+
+#include <ostream>
+
+void odish() { console().out << "Huh?"; }
+
+void o_curfit() { console().out << "Huh?"; }

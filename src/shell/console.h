@@ -1,0 +1,108 @@
+// The console dialogue: every read of an answer and every convention of
+// the screen conversation lives here. Task code writes its prompts and
+// results through console().out, its diagnostics through console().err,
+// and reads every answer through the ask_* calls; it never parses
+// standard input itself.
+//
+// Reads skip blanks, tabs and line ends first (except take_char and
+// ask_line), flush the console before waiting, and leave whatever follows
+// the answer pending for the next read, so several answers may share one
+// line. A number that is not a number, or does not fit its type, is
+// refused with an error line, the rest of that input line is dropped and
+// the prompt is written again. The end of the input throws EndOfInput.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <iosfwd>
+#include <string>
+
+struct EndOfInput : std::exception {
+    const char* what() const noexcept override { return "end of input"; }
+};
+
+class Console {
+public:
+    // Longest file name or description line kept, as in a buffer of 1024
+    // characters with its terminator.
+    static constexpr std::size_t max_text = 1023;
+
+    Console(std::istream& in, std::ostream& out, std::ostream& err);
+
+    std::ostream& out;
+    // The error stream is tied to the console, so a message written to
+    // it always appears after the console text written before it.
+    std::ostream& err;
+
+    double ask_double(const std::string& prompt);
+    float ask_float(const std::string& prompt);
+    std::int16_t ask_int16(const std::string& prompt);
+
+    // A one-character answer: the first character of the next word,
+    // upper-cased (a to z only); the rest of that word is dropped, so
+    // "Yes" leaves nothing pending and "y 0.5" still answers two prompts.
+    char ask_answer(const std::string& prompt);
+    bool ask_yes(const std::string& prompt) { return ask_answer(prompt) == 'Y'; }
+
+    // One word, up to the next white space. A word longer than max_text
+    // is consumed whole and returned cut to max_text + 1 characters, so
+    // the caller can tell that it was too long.
+    std::string ask_word(const std::string& prompt);
+
+    // The rest of the current line, at most max_text characters; the line
+    // end (and anything past max_text) stays pending.
+    std::string ask_line(const std::string& prompt);
+
+    // Drops the rest of the current line: up to and including the next
+    // line end, at most max_text + 1 characters.
+    void discard_line();
+
+    // Exactly one character, white space included (the start-up pause).
+    char take_char();
+
+    // The menu key when the keyboard is not a terminal: the next
+    // character that is not white space.
+    char next_key();
+
+    // Drops what is already buffered from the current input line, so that
+    // text typed after an answer cannot reach a later prompt unseen.
+    void drop_buffered();
+
+    // Sets the sticky number of significant digits of the console.
+    void digits(int n);
+
+    void flush();
+
+private:
+    struct Token;
+    Token read_token(const std::string& prompt);
+    void refuse(const char* why);
+    void skip_white();
+    int peek();
+    int get();
+
+    std::istream& in_;
+};
+
+// The console of the running program (standard input, output and error).
+Console& console();
+
+// Puts a console on other streams in place of the program's own for the
+// life of the scope; used by the tests to drive the dialogue.
+class ConsoleScope {
+public:
+    ConsoleScope(std::istream& in, std::ostream& out, std::ostream& err);
+    ~ConsoleScope();
+    ConsoleScope(const ConsoleScope&) = delete;
+    ConsoleScope& operator=(const ConsoleScope&) = delete;
+
+private:
+    Console own_;
+    Console* previous_;
+};
+
+// Opens a text output file under a name the user typed, creating it or
+// replacing it. A name longer than Console::max_text, or a file that
+// cannot be created, gives "Cannot open output file for output" on the
+// error stream and false; writes to the unopened stream are then lost.
+bool open_output(std::ofstream& file, const std::string& name);

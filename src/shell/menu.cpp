@@ -1,0 +1,135 @@
+#include "shell/menu.h"
+
+#include "antenna/antenna.h"
+#include "shell/console.h"
+#include "shell/keyboard.h"
+#include "shell/options.h"
+
+#include <cstdint>
+#include <ostream>
+
+namespace {
+
+using Option = void (*)();
+
+Option option_for(char mode)
+{
+    switch (mode) {
+    case 'C': return conhorn;
+    case 'D': return pdish;
+    case 'E': return oldhorn;
+    case 'F': return feedhorn;
+    case 'G': return con_opt;
+    case 'H': return newhorn;
+    case 'I': return info;
+    case 'L': return mlens;
+    case 'M': return nf_corr;
+    case 'N': return noise_sky_ground;
+    case 'O': return odish;
+    case 'P': return postinfo;
+    case 'R': return range;
+    case 'T': return o_curfit;
+    case 'U': return english_units;
+    case 'W': return imu_horn;
+    default: return nullptr;
+    }
+}
+
+// On a terminal the key comes raw from the keyboard, and whatever was
+// typed after the last answer is dropped so that it cannot answer the
+// next prompt unseen. From a file or pipe it is the next character that
+// is not white space. Throws EndOfInput when there is no more input.
+std::uint16_t read_menu_key(Console& con)
+{
+    if (keyboard_is_terminal()) {
+        con.flush();
+        con.drop_buffered();
+        RawKeyboard raw;
+        std::uint16_t k = raw.wait_key();
+        if (k == 0)
+            throw EndOfInput();
+        return k;
+    }
+    for (;;) {
+        auto ch = static_cast<unsigned char>(con.next_key());
+        if (ch == 3)
+            return ctrl_c_key;
+        if (ch != 0)
+            return ch;
+    }
+}
+
+char upper(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+void title(std::ostream& os)
+{
+    os << "\n QUELMIR v3.0 *BETA* - designs, makes calculations, and draws \n"
+       << "            construction templates for microwave \n"
+       << "            horn, lens, and parabolic dish antennas. \n\n";
+}
+
+}  // namespace
+
+void menu()
+{
+    Console& con = console();
+    con.flush();
+    clear_screen();
+    con.out << "\n"
+            << "Enter first letter for selection \n\n"
+            << "   Horn antenna design and template\n"
+            << "   Existing horn antenna calculations\n"
+            << "   Dish antenna calculations and template\n"
+            << "   Lens antenna design\n"
+            << "   Range design for antenna measurement\n"
+            << "   Measurement corrections for antennas \n"
+            << "   Information about QUELMIR v3 program\n"
+            << "   PostScript printing information\n"
+            << "   Offset dish calculations\n"
+            << "   Feed horn design  (rectangular - from G3RPE curves)\n"
+            << "   Noise Figure from sky and ground noise\n"
+            << "   Units: Metric [default] or English\n"
+            << "\nNew***\n\n"
+            << "   Conical horn antenna calculations and template\n"
+            << "   Generate an optimal conical horn design and template\n"
+            << "   Trial curve fitting points for offset dish\n"
+            << "   W2IMU dual-mode feedhorn calculations\n"
+            << "\n"
+            << "   Quit\n";
+}
+
+int run_program()
+{
+    Console& con = console();
+    Antenna start;
+    start.banner(con.out);
+    title(con.out);
+    con.out << "Hit <ENTER> key to continue";
+    try {
+        con.take_char();
+        menu();
+        for (;;) {
+            std::uint16_t k = read_menu_key(con);
+            if (k == ctrl_c_key)
+                return 0;
+            char mode = upper(static_cast<char>(k & 0xFF));
+            if (mode == 'Q')
+                return 0;
+            if (Option option = option_for(mode)) {
+                try {
+                    option();
+                } catch (const EndOfInput&) {
+                    con.err << "\nEnd of input inside a task\n";
+                    return 1;
+                }
+            } else {
+                con.out << "Huh?";
+            }
+            con.ask_answer("\n\nEnter C to continue: ");
+            menu();
+        }
+    } catch (const EndOfInput&) {
+        // At a pause or at the menu the user is done: not an error.
+        return 0;
+    }
+}

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs one scripted session: pipes BASE.in into the program in an empty
+# folder and compares the merged console and error output with BASE.out,
+# the exit status with BASE.status (0 when absent), and the files written
+# with BASE.files/. A file the script did not ask for is a failure.
+set -u
+bin=$1
+base=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir "$tmp/work"
+(cd "$tmp/work" && timeout 20 "$bin" <"$base.in" >"$tmp/out" 2>&1)
+rc=$?
+want_rc=0
+[ -f "$base.status" ] && want_rc=$(cat "$base.status")
+fail=0
+if ! diff -u "$base.out" "$tmp/out"; then
+  echo "console output differs from $base.out"
+  fail=1
+fi
+if [ "$rc" != "$want_rc" ]; then
+  echo "exit status $rc, expected $want_rc"
+  fail=1
+fi
+want_files=""
+if [ -d "$base.files" ]; then
+  want_files=$(cd "$base.files" && find . -type f | sort)
+  for f in $want_files; do
+    if ! diff -u "$base.files/$f" "$tmp/work/$f"; then
+      echo "file $f differs"
+      fail=1
+    fi
+  done
+fi
+got_files=$(cd "$tmp/work" && find . -type f | sort)
+if [ "$got_files" != "$want_files" ]; then
+  echo "files written: [$got_files], expected: [$want_files]"
+  fail=1
+fi
+exit $fail
