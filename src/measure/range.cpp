@@ -46,7 +46,8 @@ void Antenna::range_calc()
     con.digits(3);
     con.out << "\n\nRayleigh distance (minimum range length) = " << rayleigh_dist / big_u << " "
             << big_units << "\n\n";
-    // Four apertures up puts the ground reflection well outside the beam.
+    // Heights go in apertures: 4 is suggested; below 3.2 the ground-reflected
+    // ray arrives too close to the main beam of the antenna under test.
     con.out << "Suggested measurement height = " << aperture * 4.0 / big_u << " " << big_units
             << "\n\n";
 
@@ -77,7 +78,6 @@ void Antenna::range_calc()
             break;
         con.out << " ERROR - measurement height too small for this range length \n";
     }
-    // Below 3.2 apertures the ground reflection reaches the antenna under test.
     if (aperture * 3.2 > meas_height)
         con.out << "\n\nWARNING - measurement height insufficient for "
                 << "accurate gain measurement\n\n";
