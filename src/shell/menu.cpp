@@ -41,7 +41,7 @@ Option option_for(char mode)
 // is not white space. Throws EndOfInput when there is no more input.
 std::uint16_t read_menu_key(Console& con)
 {
-    if (keyboard_is_terminal()) {
+    if (con.keyboard_is_terminal) {
         con.flush();
         con.drop_buffered();
         RawKeyboard raw;
@@ -73,8 +73,8 @@ void title(std::ostream& os)
 void menu()
 {
     Console& con = console();
-    con.flush();
-    clear_screen();
+    if (con.screen_is_terminal)
+        con.out << clear_screen;
     con.out << "\n"
             << "Enter first letter for selection \n\n"
             << "   Horn antenna design and template\n"
