@@ -68,12 +68,12 @@ bool Conical_horn::optimum_horn()
     }
 
     OptimumCone o = optimum_cone(gain, circ_wg_diam, wavelength);
-    if (!o.real) {
+    if (!o.real && gain < 25) {
         con.out << "\n\n *** No real flare angle: an optimum conical horn needs a gain"
                 << " above about 10.64 dBi \n";
         return false;
     }
-    if (!std::isfinite(o.axial_length) || !std::isfinite(std::log10(o.con_aperture_dia * pi / wavelength))) {
+    if (!o.real || !std::isfinite(o.axial_length) || !std::isfinite(std::log10(o.con_aperture_dia * pi / wavelength))) {
         con.out << "\n\n *** ERROR - gain out of range: no conical horn is calculated \n";
         return false;
     }

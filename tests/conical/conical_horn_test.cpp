@@ -4,6 +4,7 @@
 #include "conical/conical_horn.h"
 
 #include "shell/console.h"
+#include "shell/options.h"
 
 #include <gtest/gtest.h>
 
@@ -385,4 +386,36 @@ TEST(W2IMUFeedhornDialogue, ErrorsWarningsAndGivingUp)
         EXPECT_EQ(shown.find("nan"), std::string::npos) << k.typed;
         EXPECT_EQ(shown.find("inf"), std::string::npos) << k.typed;
     }
+}
+
+TEST(ConicalOptions, EndWithAMessageWhereNoNumberHasAValue)
+{
+    struct Case {
+        void (*option)();
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {conhorn, "10000 20 10 20 10 20 10", "no conical horn is calculated"},
+        {conhorn, "10000 20 1e200 L 150", "aperture out of range"},
+        {conhorn, "10000 20 20 L 150 y", "No template"},
+        {con_opt, "10000 10.2 20", "No real flare angle"},
+        {con_opt, "10000 9 20 5000 10", "gain out of range"},
+        {imu_horn, "10000 n 23 30 17 40 23 30", "no feedhorn is calculated"},
+    };
+    for (const Case& k : cases) {
+        Dialogue d(k.typed);
+        k.option();
+        std::string shown = d.out.str() + d.err.str();
+        EXPECT_NE(shown.find(k.message), std::string::npos) << k.typed << "\n" << shown;
+        EXPECT_EQ(shown.find("nan"), std::string::npos) << k.typed;
+        EXPECT_EQ(shown.find("inf"), std::string::npos) << k.typed;
+        EXPECT_EQ(shown.find("description line"), std::string::npos) << k.typed;
+        std::string rest;
+        EXPECT_FALSE(d.in >> rest) << k.typed << ": input left over, " << rest;
+    }
+    // After giving up, option C neither computes gains nor offers a template.
+    Dialogue d("10000 20 10 20 10 20 10 y");
+    conhorn();
+    EXPECT_EQ(d.out.str().find("gain"), std::string::npos);
+    EXPECT_EQ(d.out.str().find("Do you want"), std::string::npos);
 }
