@@ -1,0 +1,96 @@
+#include "horn/horn.h"
+
+#include "shell/console.h"
+#include "shell/units.h"
+
+#include <cmath>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// Axial length of the optimum horn in wavelengths, by whole dB of gain
+// from 10 to 25. Single precision on purpose: the designs rest on these
+// values as stored.
+const float G[26] = {0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+                     0.08f, 0.24f, 0.4f, 0.6f, 0.88f, 1.25f, 1.7f, 2.25f, 3.0f, 4.0f,
+                     5.2f, 6.7f, 8.7f, 11.2f, 14.3f, 18.3f};
+
+// A horn dimension typed in the user's units, held in mm; a dimension of
+// no size would leave the gain and the phase centres undefined.
+double ask_dimension(const std::string& text)
+{
+    Console& con = console();
+    for (;;) {
+        double v = con.ask_double("\n" + text + units + ": ") * metric;
+        if (v > 0)
+            return v;
+        con.out << " ERROR - dimension must be greater than zero \n";
+    }
+}
+
+}  // namespace
+
+Horn::Horn()
+{
+    freq = 0;
+    H_wg = 0;
+    E_wg = 0;
+    wavelength = 0;
+    horn_gain = 0;
+    axial_length = 0;
+    H_aperture = 0;
+    E_aperture = 0;
+    E_phase_center = 0;
+    H_phase_center = 0;
+    simplegain = 0;
+    E_flare_angle = 0;
+    E_side = 0;
+    E_ang = 0;
+    H_flare_angle = 0;
+    H_side = 0;
+    H_ang = 0;
+}
+
+void Horn::optimum_dimensions(int gain_dB)
+{
+    axial_length = G[gain_dB] * wavelength;
+    double gain_ratio = std::exp(gain_dB * 0.2302585);
+    // Mouth proportions of the optimum horn, in wavelengths at 0 dB.
+    H_aperture = std::sqrt(gain_ratio) * (wavelength * 0.4675);
+    E_aperture = std::sqrt(gain_ratio) * (wavelength * 0.3463);
+}
+
+void Horn::lookup()
+{
+    Console& con = console();
+    double gain = 0;
+    bad = 1;
+    while (bad != 0) {
+        gain = con.ask_double("\nEnter desired gain of horn in dB: ");
+        if (gain < 10.0 || gain > 25.0)
+            con.out << "Gain must be between 10 and 25 dB";
+        else
+            bad = 0;
+    }
+    // The table has whole dB only: 17.9 dB designs the 17 dB horn.
+    optimum_dimensions(static_cast<int>(gain));
+    con.digits(4);
+    con.out << "\n" << " CALCULATED HORN DIMENSIONS: \n"
+            << "\n" << "   Axial length of horn is " << axial_length / metric << " " << units
+            << "\n" << "   H-plane aperture of horn is " << H_aperture / metric << " " << units
+            << "\n" << "   E-plane aperture of horn is " << E_aperture / metric << " " << units;
+}
+
+void Horn::simple_gain()
+{
+    simplegain = 10 * std::log10((H_aperture / wavelength) * 4.5 * (E_aperture / wavelength)) + 2.14;
+}
+
+void Antenna::horn_dimensions()
+{
+    console().out << "\n" << "ENTER DESIRED PHYSICAL DIMENSIONS OF HORN: ";
+    axial_length = ask_dimension("Enter axial length of horn in ");
+    H_aperture = ask_dimension("Enter H-plane aperture of horn in ");
+    E_aperture = ask_dimension("Enter E-plane aperture of horn in ");
+}

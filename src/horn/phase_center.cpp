@@ -1,0 +1,98 @@
+#include "horn/phase_center.h"
+
+#include "antenna/antenna.h"
+#include "horn/fresnel.h"
+#include "shell/console.h"
+
+#include <cmath>
+#include <ostream>
+
+std::int16_t ph_init = 1;
+
+void phase_init() { ph_init = 0; }
+
+double epc(double l, double q, double c2, double s2, double C, double S)
+{
+    return l * (1 - (c2 * C + s2 * S) * q / (C * C + S * S));
+}
+
+double hpc(double l, double r, double t, double c, double s)
+{
+    return l * (1 + (r * c + t * s) / (c * c + s * s));
+}
+
+double E_Phase_Center(double a, double v, double l, double& lv, double& hv)
+{
+    if (ph_init != 0)
+        phase_init();
+    double q = a / (2.0 * v);
+    double fcl, fch, fsl, fsh;
+    double fc = fresnel_cos(q, fcl, fch);
+    double fs = fresnel_sin(q, fsl, fsh);
+    double c2 = std::cos(Pi2 * q * q);
+    double s2 = std::sin(Pi2 * q * q);
+    double result = epc(l, q, c2, s2, fc, fs);
+    hv = epc(l, q, c2, s2, fch, fsh);
+    lv = epc(l, q, c2, s2, fcl, fsl);
+    return result;
+}
+
+double H_Phase_Center(double a, double v, double l, double& lv, double& hv)
+{
+    if (ph_init != 0)
+        phase_init();
+    double U = v / a + a / (2 * v);
+    double W = v / a - a / (2 * v);
+    double u2 = Pi2 * U * U;
+    double w2 = Pi2 * W * W;
+    double R = W * std::cos(u2) - U * std::cos(w2);
+    double T = U * std::sin(w2) - W * std::sin(u2);
+    double sul, suh, swl, swh, cul, cuh, cwl, cwh;
+    double su = fresnel_sin(U, sul, suh);
+    double sw = fresnel_sin(W, swl, swh);
+    double cu = fresnel_cos(U, cul, cuh);
+    double cw = fresnel_cos(W, cwl, cwh);
+    double CD = cu - cw;
+    double CDL = cul - cwh;
+    double CDH = cuh - cwl;
+    double SD = sw - su;
+    double SDL = swl - suh;
+    double SDH = swh - sul;
+    double result = hpc(l, R, T, CD, SD);
+    hv = hpc(l, R, T, CDH, SDH);
+    lv = hpc(l, R, T, CDL, SDL);
+    return result;
+}
+
+double Phase_center(char plane, float aperture, float guide, float wavelength, float Horn_length)
+{
+    double Ap_lambda = static_cast<double>(aperture) / wavelength;
+    double half_flare = (static_cast<double>(aperture) - guide) / 2;
+    double length = Horn_length;
+    // Slant length of the walls that flare in this plane, in wavelengths.
+    double side_length = std::sqrt(half_flare * half_flare + length * length) / wavelength;
+    // A horn of no length and no flare in this plane is the open end of
+    // the waveguide (and a mouth of no size has no field): the phase
+    // centre is taken in the mouth.
+    if (!(side_length > 0) || Ap_lambda == 0)
+        return 0.0;
+    double v = std::sqrt(side_length / 2);
+    double dmin, dmax;
+    double PC = plane == 'E' ? E_Phase_Center(Ap_lambda, v, side_length, dmin, dmax)
+                             : H_Phase_Center(Ap_lambda, v, side_length, dmin, dmax);
+    Console& con = console();
+    if (std::fabs(dmax) - std::fabs(dmin) != std::fabs(dmax - dmin))
+        con.err << " \n\nERROR: BUG in " << plane << "_Phase_Center function\n\n";
+    else if (PC / 16 < std::fabs(dmax - dmin) && Ap_lambda > 1)
+        con.err << " \n\nEXCESSIVE ERROR in " << plane << "_Phase_Center function \n\n";
+    return PC;
+}
+
+// E-plane first: its Fresnel calls set Pi2 before the H-plane uses it.
+void Antenna::horn_phasecenters()
+{
+    E_phase_center = Phase_center('E', static_cast<float>(E_aperture), static_cast<float>(E_wg),
+                                  static_cast<float>(wavelength), static_cast<float>(axial_length));
+    H_phase_center = Phase_center('H', static_cast<float>(H_aperture), static_cast<float>(H_wg),
+                                  static_cast<float>(wavelength), static_cast<float>(axial_length));
+}

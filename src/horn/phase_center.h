@@ -1,0 +1,27 @@
+// Phase centres of a pyramidal horn, each plane on its own, in wavelengths
+// measured from the mouth into the horn, from the Fresnel integrals of the
+// aperture. Every centre is also computed from the low and the high
+// Fresnel bounds; Phase_center writes a message to the console's error
+// stream when those disagree or spread too wide. No console reads.
+// Antenna::horn_phasecenters is defined in phase_center.cpp.
+#pragma once
+
+#include <cstdint>
+
+// Set while the next phase-centre evaluation must first run phase_init.
+extern std::int16_t ph_init;
+void phase_init();
+
+double epc(double l, double q, double c2, double s2, double C, double S);
+double hpc(double l, double r, double t, double c, double s);
+
+// `a` is the mouth and `l` the slant length, both in wavelengths, and
+// v = sqrt(l / 2). `lv` and `hv` receive the centres from the low and the
+// high Fresnel bounds.
+double E_Phase_Center(double a, double v, double l, double& lv, double& hv);
+double H_Phase_Center(double a, double v, double l, double& lv, double& hv);
+
+// Phase centre of one plane ('E' or 'H') from its mouth, its waveguide
+// dimension, the wavelength and the axial length (all mm). Single
+// precision arguments on purpose: the record's lengths are narrowed here.
+double Phase_center(char plane, float aperture, float guide, float wavelength, float Horn_length);
