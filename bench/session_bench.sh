@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs one scripted session through every menu option and reports, side by
+# side, the program's wall time, CPU time and peak memory against `cat`
+# writing the same transcript. Not a test: figures for the README.
+#
+#   bench/session_bench.sh [path/to/quelmir] [runs]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+bin=$(realpath "${1:-$here/../build/quelmir}")
+runs=${2:-50}
+script=$here/every_option.in
+[ -x /usr/bin/time ] || { echo "needs GNU time: apt-get install -y time" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+"$bin" <"$script" >transcript 2>&1
+lines=$(wc -l <transcript)
+bytes=$(wc -c <transcript)
+
+# One timed shell runs the command `runs` times: wall and CPU per run, and
+# the peak resident memory of the largest single run.
+measure() {
+    /usr/bin/time -o t -f '%e %U %S %M' sh -c "for i in \$(seq $runs); do $1 >/dev/null 2>&1; done"
+    read -r e u s m <t
+    printf '%8.2f ms %8.2f ms %8d KiB' \
+        "$(echo "$e * 1000 / $runs" | bc -l)" "$(echo "($u + $s) * 1000 / $runs" | bc -l)" "$m"
+}
+
+echo "transcript: $lines lines, $bytes bytes; $runs runs each"
+printf '%-10s %11s %11s %12s\n' "" "wall/run" "cpu/run" "peak memory"
+printf '%-10s %s\n' quelmir "$(measure "'$bin' <'$script'")"
+printf '%-10s %s\n' cat "$(measure "cat transcript")"
