@@ -18,9 +18,9 @@ const float G[26] = {0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
                      5.2f, 6.7f, 8.7f, 11.2f, 14.3f, 18.3f};
 
 // A horn dimension typed in the user's units, held in mm. A dimension of
-// no size leaves the gain and the phase centres undefined, and the phase
-// centres carry the lengths in single precision, so a dimension must be a
-// normal single-precision number.
+// no size leaves the gain and the phase centres undefined; the phase
+// centres carry the lengths in single precision, so a dimension must not
+// fall below the smallest normal one, nor exceed what a template can draw.
 double ask_dimension(const std::string& text)
 {
     Console& con = console();
@@ -28,7 +28,7 @@ double ask_dimension(const std::string& text)
         double v = con.ask_double("\n" + text + units + ": ") * metric;
         if (!(v > 0))
             con.out << " ERROR - dimension must be greater than zero \n";
-        else if (v < FLT_MIN || v > FLT_MAX)
+        else if (v < FLT_MIN || v > horn_max_dimension)
             con.out << " ERROR - dimension out of range \n";
         else
             return v;

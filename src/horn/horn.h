@@ -11,6 +11,10 @@
 #include <iosfwd>
 #include <string>
 
+// Largest horn dimension accepted, mm: a template's coordinates, turned
+// into points, must stay within PostScript's single-precision reals.
+inline constexpr double horn_max_dimension = 1e30;
+
 class Horn : public Antenna {
 public:
     Horn();

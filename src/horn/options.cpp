@@ -7,7 +7,6 @@
 #include "shell/options.h"
 #include "shell/units.h"
 
-#include <cfloat>
 #include <ostream>
 
 namespace {
@@ -49,17 +48,18 @@ void offer_template(Horn& a)
     }
 }
 
-// An f/D up to about 0.2 gives no mouth at all; one that large would
-// not fit the single-precision phase centres.
-double ask_f_over_D(double wavelength)
+// An f/D up to about 0.2 gives no mouth at all; a huge one a horn that
+// no template can draw (the flare length grows as the mouth squared).
+double ask_f_over_D(const Antenna& a)
 {
     Console& con = console();
     for (;;) {
         double f_over_D = con.ask_double("\nEnter f/D to be illuminated: ");
-        double H_aperture = G3RPE_H_aperture(wavelength, f_over_D);
+        double H_aperture = G3RPE_H_aperture(a.wavelength, f_over_D);
+        double apex_length = H_aperture * H_aperture / a.wavelength;
         if (!(H_aperture > 0))
             con.out << " ERROR - f/D too small for a feedhorn \n";
-        else if (H_aperture > FLT_MAX)
+        else if (!(apex_length <= horn_max_dimension))
             con.out << " ERROR - f/D out of range \n";
         else
             return f_over_D;
@@ -124,7 +124,7 @@ void feedhorn()
     fh.get_wg();
     if (fh.bad >= 3)
         return;
-    double target_f_over_D = ask_f_over_D(fh.wavelength);
+    double target_f_over_D = ask_f_over_D(fh);
     fh.G3RPE_approximation(target_f_over_D);
     fh.check_aperture();
     if (fh.bad >= 3)
