@@ -1,0 +1,81 @@
+// Conical horns fed by a circular waveguide: the record of menu options C
+// (given dimensions), G (optimum for a gain) and W (W2IMU dual-mode feed),
+// and the flat pattern of the flare that the template draws.
+// Lengths in mm, angles in radians (shown in degrees), gains in dBi. The
+// dialogue steps read through the console and write results to its output;
+// the free functions only compute (Lc also reports a range error).
+#pragma once
+
+#include "antenna/antenna.h"
+
+class Conical_horn : public Antenna {
+public:
+    Conical_horn();
+
+    // Hides Antenna::axial_length, which stays 0 in the conical options:
+    // every conical step reads and writes this one.
+    double axial_length = 0;      // waveguide end of the cone to the aperture plane
+    double con_aperture_dia = 0;  // briefly in wavelengths during the W2IMU suggestion
+    double circ_wg_diam = 0;      // input circular waveguide
+    double flare_angle = 0;       // half-angle, axis to one side of the cone
+    double con_gain = 0;          // last gain computed
+
+    // The dialogue steps return false when the horn cannot be calculated
+    // (the dialogue gave up, or no real geometry exists); they have then
+    // written why, and the option ends.
+    bool dimensions();
+    bool optimum_horn();
+    bool W2IMU_feedhorn();
+
+    void simple_gain();
+    void gain();
+    void PS_template();
+};
+
+// Loss in dB below the ideal aperture gain for a largest phase deviation s
+// across the aperture, in wavelengths. Outside 0 to 1 the fit does not
+// hold: writes an error line to the console's error stream and returns 999.
+double Lc(double s);
+
+// How a waveguide and aperture pair suits the wavelength in option C.
+enum class ConicalPair { accepted, aperture_too_small, below_cutoff, multimode };
+ConicalPair check_conical_pair(double circ_wg_diam, double con_aperture_dia, double wavelength);
+
+// How a pair suits the W2IMU feed: the input guide must carry TE11, the
+// output section TM11 but not TE12.
+enum class DualModePair { accepted, input_below_cutoff, aperture_too_small, multimode };
+DualModePair check_dual_mode_pair(double circ_wg_diam, double con_aperture_dia, double wavelength);
+
+// The conical horn physics, all lengths in mm.
+double conical_simple_gain(double con_aperture_dia, double wavelength);  // at 0.52 efficiency
+double conical_phase_deviation(double con_aperture_dia, double flare_angle, double wavelength);
+double conical_corrected_gain(double con_aperture_dia, double flare_angle, double wavelength);
+// Length along the axis over which the cone opens from the waveguide to the aperture.
+double cone_axial_length(double circ_wg_diam, double con_aperture_dia, double flare_angle);
+
+// The optimum horn for a gain: a phase deviation of 3/8 wavelength.
+// `real` is false when the gain is too small for a real flare angle.
+struct OptimumCone {
+    bool real = false;
+    double con_aperture_dia = 0;
+    double flare_angle = 0;
+    double axial_length = 0;
+};
+OptimumCone optimum_cone(double gain, double circ_wg_diam, double wavelength);
+
+// Guide wavelength of a mode whose cutoff wavelength is cutoff; false when
+// the wavelength is beyond cutoff and the mode has no guide wavelength.
+bool guide_wavelength(double wavelength, double cutoff, double& guide);
+// Length of the output section over which TE11 gains 3/4 cycle on TM11.
+double phasing_length(double guide_TE11, double guide_TM11);
+
+// The flare unrolled: a ring sector around the cone apex.
+struct FlatPattern {
+    double inner_radius = 0;        // mm, apex to the waveguide end, along the wall
+    double outer_radius = 0;        // mm, apex to the aperture rim
+    double rotation_angle_deg = 0;  // sector angle, degrees
+};
+FlatPattern flat_pattern(double circ_wg_diam, double con_aperture_dia, double flare_angle);
+// False when the flare has no ring sector (a flare angle of 0 gives radii
+// without a value).
+bool drawable(const FlatPattern& p);

@@ -1,0 +1,136 @@
+// The flare template: the cone side unrolled into a ring sector around the
+// apex, drawn at full scale on one page. Coordinates in the file are in mm
+// through its /mm procedure; the comment lines give the user's units.
+#include "conical/conical_horn.h"
+
+#include "postscript/point.h"
+#include "postscript/template_file.h"
+#include "shell/console.h"
+#include "shell/units.h"
+
+#include <cmath>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// Beyond this sector angle the sector would cross itself if started
+// straight up; it starts at the positive x axis instead.
+constexpr double wide_sector = 269.0;
+
+void write_identified_gain(std::ostream& f, double con_gain, double freq)
+{
+    f.precision(3);
+    f << con_gain << " dBi conical horn for ";
+    f.precision(5);
+    f << freq << " MHz";
+}
+
+void write_arcs(std::ostream& f, const FlatPattern& p)
+{
+    f.precision(4);
+    double a = p.rotation_angle_deg;
+    if (a < wide_sector) {
+        f << "0 0 " << p.inner_radius << " mm 90 " << a + 90 << " arc \n";
+        f << "0 0 " << p.outer_radius << " mm " << a + 90 << " 90 arcn \n";
+    } else {
+        f << "0 0 " << p.inner_radius << " mm 0 " << a << " arc \n";
+        f << "0 0 " << p.outer_radius << " mm " << a << " 0 arcn \n";
+    }
+}
+
+}  // namespace
+
+FlatPattern flat_pattern(double circ_wg_diam, double con_aperture_dia, double flare_angle)
+{
+    // A circle of radius r on the cone lies r / sin(theta) from the apex
+    // along the wall; unrolled, its circumference 2 pi r is an arc of that
+    // radius, so the sector spans 360 sin(theta) degrees.
+    FlatPattern p;
+    double sine = std::sin(flare_angle);
+    p.inner_radius = (circ_wg_diam * 0.5) / sine;
+    p.outer_radius = (con_aperture_dia * 0.5) / sine;
+    p.rotation_angle_deg = sine * 360.0;
+    return p;
+}
+
+bool drawable(const FlatPattern& p)
+{
+    return p.rotation_angle_deg != 0 && std::isfinite(p.inner_radius) && std::isfinite(p.outer_radius)
+        && std::isfinite(p.outer_radius + 25.0);
+}
+
+void Conical_horn::PS_template()
+{
+    Console& con = console();
+    FlatPattern p = flat_pattern(circ_wg_diam, con_aperture_dia, flare_angle);
+    if (!drawable(p)) {
+        con.out << "\n *** No template: a flare half-angle of 0 unrolls into no ring sector \n";
+        return;
+    }
+
+    TemplateFile t = open_template(TemplateKind::conical);
+
+    con.digits(3);
+    con.out << "\n\nDimensions for conical horn template:\n\n"
+            << "Inner radius = " << p.inner_radius / metric << " " << units << " \n"
+            << "Outer radius = " << p.outer_radius / metric << " " << units << " \n"
+            << "Rotation angle = " << p.rotation_angle_deg << " " << "degrees \n";
+
+    // The apex of the pattern on the page.
+    Point offset(p.outer_radius + 25.0, 140.0);
+
+    std::ostream& f = t.file;
+    ps_header(f, TemplateKind::conical);
+    ps_mm_procedure(f);
+    ps_in_procedure(f);
+    ps_scale_block(f);
+    f << "% Template for ";
+    write_identified_gain(f, con_gain, freq);
+    f << "\n";
+    f.precision(3);
+    f << "% Circular waveguide diameter = " << circ_wg_diam / metric << " " << units << " \n"
+      << "% Conical horn aperture diameter = " << con_aperture_dia / metric << " " << units << " \n"
+      << "% Axial length = " << axial_length / metric << " " << units << " \n"
+      << "% Flare half-angle = " << flare_angle * crad << " degrees " << " \n\n"
+      << "% Dimensions for conical horn template:\n"
+      << "% Inner radius = " << p.inner_radius / metric << " " << units << " \n"
+      << "% Outer radius = " << p.outer_radius / metric << " " << units << " \n"
+      << "% Rotation angle = " << p.rotation_angle_deg << " " << "degrees \n";
+    ps_identification(f, t.descriptor);
+    f << "% Print on PostScript or Ghostscript printer\n"
+      << "% stick to flashing copper" << "% and cut out pieces.\n"
+      << "% Then roll it up into a funnel and solder the straight edges,"
+      << "% then solder it to dircular waveguide.\n";
+    f.precision(4);
+    f << "% Waveguide diameter is " << circ_wg_diam / metric << " " << units << "\n"
+      << "%\n"
+      << "%\n"
+      << "gsave\n"
+      << "% HORN " << std::string(46, '*') << "\n"
+      << "%\n";
+    ps_translate_to(f, offset);
+    f << "%\n"
+      << "%\n"
+      << "% HORN\n"
+      << "%\n"
+      << "gsave\n"
+      << "newpath\n"
+      << "1 setlinewidth\n";
+    write_arcs(f, p);
+    f << "closepath\n"
+      << "stroke\n"
+      << "grestore\n";
+    ps_label_font(f);
+    f.precision(4);
+    f << -p.outer_radius << " mm " << p.outer_radius + 20 << " mm moveto\n";
+    f << "(Template for ";
+    write_identified_gain(f, con_gain, freq);
+    f << ") show\n";
+    f.precision(5);
+    f << 10 - p.outer_radius << " mm " << p.outer_radius + 10 << " mm moveto\n"
+      << "  \n"
+      << "% END HORN " << std::string(39, '*') << "\n"
+      << "grestore\n"
+      << "showpage\n";
+}
