@@ -36,7 +36,12 @@ double phase_error(double aperture, double flare_angle, double wavelength)
         return 0.0;
     // Slant radius from the apex of the flare to the edge of the mouth.
     double rho = aperture * 0.5 / std::sin(flare_angle);
-    return aperture * aperture / (8.0 * wavelength * rho);
+    double error = aperture * aperture / (8.0 * wavelength * rho);
+    // At a frequency far outside any waveguide band the squares leave the
+    // range of double; the same ratio taken in wavelengths stays in it.
+    if (!std::isnormal(error) && aperture != 0)
+        error = (aperture / wavelength) * (aperture / rho) / 8.0;
+    return error;
 }
 
 double Le(double s)
@@ -71,8 +76,13 @@ void Antenna::horn_angles()
 
 void Antenna::horn_calcgain()
 {
-    // Gain of the mouth alone, as if its phase were uniform.
-    horn_gain = 10 * (std::log10(E_aperture * H_aperture / (wavelength * wavelength)) + 1.008);
+    // Gain of the mouth alone, as if its phase were uniform; the area is
+    // taken in square wavelengths step by step where the squares in mm
+    // would leave the range of double.
+    double area = E_aperture * H_aperture / (wavelength * wavelength);
+    if (!std::isnormal(area))
+        area = (E_aperture / wavelength) * (H_aperture / wavelength);
+    horn_gain = 10 * (std::log10(area) + 1.008);
     double s = phase_error(E_aperture, H_flare_angle, wavelength);
     double t = phase_error(H_aperture, E_flare_angle, wavelength);
     // E-plane first, so that its message comes first when both complain.

@@ -3,6 +3,7 @@
 #include "shell/console.h"
 #include "shell/units.h"
 
+#include <cfloat>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -16,16 +17,21 @@ const float G[26] = {0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
                      0.08f, 0.24f, 0.4f, 0.6f, 0.88f, 1.25f, 1.7f, 2.25f, 3.0f, 4.0f,
                      5.2f, 6.7f, 8.7f, 11.2f, 14.3f, 18.3f};
 
-// A horn dimension typed in the user's units, held in mm; a dimension of
-// no size would leave the gain and the phase centres undefined.
+// A horn dimension typed in the user's units, held in mm. A dimension of
+// no size leaves the gain and the phase centres undefined; the phase
+// centres carry the lengths in single precision, so a dimension must not
+// fall below the smallest normal one, nor exceed what a template can draw.
 double ask_dimension(const std::string& text)
 {
     Console& con = console();
     for (;;) {
         double v = con.ask_double("\n" + text + units + ": ") * metric;
-        if (v > 0)
+        if (!(v > 0))
+            con.out << " ERROR - dimension must be greater than zero \n";
+        else if (v < FLT_MIN || v > horn_max_dimension)
+            con.out << " ERROR - dimension out of range \n";
+        else
             return v;
-        con.out << " ERROR - dimension must be greater than zero \n";
     }
 }
 
@@ -93,4 +99,14 @@ void Antenna::horn_dimensions()
     axial_length = ask_dimension("Enter axial length of horn in ");
     H_aperture = ask_dimension("Enter H-plane aperture of horn in ");
     E_aperture = ask_dimension("Enter E-plane aperture of horn in ");
+}
+
+void Horn::write_data(std::ostream& ostrm, std::int16_t /*interactive*/)
+{
+    ostrm.precision(3);
+    ostrm << " \nSimple (uncorrected aperture) gain of horn is " << simplegain << " dBi \n"
+          << " \nImproved gain (corrected for flare angle and length) of horn is " << horn_gain
+          << " dBi \n\n"
+          << "H-Plane phase center is " << H_phase_center << " wavelengths inside horn mouth\n"
+          << "E-Plane phase center is " << E_phase_center << " wavelengths inside horn mouth\n";
 }

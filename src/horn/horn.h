@@ -1,7 +1,7 @@
 // The pyramidal horn record: an Antenna with its simple aperture gain and
-// the corner points of its flat development (mm). lookup and the
-// dimension entry talk to the console; simple_gain and optimum_dimensions
-// only compute. Lengths in mm, gains in dBi.
+// the corner points of its flat development (mm). lookup, the dimension
+// entry and PS_template talk to the console; the other steps only compute
+// or write to the stream they are given. Lengths in mm, gains in dBi.
 #pragma once
 
 #include "antenna/antenna.h"
@@ -9,6 +9,11 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
+
+// Largest horn dimension accepted, mm: a template's coordinates, turned
+// into points, must stay within PostScript's single-precision reals.
+inline constexpr double horn_max_dimension = 1e30;
 
 class Horn : public Antenna {
 public:
@@ -25,9 +30,16 @@ public:
     void optimum_dimensions(int gain_dB);
     void simple_gain();
 
-    // The four walls laid out flat, and the template that prints them.
+    // The four walls laid out flat, and the template that prints them:
+    // PS_template asks for the description line and the file name, then
+    // write_template writes the one- or two-page PostScript (coordinates
+    // in mm whatever the units). A two-page template leaves the H side in
+    // inner[1], outer[0] and outer[1].
     void coords();
     void PS_template();
+    void write_template(std::ostream& os, const std::string& descriptor);
+    // Number of pages (1 or 2) and the translation of the first page, mm.
+    std::int16_t template_layout(Point& offset) const;
 
     // The four result lines, 3 digits (left set on the stream).
     void write_data(std::ostream& ostrm, std::int16_t interactive);

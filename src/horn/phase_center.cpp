@@ -4,6 +4,7 @@
 #include "horn/fresnel.h"
 #include "shell/console.h"
 
+#include <cfloat>
 #include <cmath>
 #include <ostream>
 
@@ -85,14 +86,44 @@ double Phase_center(char plane, float aperture, float guide, float wavelength, f
         con.err << " \n\nERROR: BUG in " << plane << "_Phase_Center function\n\n";
     else if (PC / 16 < std::fabs(dmax - dmin) && Ap_lambda > 1)
         con.err << " \n\nEXCESSIVE ERROR in " << plane << "_Phase_Center function \n\n";
+    // A length beyond single precision (a waveguide dimension of 1e39 mm,
+    // say) leaves the centre undefined; the message above has been written
+    // (undefined bounds never agree) and the mouth is taken.
+    if (!std::isfinite(PC))
+        return 0.0;
     return PC;
 }
+
+namespace {
+
+// Whether a length survives the narrowing to single precision.
+bool fits_float(double x)
+{
+    double m = std::fabs(x);
+    return m == 0 || (m >= FLT_MIN && m <= FLT_MAX);
+}
+
+double plane_center(char plane, double aperture, double guide, double wavelength, double length)
+{
+    // The centre depends on the lengths in wavelengths only. At a
+    // frequency whose lengths single precision cannot hold, they are
+    // handed over in wavelengths instead.
+    if (!(fits_float(aperture) && fits_float(guide) && fits_float(length) && wavelength >= FLT_MIN
+          && wavelength <= FLT_MAX)) {
+        aperture /= wavelength;
+        guide /= wavelength;
+        length /= wavelength;
+        wavelength = 1.0;
+    }
+    return Phase_center(plane, static_cast<float>(aperture), static_cast<float>(guide),
+                        static_cast<float>(wavelength), static_cast<float>(length));
+}
+
+}  // namespace
 
 // E-plane first: its Fresnel calls set Pi2 before the H-plane uses it.
 void Antenna::horn_phasecenters()
 {
-    E_phase_center = Phase_center('E', static_cast<float>(E_aperture), static_cast<float>(E_wg),
-                                  static_cast<float>(wavelength), static_cast<float>(axial_length));
-    H_phase_center = Phase_center('H', static_cast<float>(H_aperture), static_cast<float>(H_wg),
-                                  static_cast<float>(wavelength), static_cast<float>(axial_length));
+    E_phase_center = plane_center('E', E_aperture, E_wg, wavelength, axial_length);
+    H_phase_center = plane_center('H', H_aperture, H_wg, wavelength, axial_length);
 }

@@ -108,3 +108,20 @@ TEST(HornGain, PlaneWithoutFlareLosesNothingInThatPlane)
     EXPECT_NEAR(h.horn_gain, 13.591052, 1e-6);
     EXPECT_EQ(d.err.str(), "");
 }
+
+// The gain depends on the lengths in wavelengths only; at an absurd
+// frequency the squares in mm leave the range of double.
+TEST(HornGain, FarOutOfBandScaleGivesTheSameGain)
+{
+    for (double scale : {1e-300, 1e295}) {
+        Horn h = wr90_horn(150.35886516388183, 135.17839520313333, 100.13321552694133);
+        for (double* x : {&h.wavelength, &h.H_wg, &h.E_wg, &h.axial_length, &h.H_aperture, &h.E_aperture})
+            *x *= scale;
+        Dialogue d;
+        h.horn_angles();
+        h.horn_calcgain();
+        EXPECT_NEAR(h.horn_gain, 20.016380, 1e-6) << scale;
+        EXPECT_NEAR(phase_error(h.E_aperture, h.H_flare_angle, h.wavelength), 0.248159, 1e-6) << scale;
+        EXPECT_EQ(d.err.str(), "");
+    }
+}

@@ -87,6 +87,25 @@ TEST(HornDimensions, AsksAllThreeAndRefusesNoSize)
                            "\nEnter E-plane aperture of horn in  mm.  : ");
 }
 
+// A template cannot draw beyond 1e30 mm, and single precision holds no
+// normal length below about 1.2e-38 mm.
+TEST(HornDimensions, RefusesWhatTheTemplateOrThePhaseCentresCannotCarry)
+{
+    Horn h = wr90_horn();
+    Dialogue d("2e30 1e-39 1e30 1.2e-38 50\n");
+    h.horn_dimensions();
+    EXPECT_EQ(h.axial_length, 1e30);
+    EXPECT_EQ(h.H_aperture, 1.2e-38);
+    EXPECT_EQ(h.E_aperture, 50);
+    const std::string refusal = " ERROR - dimension out of range \n";
+    EXPECT_EQ(d.out.str(), "\nENTER DESIRED PHYSICAL DIMENSIONS OF HORN: "
+                           "\nEnter axial length of horn in  mm.  : " + refusal +
+                           "\nEnter axial length of horn in  mm.  : " + refusal +
+                           "\nEnter axial length of horn in  mm.  : "
+                           "\nEnter H-plane aperture of horn in  mm.  : "
+                           "\nEnter E-plane aperture of horn in  mm.  : ");
+}
+
 TEST(HornDimensions, TypedInInchesHeldInMillimetres)
 {
     InchUnits inches;

@@ -83,6 +83,34 @@ TEST(PhaseCenter, ArgumentsAreNarrowedToSinglePrecision)
               Phase_center('E', 100.13321552694133, 10.16, wl, 150.35886516388183));
 }
 
+TEST(PhaseCenter, WaveguideBeyondSinglePrecisionGivesTheMouthWithTheMessage)
+{
+    Horn h = wr90_horn(150, 135, 100);
+    h.E_wg = -1e308;
+    Dialogue d;
+    h.horn_phasecenters();
+    EXPECT_EQ(h.E_phase_center, 0.0);
+    EXPECT_NEAR(h.H_phase_center, 4.0, 0.2);
+    EXPECT_EQ(d.err.str(), " \n\nERROR: BUG in E_Phase_Center function\n\n");
+}
+
+// Single precision cannot hold the lengths of a horn at 1e300 MHz (or at
+// 1e-290 MHz); the centres, which depend on lengths in wavelengths only,
+// stay those of the same horn at 10368 MHz.
+TEST(PhaseCenter, FarOutOfBandScaleGivesTheSameCentres)
+{
+    for (double scale : {1e-300, 1e295}) {
+        Horn h = wr90_horn(150.35886516388183, 135.17839520313333, 100.13321552694133);
+        for (double* x : {&h.wavelength, &h.H_wg, &h.E_wg, &h.axial_length, &h.H_aperture, &h.E_aperture})
+            *x *= scale;
+        Dialogue d;
+        h.horn_phasecenters();
+        EXPECT_NEAR(h.E_phase_center, 3.013585, 1e-5) << scale;
+        EXPECT_NEAR(h.H_phase_center, 4.081909, 1e-5) << scale;
+        EXPECT_EQ(d.err.str(), "");
+    }
+}
+
 TEST(PhaseCenter, NoSlantLengthGivesTheMouth)
 {
     Horn h = wr90_horn(0, 22.86, 30);

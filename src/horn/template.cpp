@@ -1,0 +1,200 @@
+#include "horn/horn.h"
+
+#include "postscript/template_file.h"
+#include "shell/units.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+// Half of a right angle: the solder flap's short edges lean in by it.
+constexpr double flap_angle = 0.7854;
+constexpr double flap_width = 7.0;  // mm
+
+// A development at least this high (mm) does not fit one page.
+constexpr double one_page_height = 260.0;
+// An H side wider than this (mm) is centred on the 215 mm wide page.
+constexpr double wide_H_side = 190.0;
+
+Point along(double length, double angle)
+{
+    return Point(length * std::cos(angle), -length * std::sin(angle));
+}
+
+// The frequency in whole MHz, truncated, at any size.
+std::string whole_MHz(double freq)
+{
+    std::ostringstream os;
+    os.setf(std::ios::fixed);
+    os.precision(0);
+    os << std::trunc(freq);
+    return os.str();
+}
+
+}  // namespace
+
+// The walls follow each other clockwise, E, H, E, H, each turned against
+// the last by the sum of the two taper half-angles, so that the shared
+// slanted edges coincide when the sheet is folded.
+void Horn::coords()
+{
+    double phi = E_ang + H_ang;
+    inner[1] = inner[0] + Point(E_wg, 0);
+    inner[2] = inner[1] + along(H_wg, phi);
+    inner[3] = inner[2] + along(E_wg, 2 * phi);
+    inner[4] = inner[3] + along(H_wg, 3 * phi);
+    outer[0] = Point(-(E_aperture - E_wg) * 0.5, E_side);
+    outer[1] = outer[0] + Point(E_aperture, 0);
+    outer[2] = outer[1] + along(H_aperture, phi);
+    outer[3] = outer[2] + along(E_aperture, 2 * phi);
+    outer[4] = outer[3] + along(H_aperture, 3 * phi);
+    inner[5] = inner[4] + along(flap_width, H_ang + 3 * phi - flap_angle);
+    outer[5] = outer[4] + along(flap_width, H_ang + 3 * phi + flap_angle);
+}
+
+// The mouth edge of the first E side goes 254 mm up the page; on one page
+// the leftmost mouth corner goes 25 mm in from the left.
+std::int16_t Horn::template_layout(Point& offset) const
+{
+    std::int16_t pages = 2;
+    offset = Point(0, 0);
+    if (outer[0].yc - outer[4].yc < one_page_height) {
+        pages = 1;
+        offset = Point(-std::min(outer[0].xc, outer[4].xc), -outer[0].yc);
+    } else {
+        offset = Point(-outer[0].xc, -outer[0].yc);
+    }
+    offset = offset + Point(25.0, 254.0);
+    return pages;
+}
+
+void Horn::PS_template()
+{
+    TemplateFile t = open_template(TemplateKind::horn);
+    write_template(t.file, t.descriptor);
+    t.file.close();
+}
+
+namespace {
+
+void outline(std::ostream& os, const Point* corners[], int n)
+{
+    os << "newpath\n" << PS_moveto(0, 0) << "\n";
+    for (int i = 0; i < n; ++i)
+        os << PS_lineto(*corners[i]) << "\n";
+    os << "stroke\n";
+}
+
+void dashed(std::ostream& os, const Point& from, const Point& to)
+{
+    os << "newpath\n"
+       << "[10 10] 0 setdash\n"
+       << PS_moveto(from) << "\n"
+       << PS_lineto(to) << "\n"
+       << "stroke\n";
+}
+
+// The label above a wall's mouth edge and the plane name beside it.
+void label(std::ostream& os, const Point outer[], double horn_gain, double freq, const char* plane)
+{
+    os << outer[0].xc + 10.0 << " mm " << outer[1].yc + 12.0 << " mm moveto\n"
+       << "(Template for " << horn_gain << " dBi horn for " << whole_MHz(freq) << " MHz) show\n"
+       << "-10.0 mm " << outer[1].yc - 7.0 << " mm moveto\n"
+       << "(" << plane << ") show\n"
+       << "-10.0 mm " << outer[1].yc - 14.0 << " mm moveto\n"
+       << "  \n";
+}
+
+}  // namespace
+
+void Horn::write_template(std::ostream& os, const std::string& descriptor)
+{
+    Point offset;
+    std::int16_t pages = template_layout(offset);
+
+    ps_header(os, TemplateKind::horn);
+    ps_mm_procedure(os);
+    ps_in_procedure(os);
+    ps_scale_block(os);
+    os.precision(3);
+    os << "% Template for " << horn_gain << " dBi pyramidal horn for ";
+    os.precision(5);
+    os << freq << " MHz\n";
+    ps_identification(os, descriptor);
+    os << "\n";
+    os.precision(4);
+    os << "%   Axial length of horn is " << axial_length / metric << " " << units << "\n"
+       << "%   H-plane aperture of horn is " << H_aperture / metric << " " << units << "\n"
+       << "%   E-plane aperture of horn is " << E_aperture / metric << " " << units << "\n";
+    os.precision(3);
+    os << "%   H-Plane phase center is " << H_phase_center << " wavelengths inside horn mouth\n"
+       << "%   E-Plane phase center is " << E_phase_center << " wavelengths inside horn mouth\n"
+       << "\n"
+       << "% Print on PostScript printer\n"
+       << "% stick to flashing copper" << "% and cut out pieces.\n"
+       << "% Then fold up and solder horn" << "% then solder it to waveguide flange.\n";
+    os.precision(4);
+    os << "% Waveguide size is " << H_wg / metric << " " << units << " x " << E_wg / metric << " "
+       << units << "\n"
+       << "%\n"
+       << "%\n"
+       << "gsave\n"
+       << "% HORN **********************************************\n"
+       << "%\n";
+    ps_translate_to(os, offset);
+    os << "%\n"
+       << "%\n"
+       << "% HORN\n"
+       << "%\n";
+    ps_label_font(os);
+    label(os, outer, horn_gain, freq, "E-plane");
+
+    if (pages == 1) {
+        const Point* corners[] = {&outer[0], &outer[1], &outer[2], &outer[3], &outer[4],
+                                  &inner[4], &inner[3], &inner[2], &inner[1], &inner[0]};
+        outline(os, corners, 10);
+        os << "%\n"
+           << "% fold lines\n";
+        for (int i = 0; i <= 5; ++i)
+            dashed(os, inner[i], outer[i]);
+        os << "% finish solder flap\n";
+        dashed(os, inner[4], inner[5]);
+        dashed(os, outer[4], outer[5]);
+        os << "% END HORN ***************************************\n"
+           << "grestore\n"
+           << "showpage\n";
+        return;
+    }
+
+    // Page 1: the first E side alone.
+    os << "% E-plane side of HORN ***************************************\n";
+    const Point* wall[] = {&outer[0], &outer[1], &inner[1], &inner[0]};
+    outline(os, wall, 4);
+    os << "%\n"
+       << "% END E-plane side of HORN ****************************\n"
+       << "grestore\n"
+       << "showpage\n";
+
+    // Page 2: one H side, in place of the first wall.
+    os << "%\n"
+       << "gsave\n"
+       << "% H-plane side of HORN ***************************************\n";
+    if (H_aperture > wide_H_side)
+        offset = Point((215.0 - H_aperture) * 0.5 - outer[0].xc, 254.0 - outer[0].yc);
+    os << "%\n";
+    ps_translate_to(os, offset);
+    os << "%\n";
+    inner[1] = Point(H_wg, 0);
+    outer[0] = Point(-(H_aperture - H_wg) * 0.5, H_side);
+    outer[1] = outer[0] + Point(H_aperture, 0);
+    outline(os, wall, 4);
+    os << "%\n";
+    ps_label_font(os);
+    label(os, outer, horn_gain, freq, "H-plane");
+    os << "grestore\n"
+       << "showpage\n"
+       << "%\n";
+}
