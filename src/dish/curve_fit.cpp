@@ -90,13 +90,18 @@ void OffsetDish::curve_fit()
             // For a large axis of a few millimetres the estimated top edge
             // can lie beyond the large axis: no tilt, and no higher vertex
             // does better, so the trials of this focal length end.
-            double cos_tilt = xoff[off_num] / L;
-            if (!(cos_tilt <= 1.0))
+            double top_ratio = xoff[off_num] / L;
+            if (!(top_ratio <= 1.0))
                 break;
-            double tilt = std::acos(cos_tilt);
+            double tilt = std::acos(top_ratio);
+            // Not top_ratio itself: the points turn by the cosine of the
+            // tilt as rounded, exactly as Rotate_point would turn them.
+            const double cos_tilt = std::cos(tilt);
+            const double sin_tilt = std::sin(tilt);
             double trial_error = 0;
             for (std::int16_t i = 0; i < off_num; ++i) {
-                Rotate_point(xin[i] - x_offset, yin[i] - y_offset, tilt, xoff[i], yoff[i]);
+                rotate_by(xin[i] - x_offset, yin[i] - y_offset, cos_tilt, sin_tilt,
+                          xoff[i], yoff[i]);
                 double xcalc = (yoff[i] - y_offset) * (yoff[i] - y_offset) / (4 * f) + x_offset;
                 trial_error = trial_error + (xcalc - xoff[i]) * (xcalc - xoff[i]);
             }

@@ -13,8 +13,7 @@ OffsetDish::OffsetDish() = default;
 
 void Rotate_point(double xa, double ya, double angle, double& xr, double& yr)
 {
-    xr = ya * std::cos(angle) - xa * std::sin(angle);
-    yr = ya * std::sin(angle) + xa * std::cos(angle);
+    rotate_by(xa, ya, std::cos(angle), std::sin(angle), xr, yr);
 }
 
 namespace {

@@ -15,6 +15,14 @@
 // into the parabola frame for a tilt `angle`; the depth comes first.
 void Rotate_point(double xa, double ya, double angle, double& xr, double& yr);
 
+// The same rotation with the cosine and sine of the tilt worked out once,
+// for the trial fit that turns every point by the same tilt.
+inline void rotate_by(double xa, double ya, double cos_a, double sin_a, double& xr, double& yr)
+{
+    xr = ya * cos_a - xa * sin_a;
+    yr = ya * sin_a + xa * cos_a;
+}
+
 // The parabola X - X0 = (Y - Y0)^2 / (4 f) through the bottom edge, the
 // deepest point and the top edge for one tilt: the focal length, the
 // bottom edge relative to the vertex (xb along the axis, yb above it) and

@@ -56,11 +56,7 @@ bool OffsetDish::has_results() const
     FeedTaper t = feed_taper(v.R_aim, v.small_feedangle);
     if (!real(t.equiv_f_over_D) || !real(t.R_edge) || !real(t.Space_attn))
         return false;
-    if (t.Desired_taper > 0 && !real(std::sqrt(3 / t.Desired_taper) * v.small_feedangle))
-        return false;
-    double radius = small_diameter * 0.5;
-    double area = pi * radius * radius;
-    return real(aperture_gain(0.5, area, wavelength)) && real(aperture_gain(0.6, area, wavelength));
+    return !(t.Desired_taper > 0) || real(std::sqrt(3 / t.Desired_taper) * v.small_feedangle);
 }
 
 void OffsetDish::display_results()
@@ -132,13 +128,19 @@ void OffsetDish::offset_calc_gain()
     efficiency = 0.5;
     double radius = small_diameter * 0.5;
     aperture = pi * radius * radius;
-    dish_gain = aperture_gain(efficiency, aperture, wavelength);
-    con.digits(3);
-    con.out << "\n\nGain at 50% efficiency = " << dish_gain << " dBi ";
+    double gain_50 = aperture_gain(efficiency, aperture, wavelength);
     efficiency = 0.6;
     dish_gain = aperture_gain(efficiency, aperture, wavelength);
-    con.out << "\nIf you do really well, you might get 60% efficiency for a gain = " << dish_gain
-            << " dBi ";
+    // A frequency so low that the square of the wavelength overflows.
+    if (std::isfinite(gain_50) && std::isfinite(dish_gain)) {
+        con.digits(3);
+        con.out << "\n\nGain at 50% efficiency = " << gain_50 << " dBi ";
+        con.out << "\nIf you do really well, you might get 60% efficiency for a gain = " << dish_gain
+                << " dBi ";
+    } else {
+        dish_gain = 0;
+        con.out << "\n\nNo gain can be given for this aperture at this wavelength.";
+    }
     con.digits(2);
     con.out << "\n\nTo design a feedhorn, use f/D = " << equiv_f_over_D << " in Menu option F";
 }
