@@ -9,6 +9,7 @@
 #include <iostream>
 #include <limits>
 #include <streambuf>
+#include <unistd.h>
 
 namespace {
 
@@ -227,6 +228,8 @@ Console& console()
         static FdInput stdin_buffer(0);
         static std::istream stdin_stream(&stdin_buffer);
         static Console program(stdin_stream, std::cout, std::cerr);
+        program.keyboard_is_terminal = ::isatty(0) == 1;
+        program.screen_is_terminal = ::isatty(1) == 1;
         current = &program;
     }
     return *current;

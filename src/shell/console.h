@@ -30,6 +30,10 @@ public:
     Console(std::istream& in, std::ostream& out, std::ostream& err);
 
     std::ostream& out;
+    // True only for the program's own console when standard input
+    // (keyboard) or standard output (screen) is a terminal.
+    bool keyboard_is_terminal = false;
+    bool screen_is_terminal = false;
     // The error stream is tied to the console, so a message written to
     // it always appears after the console text written before it.
     std::ostream& err;

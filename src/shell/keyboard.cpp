@@ -1,8 +1,8 @@
 #include "shell/keyboard.h"
 
 #include <csignal>
+#include <initializer_list>
 #include <cerrno>
-#include <iostream>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -110,8 +110,6 @@ std::uint16_t key_from_byte(int b)
 
 }  // namespace
 
-bool keyboard_is_terminal() { return ::isatty(0) == 1; }
-
 std::uint16_t KeyEvent()
 {
     if (!byte_within(0))
@@ -154,10 +152,4 @@ std::uint16_t RawKeyboard::wait_key()
         if (std::uint16_t k = key_from_byte(b))
             return k;
     }
-}
-
-void clear_screen()
-{
-    if (::isatty(1) == 1)
-        std::cout << "\033[H\033[2J";
 }

@@ -11,9 +11,6 @@
 inline constexpr std::uint16_t ctrl_c_key = 0x2E03;
 inline constexpr std::uint16_t special_key = 0x0100;
 
-// True when standard input is a terminal.
-bool keyboard_is_terminal();
-
 // Never waits: 0 when no key is waiting, else the key, removed from the
 // keyboard. An escape sequence (a function or cursor key) or a character
 // of several bytes is taken whole, as one key. Call only in raw mode.
@@ -32,5 +29,5 @@ public:
     std::uint16_t wait_key();
 };
 
-// Writes the clear-screen sequence when standard output is a terminal.
-void clear_screen();
+// Clears a terminal screen and puts the cursor at the top left corner.
+inline constexpr const char* clear_screen = "\033[H\033[2J";

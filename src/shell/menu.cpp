@@ -35,21 +35,26 @@ Option option_for(char mode)
     }
 }
 
-// On a terminal the key comes raw from the keyboard, and whatever was
-// typed after the last answer is dropped so that it cannot answer the
-// next prompt unseen. From a file or pipe it is the next character that
-// is not white space. Throws EndOfInput when there is no more input.
-std::uint16_t read_menu_key(Console& con)
+// Shows the menu and takes the key. On a terminal the key comes raw from
+// the keyboard; the terminal goes raw before the menu is drawn, so a key
+// typed as soon as the menu shows is neither echoed nor line-buffered, and
+// whatever was typed after the last answer is dropped so that it cannot
+// answer the next prompt unseen. From a file or pipe the key is the next
+// character that is not white space. Throws EndOfInput when there is no
+// more input.
+std::uint16_t menu_key(Console& con)
 {
-    if (keyboard_is_terminal()) {
-        con.flush();
+    if (con.keyboard_is_terminal) {
         con.drop_buffered();
         RawKeyboard raw;
+        menu();
+        con.flush();
         std::uint16_t k = raw.wait_key();
         if (k == 0)
             throw EndOfInput();
         return k;
     }
+    menu();
     for (;;) {
         auto ch = static_cast<unsigned char>(con.next_key());
         if (ch == 3)
@@ -73,8 +78,8 @@ void title(std::ostream& os)
 void menu()
 {
     Console& con = console();
-    con.flush();
-    clear_screen();
+    if (con.screen_is_terminal)
+        con.out << clear_screen;
     con.out << "\n"
             << "Enter first letter for selection \n\n"
             << "   Horn antenna design and template\n"
@@ -107,9 +112,8 @@ int run_program()
     con.out << "Hit <ENTER> key to continue";
     try {
         con.take_char();
-        menu();
         for (;;) {
-            std::uint16_t k = read_menu_key(con);
+            std::uint16_t k = menu_key(con);
             if (k == ctrl_c_key)
                 return 0;
             char mode = upper(static_cast<char>(k & 0xFF));
@@ -126,7 +130,6 @@ int run_program()
                 con.out << "Huh?";
             }
             con.ask_answer("\n\nEnter C to continue: ");
-            menu();
         }
     } catch (const EndOfInput&) {
         // At a pause or at the menu the user is done: not an error.

@@ -1,0 +1,75 @@
+#include "postscript/template_file.h"
+
+#include "shell/console.h"
+
+#include <ostream>
+
+namespace {
+
+struct Prompts {
+    const char* description;
+    const char* file_name;
+};
+
+Prompts prompts_for(TemplateKind kind)
+{
+    switch (kind) {
+    case TemplateKind::dish:
+        return {" Dish description line: ", "File name for dish template (should be .PS ): "};
+    case TemplateKind::horn:
+        return {" Horn description line: ", "File name for horn template (should be .PS ): "};
+    case TemplateKind::conical:
+        break;
+    }
+    return {" Conical Horn description line: ",
+            "File name for Conical horn template (should be .PS ): "};
+}
+
+}  // namespace
+
+TemplateFile open_template(TemplateKind kind)
+{
+    Console& con = console();
+    Prompts p = prompts_for(kind);
+    TemplateFile t;
+    con.discard_line();
+    t.descriptor = con.ask_line(p.description);
+    open_output(t.file, con.ask_word(p.file_name));
+    return t;
+}
+
+void ps_header(std::ostream& os, TemplateKind kind)
+{
+    os << (kind == TemplateKind::dish ? "%! PostScript\n" : "%! PostScript \n");
+}
+
+void ps_mm_procedure(std::ostream& os) { os << "/mm { 2.834646 mul } def\n"; }
+
+void ps_in_procedure(std::ostream& os) { os << "/in { 72 mul } def\n"; }
+
+void ps_scale_block(std::ostream& os)
+{
+    os << "%\n"
+       << "% 100% scaling factors - change for printer correction\n"
+       << "1.0 1.0 scale \n"
+       << "%\n";
+}
+
+void ps_identification(std::ostream& os, const std::string& descriptor)
+{
+    os << " \n"
+       << "%\n"
+       << "%" << descriptor << "%\n";
+}
+
+void ps_translate_to(std::ostream& os, const Point& offset)
+{
+    os << offset.xc << " mm " << offset.yc << " mm translate\n";
+}
+
+void ps_label_font(std::ostream& os)
+{
+    os << "/Helvetica-Bold findfont\n"
+       << "14 scalefont\n"
+       << "setfont\n";
+}

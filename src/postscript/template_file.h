@@ -1,0 +1,43 @@
+// What every construction template shares: the dialogue that names the
+// file, and the fixed lines each template carries. The order of the lines
+// in a file belongs to its writer. Coordinates reach the page in mm
+// through the /mm procedure, 2.834646 points per mm (72 / 25.4).
+#pragma once
+
+#include "postscript/point.h"
+
+#include <fstream>
+#include <iosfwd>
+#include <string>
+
+enum class TemplateKind { dish, horn, conical };
+
+struct TemplateFile {
+    std::string descriptor;  // the user's description line, at most 1023 characters
+    std::ofstream file;      // not open when it could not be created: writes are lost
+};
+
+// Drops the rest of the pending input line, asks for the description line
+// and the file name, and creates the file. A file that cannot be created
+// gives "Cannot open output file for output" on the error stream and the
+// writer goes on, its file output discarded.
+TemplateFile open_template(TemplateKind kind);
+
+// "%! PostScript" and a line end; the horn and conical templates put a
+// blank before the line end, the dish template does not.
+void ps_header(std::ostream& os, TemplateKind kind);
+void ps_mm_procedure(std::ostream& os);  // "/mm { 2.834646 mul } def"
+void ps_in_procedure(std::ostream& os);  // "/in { 72 mul } def"
+
+// The four lines around "1.0 1.0 scale ", the line the user edits to
+// correct a printer that does not print true to size.
+void ps_scale_block(std::ostream& os);
+
+// " ", "%", then "%", the description and "%": three lines.
+void ps_identification(std::ostream& os, const std::string& descriptor);
+
+// Moves the origin to offset: "x mm y mm translate" and a line end.
+void ps_translate_to(std::ostream& os, const Point& offset);
+
+// The three lines that select 14-point Helvetica-Bold for the labels.
+void ps_label_font(std::ostream& os);

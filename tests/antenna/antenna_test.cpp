@@ -1,0 +1,121 @@
+#include "antenna/antenna.h"
+#include "shell/console.h"
+#include "shell/units.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+struct Dialogue {
+    explicit Dialogue(const std::string& typed) : in(typed), scope(in, out, err) {}
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    ConsoleScope scope;
+};
+
+int count(const std::string& s, const std::string& what)
+{
+    int n = 0;
+    for (auto p = s.find(what); p != std::string::npos; p = s.find(what, p + 1))
+        ++n;
+    return n;
+}
+
+const char* const out_of_range = " ERROR - frequency out of waveguide range \n";
+
+}  // namespace
+
+TEST(GetFreq, WavelengthInMillimetresFromTheProgramsSpeedOfLight)
+{
+    Dialogue d("10368\n");
+    Antenna a;
+    a.get_freq();
+    EXPECT_EQ(a.freq, 10368);
+    EXPECT_DOUBLE_EQ(a.wavelength, 299792456.0 / 10368000.0);
+    EXPECT_EQ(d.out.str(), "\nFrequency in MHz: ");
+}
+
+TEST(GetFreq, RefusesFrequenciesWithoutAWavelength)
+{
+    Dialogue d("0 -5 1e-310 1e308 2304\n");
+    Antenna a;
+    a.get_freq();
+    EXPECT_EQ(a.freq, 2304);
+    EXPECT_EQ(count(d.out.str(), " ERROR - "), 4);
+    EXPECT_EQ(count(d.out.str(), "\nFrequency in MHz: "), 5);
+}
+
+TEST(GetWg, AcceptsExactlyTheRangeOfTheDominantMode)
+{
+    // At 10368 MHz the wavelength is about 28.915 mm.
+    const double lambda = 299792456.0 / 10368000.0;
+    struct Case {
+        double h;
+        bool accepted;
+    } cases[] = {
+        {22.86, true}, {14.0, false}, {30.0, false}, {lambda / 2.0, true}, {lambda / 0.98, true},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream typed;
+        typed.precision(17);
+        typed << c.h << " 10.16\n";
+        Dialogue d(typed.str() + "22.86 10.16\n");
+        Antenna a;
+        a.wavelength = lambda;
+        a.get_wg();
+        EXPECT_EQ(a.bad, 0) << c.h;
+        EXPECT_EQ(a.H_wg, c.accepted ? c.h : 22.86) << c.h;
+        EXPECT_EQ(count(d.out.str(), out_of_range), c.accepted ? 0 : 1) << c.h;
+    }
+}
+
+TEST(GetWg, ShowsTheSketchAndGivesUpAfterThreeRejections)
+{
+    Dialogue d("14 10 14 10 14 10 22.86 10.16\n");
+    Antenna a;
+    a.wavelength = 299792456.0 / 10368000.0;
+    a.get_wg();
+    EXPECT_EQ(a.bad, 4);
+    const std::string& s = d.out.str();
+    EXPECT_EQ(s.rfind("         ____________     \n", 0), 0u);
+    EXPECT_NE(s.find("E = 10.16 mm. = 0.4 in. \n\n"), std::string::npos);
+    EXPECT_EQ(count(s, out_of_range), 3);
+    EXPECT_EQ(count(s, "\nEnter H-plane inside dimension of waveguide in  mm.  : "), 3);
+    EXPECT_EQ(count(s, "\nEnter E-plane inside dimension of waveguide in  mm.  : "), 3);
+}
+
+TEST(GetWg, InchesAreHeldInMillimetres)
+{
+    metric = 25.4f;
+    units = " inches ";
+    Dialogue d("0.9 0.4\n");
+    Antenna a;
+    a.wavelength = 299792456.0 / 10368000.0;
+    a.get_wg();
+    metric = 1.0f;
+    units = " mm.  ";
+    EXPECT_EQ(a.bad, 0);
+    EXPECT_EQ(a.H_wg, 0.9 * static_cast<double>(25.4f));
+    EXPECT_NE(d.out.str().find("waveguide in  inches : "), std::string::npos);
+}
+
+TEST(CheckAperture, WaveguideWiderThanTheMouthStopsTheHorn)
+{
+    Dialogue d("");
+    Antenna a;
+    a.H_wg = 22.86;
+    a.H_aperture = 22.86;
+    a.bad = 0;
+    a.check_aperture();
+    EXPECT_EQ(a.bad, 0);
+    EXPECT_EQ(d.out.str(), "");
+    a.H_aperture = 16.5;
+    a.check_aperture();
+    EXPECT_EQ(a.bad, 4);
+    EXPECT_EQ(d.out.str(),
+              "\n\n *** ERROR - waveguide H dimension larger than horn aperture \n\n"
+              " *** Probably can't use a rectangular feedhorn for this f/D and waveguide.\n");
+}

@@ -1,0 +1,250 @@
+// Hostile sessions: random menu keys and answers, from typical values to
+// extremes and garbage, piped into the program. Every session must end by
+// itself, with status 0 (or 1 when the input ran out inside a task),
+// never by a signal, never write nan or inf, and create no file whose name
+// the script did not type.
+//
+// QUELMIR_SEED and QUELMIR_SESSIONS in the environment choose another
+// seed and count; a failing session is kept in the temp folder and named.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const typical[] = {
+    "10368", "10368", "2304", "5760", "24192", "1296", "22.86", "10.16", "22.86 10.16", "20",
+    "15", "25", "10", "0.6", "0.4", "1.0", "0.35", "600", "100", "320", "48", "30", "40",
+    "3", "5", "12.5", "290", "70", "1", "2", "4", "0.9", "0.4", "1.5", "9.5", "14.9",
+};
+const char* const extreme[] = {
+    "0", "-1", "-10368", "1e308", "-1e308", "1e-308", "1e-320", "99999999", "32767", "32768",
+    "-32768", "65536", "1e38", "1e39", "3.4e38", "0.0000001", "-0", "1e5", "25.1", "9.9",
+};
+const char* const garbage[] = {
+    "abc", "NaN", "INF", "Infinity", "-", ".", "1e", "+", "12abc", "--5", "0x10", "%!", "()",
+    "\\", "$HOME", "../x", "'", "\"", ";", "|",
+};
+const char* const answers[] = {"y", "Y", "yes", "n", "No", "x", "L", "F", "l", "f", "D", "c", "C"};
+const char menu_keys[] = "HEDLRMIPOFNUCGTWQhedlrmipofnucgtwqJKSVXZ5?";
+
+std::string random_word(std::mt19937& rng, std::size_t length)
+{
+    std::string w;
+    std::uniform_int_distribution<int> letter('a', 'z');
+    for (std::size_t i = 0; i < length; ++i)
+        w += static_cast<char>(letter(rng));
+    return w;
+}
+
+struct Script {
+    std::string text;
+
+    // A file name the script typed: the end of one of its words (a menu
+    // key takes only the first character of what is typed after it).
+    bool typed(const std::string& name) const
+    {
+        for (auto p = text.find(name); p != std::string::npos; p = text.find(name, p + 1)) {
+            auto end = p + name.size();
+            if (end == text.size() || text[end] == ' ' || text[end] == '\n')
+                return true;
+        }
+        return false;
+    }
+};
+
+Script make_script(std::mt19937& rng)
+{
+    Script s;
+    std::ostringstream os;
+    os << "\n";
+    std::uniform_int_distribution<int> length(5, 120), kind(0, 99);
+    auto pick = [&](const auto& table) {
+        return std::string(table[std::uniform_int_distribution<std::size_t>(
+            0, std::size(table) - 1)(rng)]);
+    };
+    int n = length(rng);
+    for (int i = 0; i < n; ++i) {
+        int k = kind(rng);
+        std::string token;
+        if (k < 15)
+            token = std::string(1, menu_keys[std::uniform_int_distribution<std::size_t>(
+                                       0, sizeof menu_keys - 2)(rng)]);
+        else if (k < 50)
+            token = pick(typical);
+        else if (k < 62)
+            token = pick(extreme);
+        else if (k < 70)
+            token = pick(garbage);
+        else if (k < 85)
+            token = pick(answers);
+        else if (k < 90)
+            token = random_word(rng, 1 + rng() % 8) + ".PS";
+        else if (k < 92)
+            token = random_word(rng, 1100 + rng() % 2000);  // longer than any buffer
+        else if (k < 97)
+            token = "";  // an empty line
+        else
+            token = "no-such-folder/" + random_word(rng, 4);
+        os << token << (rng() % 3 == 0 ? " " : "\n");
+    }
+    if (rng() % 4 != 0)
+        os << "c\nq\n";
+    s.text = os.str();
+    return s;
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> files_in(const std::string& dir)
+{
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            std::string name = e->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(d);
+    }
+    return names;
+}
+
+// C++ streams write a value without a finite value as nan or inf.
+bool has_nonfinite(const std::string& text)
+{
+    static const std::regex word("(^|[^A-Za-z])-?(nan|inf)([^A-Za-z]|$)");
+    return std::regex_search(text, word);
+}
+
+struct Outcome {
+    bool finished = false;
+    int status = 0;
+};
+
+Outcome run_session(const std::string& dir, const std::string& script_path, const std::string& out_path)
+{
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int in = ::open(script_path.c_str(), O_RDONLY);
+        int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        if (::chdir(dir.c_str()) != 0)
+            std::_Exit(126);
+        ::execl(QUELMIR_BINARY, QUELMIR_BINARY, static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    Outcome o;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        pid_t r = ::waitpid(pid, &o.status, WNOHANG);
+        if (r == pid) {
+            o.finished = true;
+            return o;
+        }
+        if (std::chrono::steady_clock::now() > end) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &o.status, 0);
+            return o;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+unsigned long env_number(const char* name, unsigned long fallback)
+{
+    const char* v = std::getenv(name);
+    return v ? std::strtoul(v, nullptr, 10) : fallback;
+}
+
+// Runs one scripted session in its own folder under dir; returns what went
+// wrong, empty when nothing did.
+std::string check_session(const Script& script, const std::string& dir)
+{
+    std::string work = dir + "/work";
+    ::mkdir(dir.c_str(), 0755);
+    ::mkdir(work.c_str(), 0755);
+    {
+        std::ofstream(dir + "/script.in", std::ios::binary) << script.text;
+    }
+    Outcome o = run_session(work, dir + "/script.in", dir + "/out");
+    std::string out = read_file(dir + "/out");
+    std::string problems;
+    if (!o.finished)
+        problems += "did not end within 10 s; ";
+    else if (WIFSIGNALED(o.status))
+        problems += "killed by signal " + std::to_string(WTERMSIG(o.status)) + "; ";
+    else if (WEXITSTATUS(o.status) == 1) {
+        if (out.find("End of input inside a task") == std::string::npos)
+            problems += "status 1 without running out of input in a task; ";
+    } else if (WEXITSTATUS(o.status) != 0)
+        problems += "exit status " + std::to_string(WEXITSTATUS(o.status)) + "; ";
+    if (has_nonfinite(out))
+        problems += "nan or inf on the console; ";
+    for (const std::string& name : files_in(work)) {
+        if (!script.typed(name))
+            problems += "stray file " + name + "; ";
+        else if (has_nonfinite(read_file(work + "/" + name)))
+            problems += "nan or inf in file " + name + "; ";
+    }
+    if (problems.empty())
+        std::system(("rm -rf '" + dir + "'").c_str());
+    return problems;
+}
+
+}  // namespace
+
+TEST(RandomSessions, EndCleanlyWithoutNonFiniteNumbersOrStrayFiles)
+{
+    const unsigned long seed = env_number("QUELMIR_SEED", 20261222);
+    const unsigned long count = env_number("QUELMIR_SESSIONS", 3000);
+    std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
+    std::vector<Script> scripts;
+    for (unsigned long i = 0; i < count; ++i)
+        scripts.push_back(make_script(rng));
+
+    std::string root = ::testing::TempDir() + "quelmir_random_" + std::to_string(::getpid());
+    ::mkdir(root.c_str(), 0755);
+    std::vector<std::string> problems(count);
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < std::max(2u, std::thread::hardware_concurrency()); ++t)
+        workers.emplace_back([&] {
+            for (std::size_t i; (i = next++) < count;)
+                problems[i] = check_session(scripts[i], root + "/s" + std::to_string(i));
+        });
+    for (std::thread& w : workers)
+        w.join();
+
+    int failures = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!problems[i].empty() && ++failures <= 10)
+            ADD_FAILURE() << "session " << i << " (seed " << seed << "): " << problems[i]
+                          << "script kept in " << root << "/s" << i;
+    if (failures == 0)
+        ::rmdir(root.c_str());
+}

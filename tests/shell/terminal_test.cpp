@@ -1,0 +1,241 @@
+// The program on a real (pseudo-)terminal: the menu key is one raw
+// keystroke, the terminal settings survive every way out, and the idle
+// menu sleeps in the operating system.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <pty.h>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <utmp.h>
+
+namespace {
+
+class Terminal {
+public:
+    Terminal()
+    {
+        if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
+            return;
+        ::tcgetattr(slave_, &before_);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(master_);
+            ::login_tty(slave_);
+            if (::chdir(::testing::TempDir().c_str()) != 0)
+                std::_Exit(126);
+            ::execl(QUELMIR_BINARY, QUELMIR_BINARY, static_cast<char*>(nullptr));
+            std::_Exit(127);
+        }
+    }
+
+    ~Terminal()
+    {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(master_);
+        ::close(slave_);
+    }
+
+    bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
+
+    void type(const std::string& keys) { (void)!::write(master_, keys.data(), keys.size()); }
+
+    // Reads the screen until `text` appears after the mark; false on time-out.
+    bool wait_for(const std::string& text, int ms = 5000)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (screen_.find(text, mark_) == std::string::npos) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                end - std::chrono::steady_clock::now()).count();
+            if (left <= 0 || !read_some(static_cast<int>(left)))
+                return false;
+        }
+        return true;
+    }
+
+    // Everything shown since the mark, and a new mark at the end.
+    std::string take()
+    {
+        std::string s = screen_.substr(mark_);
+        mark_ = screen_.size();
+        return s;
+    }
+
+    void settle(int ms)
+    {
+        while (read_some(ms)) {
+        }
+    }
+
+    int wait_exit()
+    {
+        int status = 0;
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (::waitpid(pid_, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end)
+                return -1;
+            read_some(20);
+        }
+        settle(50);
+        exited_ = true;
+        return status;
+    }
+
+    bool settings_restored()
+    {
+        struct termios after;
+        ::tcgetattr(slave_, &after);
+        return after.c_lflag == before_.c_lflag && after.c_iflag == before_.c_iflag
+               && after.c_oflag == before_.c_oflag && after.c_cc[VMIN] == before_.c_cc[VMIN]
+               && after.c_cc[VTIME] == before_.c_cc[VTIME];
+    }
+
+    // CPU time used by the program so far, in clock ticks.
+    long cpu_ticks() const
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string skip;
+        for (int i = 3; i < 14; ++i)
+            fields >> skip;
+        long utime = 0, stime = 0;
+        fields >> utime >> stime;
+        return utime + stime;
+    }
+
+private:
+    bool read_some(int ms)
+    {
+        struct pollfd p{master_, POLLIN, 0};
+        if (::poll(&p, 1, ms) <= 0)
+            return false;
+        char buf[4096];
+        ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0)
+            return false;
+        screen_.append(buf, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    struct termios before_{};
+    std::string screen_;
+    std::size_t mark_ = 0;
+};
+
+const char* const menu_end = "   Quit\r\n";
+const char* const pause_prompt = "Enter C to continue: ";
+
+void reach_menu(Terminal& t)
+{
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.wait_for("Hit <ENTER> key to continue"));
+    t.type("\r");
+    ASSERT_TRUE(t.wait_for(menu_end));
+    t.take();
+}
+
+}  // namespace
+
+TEST(Terminal, MenuKeyIsOneRawKeystrokeThatNoPromptSees)
+{
+    Terminal t;
+    ASSERT_TRUE(t.started());
+    ASSERT_TRUE(t.wait_for("Hit <ENTER> key to continue"));
+    t.type("\r");
+    ASSERT_TRUE(t.wait_for(menu_end));
+    EXPECT_NE(t.take().find("\033[H\033[2J\r\nEnter first letter for selection"), std::string::npos);
+
+    // U selects at once, without Enter and without echo; if the key also
+    // reached the prompt, "uy" would read as no and nothing would change.
+    t.type("u");
+    ASSERT_TRUE(t.wait_for("Change to alternate units(Yes or No) "));
+    EXPECT_EQ(t.take().rfind(" \r\n\r\nCurrently using Metric  units", 0), 0u);
+    t.type("y\r");
+    ASSERT_TRUE(t.wait_for(pause_prompt));
+    t.type("c\r");
+    ASSERT_TRUE(t.wait_for(menu_end));
+    t.take();
+    t.type("u");
+    ASSERT_TRUE(t.wait_for("Change to alternate units(Yes or No) "));
+    EXPECT_NE(t.take().find("Currently using English units"), std::string::npos);
+    t.type("n\r");
+    ASSERT_TRUE(t.wait_for(pause_prompt));
+    t.type("c\r");
+    ASSERT_TRUE(t.wait_for(menu_end));
+    t.take();
+
+    // Ctrl+C at the menu ends the program at once, with status 0.
+    t.type("\x03");
+    int status = t.wait_exit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(t.take().find(pause_prompt), std::string::npos);
+    EXPECT_TRUE(t.settings_restored());
+}
+
+TEST(Terminal, CursorKeyGivesOneHuhAndLeavesNothingBehind)
+{
+    Terminal t;
+    reach_menu(t);
+    t.type("\033[A");
+    ASSERT_TRUE(t.wait_for(pause_prompt));
+    std::string shown = t.take();
+    EXPECT_EQ(shown, std::string("Huh?\r\n\r\n") + pause_prompt);
+    t.type("c\r");
+    ASSERT_TRUE(t.wait_for(menu_end));
+    t.settle(300);
+    EXPECT_EQ(t.take().find("Huh?"), std::string::npos);
+    t.type("q");
+    int status = t.wait_exit();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(t.settings_restored());
+}
+
+TEST(Terminal, IdleMenuSleepsAndATerminatedProgramRestoresTheTerminal)
+{
+    Terminal t;
+    reach_menu(t);
+    long before = t.cpu_ticks();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    long used = t.cpu_ticks() - before;
+    // A clock tick is 1/100 s: 5 ticks in a second would be 5% of a core.
+    EXPECT_LT(used, 5) << "ticks of CPU while idle for one second";
+    EXPECT_FALSE(t.settings_restored()) << "the menu waits in raw mode";
+
+    ::kill(t.pid(), SIGTERM);
+    int status = t.wait_exit();
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_TRUE(t.settings_restored());
+}
+
+TEST(Terminal, EndOfInputAtThePromptEndsWithStatusOne)
+{
+    Terminal t;
+    reach_menu(t);
+    t.type("u");
+    ASSERT_TRUE(t.wait_for("Change to alternate units(Yes or No) "));
+    t.type("\x04");  // Ctrl+D: end of input at a prompt inside a task
+    int status = t.wait_exit();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(t.settings_restored());
+}
