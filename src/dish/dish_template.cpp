@@ -1,0 +1,98 @@
+// The full-size profile of the dish: the parabola from the vertex to the
+// rim and the rectangle around it, drawn in points with the dish axis
+// along the top edge, so that the printed cut-out gauges the surface.
+#include "dish/dish.h"
+
+#include "postscript/template_file.h"
+#include "shell/console.h"
+#include "shell/units.h"
+
+#include <limits>
+#include <ostream>
+#include <string>
+
+namespace {
+
+const char* const stars = "**********************************************";  // 46
+
+}  // namespace
+
+std::optional<std::int16_t> template_radius(double diameter)
+{
+    double radius = diameter * points_per_mm / 2;
+    // The radius is held in 16 bits; truncation toward zero keeps every
+    // radius below 32768 points.
+    if (!(radius >= 0 && radius < std::numeric_limits<std::int16_t>::max() + 1.0))
+        return std::nullopt;
+    return static_cast<std::int16_t>(radius);
+}
+
+void Dish::PS_template()
+{
+    std::optional<std::int16_t> prad = template_radius(diameter);
+    if (!prad) {
+        console().out << "\n *** No template: a dish this large (a radius over 32767 points,"
+                      << "\n *** a diameter of about 23 metres or more) cannot be drawn\n";
+        return;
+    }
+    TemplateFile t = open_template(TemplateKind::dish);
+    write_template(t.file, t.descriptor);
+}
+
+void Dish::write_template(std::ostream& os, const std::string& descriptor) const
+{
+    const Point offset(50, 260);
+    const std::int16_t prad = template_radius(diameter).value_or(0);
+    const double pa = focal_length * 4 * points_per_mm;
+
+    ps_header(os, TemplateKind::dish);
+    os << "% template for " << diameter / metric << " " << units << " parabolic dish\n"
+       << "% with f/d = " << f_over_D << " and focal length = " << focal_length / metric << " "
+       << units << "\n";
+    ps_identification(os, descriptor);
+    os << "% Print on PostScript printer\n"
+       << "% cut along the curve,\n"
+       << "% and use it as a template for the dish.\n\n\n"
+       << "%\n";
+    ps_in_procedure(os);
+    ps_mm_procedure(os);
+    ps_scale_block(os);
+    os << "% DISH " << stars << "\n\n";
+    ps_translate_to(os, offset);
+    os << "% DISH\n"
+       << "gsave\n"
+       << "newpath\n"
+       << PS_moveto(0, 0) << "\n";
+
+    // x is the depth of the surface below the vertex at radius i, y minus
+    // the radius, both in points. The counter is wider than the 16-bit
+    // radius so that the loop ends even at the largest radius.
+    double curvature = 0;
+    for (int i = 0; i <= prad; ++i) {
+        double i_d = i;
+        curvature = i_d * i_d / pa;
+        os << curvature << " " << -i << " lineto\n";
+    }
+    os << "stroke \n\n";
+
+    // The box from the rim depth at the rim to the vertex on the axis.
+    const int bottom = -prad;
+    os << "newpath\n"
+       << curvature << " " << bottom << " moveto\n"
+       << curvature << " 0 lineto \n"
+       << "0 0 lineto \n"
+       << "0 " << bottom << " lineto\n"
+       << curvature << " " << bottom << " lineto\n"
+       << "stroke\n";
+
+    ps_label_font(os);
+    // The label gives the diameter in mm whatever the units setting.
+    os << "-25 mm -25 mm moveto\n"
+       << "(Template for " << diameter << "mm dish with f/d = " << f_over_D << " ) show\n"
+       << "-25 mm  -35 mm moveto\n"
+       << "  \n"
+       << "% END DISH " << stars << "\n"
+       << "grestore\n"
+       << "showpage\n"
+       << "%\n";
+}
