@@ -18,6 +18,10 @@ namespace {
 // Bottom edge, deepest point, up to 20 more points and the top edge.
 constexpr int max_pts = 23;
 constexpr std::int16_t max_additional = max_pts - 3;
+// The fit writes six lines per millimetre of large axis: 100 m is 600000
+// lines and about a second; far beyond it the fit would run for hours, and
+// no such dish is measured with a ruler.
+constexpr double max_fit_axis = 100000.0;  // mm
 
 std::int16_t ask_point_count(Console& con)
 {
@@ -66,9 +70,9 @@ void OffsetDish::curve_fit()
     }
 
     const double L = large_diameter;
-    if (!(L + 0.1 > L)) {
-        con.out << "\n\nThe large axis is too long to step the focal length by 0.1 mm:"
-                << " \nno results.";
+    if (L > max_fit_axis) {
+        con.out << "\n\nThe trial fit steps the focal length by 0.1 mm and takes a large axis"
+                << " \nof at most 100 metres: no results.";
         bad = 4;
         return;
     }

@@ -128,6 +128,17 @@ TEST(CurveFit, NoTrialNearThePointsGivesNoResults)
     EXPECT_NE(out.find("no results"), std::string::npos);
 }
 
+// Six lines per millimetre: a large axis past 100 m is not fitted.
+TEST(CurveFit, LargeAxisBeyondOneHundredMetresGivesNoResults)
+{
+    Dialogue d("0");
+    OffsetDish od = measured(100000.001, 500, 50, 300);
+    od.curve_fit();
+    EXPECT_EQ(od.bad, 4);
+    EXPECT_EQ(count_of(d.out.str(), " Curve fitting, error = "), 0);
+    EXPECT_NE(d.out.str().find("no results"), std::string::npos);
+}
+
 // The error lines use whatever precision an earlier option left set.
 TEST(CurveFit, ErrorLinesKeepTheConsolePrecision)
 {
