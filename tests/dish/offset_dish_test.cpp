@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace offset_test;
+
 const std::string search_failed =
     "\n\n\nCurve fitting for offset reflector failed - send input data to VARQU\n";
 

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace offset_test;
+
 OffsetDish measured(double large, double small, double depth, double position)
 {
     OffsetDish od;

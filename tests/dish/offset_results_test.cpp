@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace offset_test;
+
 // The 600 mm worked example as the three-point search leaves it.
 OffsetDish worked_example()
 {

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+namespace offset_test {
+
 struct Dialogue {
     explicit Dialogue(const std::string& answers) : in(answers), scope(in, out, err) {}
     std::istringstream in;
@@ -28,3 +30,5 @@ inline int count_of(const std::string& text, const std::string& part)
         ++n;
     return n;
 }
+
+}  // namespace offset_test
