@@ -1,0 +1,143 @@
+#include "dish/offset_dish.h"
+
+#include "shell/console.h"
+#include "shell/options.h"
+#include "shell/units.h"
+
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+OffsetDish::OffsetDish() = default;
+
+void Rotate_point(double xa, double ya, double angle, double& xr, double& yr)
+{
+    rotate_by(xa, ya, std::cos(angle), std::sin(angle), xr, yr);
+}
+
+namespace {
+
+// A measured length: zero or below is no dish, so it is refused and the
+// same question asked again.
+double ask_length(Console& con, const std::string& prompt, const char* refusal)
+{
+    for (;;) {
+        double v = con.ask_double(prompt + units + ": ") * metric;
+        if (v > 0)
+            return v;
+        con.discard_line();
+        con.out << " ERROR - " << refusal << " \n";
+    }
+}
+
+}  // namespace
+
+void OffsetDish::offset_init2()
+{
+    Console& con = console();
+    bad = 1;
+    while (bad >= 1) {
+        large_diameter = ask_length(con, "\nPLEASE ENTER:\n\nDiameter of large axis of dish in",
+                                    "the large axis must be greater than zero");
+        small_diameter = ask_length(con, "\nDiameter of small axis of dish in",
+                                    "the small axis must be greater than zero");
+        if (large_diameter >= small_diameter) {
+            bad = 0;
+        } else {
+            con.err << " WARNING - Large diameter smaller than small diameter\n\n";
+            // 1 to 3 ask again; 0 or less, or more than 3, keep the axes.
+            bad = con.ask_int16(" Enter 0 to continue, 1 to try again: ");
+            if (bad > 3)
+                break;
+        }
+    }
+    odepth = ask_length(con, "\nDepth of dish at deepest point in",
+                        "the depth must be greater than zero");
+    odepth_position =
+        con.ask_double(std::string("\nDistance of deepest point from bottom edge along large axis  in")
+                       + units + ": ")
+        * metric;
+}
+
+ThreePointParabola OffsetDish::three_point_parabola(double t) const
+{
+    double xd, yd;
+    Rotate_point(odepth, odepth_position, t, xd, yd);
+    double xt = std::cos(t) * large_diameter;
+    double yt = std::sin(t) * large_diameter;
+    // The bottom edge is the origin, so three equations in f, X0 and Y0.
+    double Den = 8 * xd * yt - 8 * xt * yd;
+    double D1 = 2 * yd * yd * yt - 2 * yt * yt * yd;
+    double D2 = 4 * yt * yt * xd - 4 * yd * yd * xt;
+    double f = D1 / Den;
+    double yb = -D2 / Den;
+    double xb = yb * yb / (4 * f);
+    return {f, xb, yb, xt, yt};
+}
+
+void OffsetDish::three_points()
+{
+    Console& con = console();
+    bad = 0;
+    // The rim is the oblique section of a circular beam, so the small axis
+    // over the large one is the sine of the tilt; past 1 there is no tilt.
+    if (!(small_diameter <= large_diameter)) {
+        con.out << "\n\nNo tilt of the dish fits a small axis longer than the large axis:"
+                << " \nno results for these measurements.";
+        bad = 4;
+        return;
+    }
+    double est_tilt_angle = std::asin(small_diameter / large_diameter);
+    std::int16_t searching = 1;
+    std::int16_t tries = 0;
+    double tilt_inc = 0.05;
+    tilt_angle = 0.9 * est_tilt_angle;
+    ThreePointParabola p{};
+    // Climb in steps of 0.05 rad until the vertex drops below the bottom
+    // edge, then close in by halving the step after every overshoot; the
+    // limits are millimetres whatever the units.
+    while (searching >= 1) {
+        ++tries;
+        p = three_point_parabola(tilt_angle);
+        focal_length = p.f;
+        if (tries > 500) {
+            con.err << "\n\n\nCurve fitting for offset reflector failed - send input data to VARQU\n";
+            break;
+        }
+        if (p.yb > 0.01) {
+            tilt_angle += tilt_inc;
+        } else if (p.yb >= -0.01) {
+            searching = 0;
+        } else {
+            tilt_angle -= tilt_inc;
+            tilt_inc /= 2;
+        }
+    }
+    xbot = p.xb;
+    ybot = p.yb;
+    xtop = p.xt;
+    ytop = p.yt;
+    // The full parabola reaches as far below the axis as the top edge is above it.
+    f_over_D = focal_length / ((ytop + ybot) * 2);
+    if (!has_results()) {
+        con.out << "\n\nThese measurements give no parabola with a real, positive focal length:"
+                << " \nno results.";
+        bad = 4;
+    }
+}
+
+void odish()
+{
+    Console& con = console();
+    con.out << "\n\nOFFSET PARABOLIC DISH ANTENNA CALCULATIONS \n\n";
+    OffsetDish od;
+    od.get_freq();
+    od.offset_init2();
+    od.three_points();
+    if (od.bad > 2)
+        return;
+    od.display_results();
+    od.offset_illumination();
+    od.offset_calc_gain();
+}
