@@ -98,10 +98,11 @@ void mlens()
     lens.horn_calcgain();
     lens.calculate();
     lens.horn_phasecenters();
-    // A horn far out of proportion to the wavelength leaves no gain,
-    // focus or phase centre that is a real number.
+    // Dimensions far out of proportion to the wavelength (or beyond the
+    // range of double precision) leave no gain, focus or phase centre
+    // that is a real number.
     if (!lens.listable()) {
-        con.out << "\n ERROR - no lens design for these horn dimensions \n";
+        con.out << "\n ERROR - lens design out of range for these dimensions \n";
         return;
     }
     lens.phasecheck();
