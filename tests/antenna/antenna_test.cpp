@@ -1,28 +1,11 @@
 #include "antenna/antenna.h"
-#include "shell/console.h"
-#include "shell/units.h"
+#include "shell/dialogue.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 namespace {
-
-struct Dialogue {
-    explicit Dialogue(const std::string& typed) : in(typed), scope(in, out, err) {}
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    ConsoleScope scope;
-};
-
-int count(const std::string& s, const std::string& what)
-{
-    int n = 0;
-    for (auto p = s.find(what); p != std::string::npos; p = s.find(what, p + 1))
-        ++n;
-    return n;
-}
 
 const char* const out_of_range = " ERROR - frequency out of waveguide range \n";
 
@@ -44,8 +27,8 @@ TEST(GetFreq, RefusesFrequenciesWithoutAWavelength)
     Antenna a;
     a.get_freq();
     EXPECT_EQ(a.freq, 2304);
-    EXPECT_EQ(count(d.out.str(), " ERROR - "), 4);
-    EXPECT_EQ(count(d.out.str(), "\nFrequency in MHz: "), 5);
+    EXPECT_EQ(occurrences(d.out.str(), " ERROR - "), 4);
+    EXPECT_EQ(occurrences(d.out.str(), "\nFrequency in MHz: "), 5);
 }
 
 TEST(GetWg, AcceptsExactlyTheRangeOfTheDominantMode)
@@ -68,7 +51,7 @@ TEST(GetWg, AcceptsExactlyTheRangeOfTheDominantMode)
         a.get_wg();
         EXPECT_EQ(a.bad, 0) << c.h;
         EXPECT_EQ(a.H_wg, c.accepted ? c.h : 22.86) << c.h;
-        EXPECT_EQ(count(d.out.str(), out_of_range), c.accepted ? 0 : 1) << c.h;
+        EXPECT_EQ(occurrences(d.out.str(), out_of_range), c.accepted ? 0 : 1) << c.h;
     }
 }
 
@@ -82,21 +65,18 @@ TEST(GetWg, ShowsTheSketchAndGivesUpAfterThreeRejections)
     const std::string& s = d.out.str();
     EXPECT_EQ(s.rfind("         ____________     \n", 0), 0u);
     EXPECT_NE(s.find("E = 10.16 mm. = 0.4 in. \n\n"), std::string::npos);
-    EXPECT_EQ(count(s, out_of_range), 3);
-    EXPECT_EQ(count(s, "\nEnter H-plane inside dimension of waveguide in  mm.  : "), 3);
-    EXPECT_EQ(count(s, "\nEnter E-plane inside dimension of waveguide in  mm.  : "), 3);
+    EXPECT_EQ(occurrences(s, out_of_range), 3);
+    EXPECT_EQ(occurrences(s, "\nEnter H-plane inside dimension of waveguide in  mm.  : "), 3);
+    EXPECT_EQ(occurrences(s, "\nEnter E-plane inside dimension of waveguide in  mm.  : "), 3);
 }
 
 TEST(GetWg, InchesAreHeldInMillimetres)
 {
-    metric = 25.4f;
-    units = " inches ";
+    InchUnits inches;
     Dialogue d("0.9 0.4\n");
     Antenna a;
     a.wavelength = 299792456.0 / 10368000.0;
     a.get_wg();
-    metric = 1.0f;
-    units = " mm.  ";
     EXPECT_EQ(a.bad, 0);
     EXPECT_EQ(a.H_wg, 0.9 * static_cast<double>(25.4f));
     EXPECT_NE(d.out.str().find("waveguide in  inches : "), std::string::npos);

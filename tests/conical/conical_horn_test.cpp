@@ -3,7 +3,7 @@
 // program's constants (c = 299792456 m/s, pi = 3.1415927, crad = 57.29578).
 #include "conical/conical_horn.h"
 
-#include "shell/console.h"
+#include "shell/dialogue.h"
 #include "shell/options.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +16,6 @@ namespace {
 
 // 10000 MHz with the program's speed of light, in mm.
 constexpr double lambda_10G = 29.9792456;
-
-struct Dialogue {
-    explicit Dialogue(const std::string& typed) : in(typed), scope(in, out, err) {}
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    ConsoleScope scope;
-};
-
-int occurrences(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
 
 Conical_horn horn_at_10G()
 {

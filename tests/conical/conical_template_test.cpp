@@ -5,14 +5,14 @@
 // constants.
 #include "conical/conical_horn.h"
 
-#include "shell/console.h"
+#include "postscript/ghostscript.h"
+#include "shell/dialogue.h"
 #include "shell/units.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -60,32 +60,10 @@ Written write_template(Conical_horn h, const std::string& file, const std::strin
 {
     std::string path = testing::TempDir() + file;
     std::remove(path.c_str());
-    std::istringstream in("\n" + description + "\n" + path + "\n");
-    std::ostringstream out;
-    std::ostringstream err;
-    {
-        ConsoleScope scope(in, out, err);
-        h.PS_template();
-    }
-    return {out.str(), err.str(), read_lines(path)};
+    Dialogue d("\n" + description + "\n" + path + "\n");
+    h.PS_template();
+    return {d.out.str(), d.err.str(), read_lines(path)};
 }
-
-// Switches to inches for the life of the scope.
-struct InchUnits {
-    InchUnits() : units_(units), metric_(metric)
-    {
-        units = " inches ";
-        metric = 25.4f;
-    }
-    ~InchUnits()
-    {
-        units = units_;
-        metric = metric_;
-    }
-    const char* units_;
-    float metric_;
-};
-
 }  // namespace
 
 TEST(FlatPattern, RadiiAndSectorAngle)
@@ -217,47 +195,14 @@ TEST(ConicalTemplate, FlareAngleOfZeroWritesNoFile)
 {
     std::string path = testing::TempDir() + "cone_flat.PS";
     std::remove(path.c_str());
-    std::istringstream in("\nflat\n" + path + "\n");
-    std::ostringstream out;
-    std::ostringstream err;
-    {
-        ConsoleScope scope(in, out, err);
-        horn(20, 20, 0, 150, 19.6).PS_template();
-    }
-    EXPECT_NE(out.str().find("No template"), std::string::npos) << out.str();
-    EXPECT_EQ(out.str().find("description line"), std::string::npos);
+    Dialogue d("\nflat\n" + path + "\n");
+    horn(20, 20, 0, 150, 19.6).PS_template();
+    EXPECT_NE(d.out.str().find("No template"), std::string::npos) << d.out.str();
+    EXPECT_EQ(d.out.str().find("description line"), std::string::npos);
     EXPECT_FALSE(std::ifstream(path).is_open());
 }
 
 namespace {
-
-bool have_ghostscript() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
-
-struct Rendered {
-    int status = -1;
-    std::string output;
-    double box[4] = {0, 0, 0, 0};  // the marks on the page, points
-    bool has_box = false;
-};
-
-Rendered render(const std::string& path)
-{
-    Rendered r;
-    std::string command = "gs -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + path + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return r;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        r.output += buffer;
-    r.status = pclose(pipe);
-    auto at = r.output.find("%%HiResBoundingBox:");
-    if (at != std::string::npos) {
-        std::istringstream box(r.output.substr(at + 19));
-        r.has_box = static_cast<bool>(box >> r.box[0] >> r.box[1] >> r.box[2] >> r.box[3]);
-    }
-    return r;
-}
 
 // The same file without its labels, so that the marks are the sector alone.
 std::string without_labels(const std::vector<std::string>& lines, const std::string& path)
@@ -279,8 +224,7 @@ std::string without_labels(const std::vector<std::string>& lines, const std::str
 
 TEST(ConicalTemplateGhostscript, EverySectorRendersAtItsSize)
 {
-    if (!have_ghostscript())
-        GTEST_SKIP() << "Ghostscript (gs) is not installed: the templates are not rendered";
+    SKIP_WITHOUT_GHOSTSCRIPT();
     const double optimum_20dB_aperture = 132.0294521;
     const double optimum_20dB_flare = 0.3475520563;
     struct Case {
@@ -300,17 +244,15 @@ TEST(ConicalTemplateGhostscript, EverySectorRendersAtItsSize)
     for (const Case& k : cases) {
         Written w = write_template(k.h, "cone_gs.PS");
         std::string path = testing::TempDir() + "cone_gs.PS";
-        Rendered whole = render(path);
-        EXPECT_EQ(whole.status, 0) << k.name << "\n" << whole.output;
-        EXPECT_EQ(whole.output.find("Error"), std::string::npos) << k.name << "\n" << whole.output;
-        EXPECT_TRUE(whole.has_box) << k.name;
+        Render whole = ghostscript_bbox(path);
+        EXPECT_TRUE(rendered_cleanly(whole)) << k.name;
 
-        Rendered sector = render(without_labels(w.lines, testing::TempDir() + "cone_gs_sector.PS"));
-        ASSERT_TRUE(sector.has_box) << k.name << "\n" << sector.output;
+        Render sector = ghostscript_bbox(without_labels(w.lines, testing::TempDir() + "cone_gs_sector.PS"));
+        ASSERT_FALSE(sector.boxes.empty()) << k.name << "\n" << sector.output;
         // The 1-point line adds half a point around the outline.
         for (int i = 0; i < 4; ++i)
-            EXPECT_NEAR(sector.box[i], k.box[i], 0.75) << k.name << " edge " << i;
+            EXPECT_NEAR(sector.box().edges()[i], k.box[i], 0.75) << k.name << " edge " << i;
         // The labels stand above the sector.
-        EXPECT_GT(whole.box[3], sector.box[3] + 40) << k.name;
+        EXPECT_GT(whole.box().ury, sector.box().ury + 40) << k.name;
     }
 }

@@ -1,11 +1,10 @@
 #include "dish/dish.h"
-#include "shell/console.h"
+#include "shell/dialogue.h"
 #include "shell/options.h"
-#include "shell/units.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -14,35 +13,22 @@ namespace {
 // units back afterwards.
 class DishDialogue : public testing::Test {
 protected:
-    void TearDown() override
-    {
-        metric = 1.0f;
-        units = " mm.  ";
-        unit_type = "Metric ";
-    }
-
-    static void use_inches()
-    {
-        metric = 25.4f;
-        units = " inches ";
-        unit_type = "English";
-    }
+    void use_inches() { inches.emplace(); }
 
     // The console text of get_freq, d_init, illumination and calc_gain.
     std::string run(const std::string& typed)
     {
-        std::istringstream in(typed);
-        std::ostringstream out, err;
-        ConsoleScope scope(in, out, err);
+        Dialogue t(typed);
         d = Dish();
         d.get_freq();
         d.d_init();
         d.illumination();
         d.calc_gain();
-        EXPECT_EQ(err.str(), "");
-        return out.str();
+        EXPECT_EQ(t.err.str(), "");
+        return t.out.str();
     }
 
+    std::optional<InchUnits> inches;
     Dish d;
 };
 
@@ -162,13 +148,9 @@ TEST_F(DishDialogue, TooSmallRatioForAnyTaperSaysSoAndStillGivesTheGain)
 
 TEST_F(DishDialogue, NoTemplateUnlessAskedFor)
 {
-    std::istringstream in("10368 600 y 0.4 n\n");
-    std::ostringstream out, err;
-    {
-        ConsoleScope scope(in, out, err);
-        pdish();
-    }
-    std::string text = out.str();
+    Dialogue t("10368 600 y 0.4 n\n");
+    pdish();
+    std::string text = t.out.str();
     EXPECT_EQ(text.rfind("\n\nPARABOLIC DISH ANTENNA CALCULATIONS AND TEMPLATE GENERATION\n\n"
                          "\nFrequency in MHz: ",
                          0),
@@ -177,5 +159,5 @@ TEST_F(DishDialogue, NoTemplateUnlessAskedFor)
                         "\nDo you want to make a PostScript template [Yes or No]?  "),
               std::string::npos);
     EXPECT_EQ(text.find("description"), std::string::npos);
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(t.err.str(), "");
 }

@@ -2,53 +2,18 @@
 // PostScript that lands where its own numbers say. Ghostscript's bbox
 // device reports the extent of everything marked on the page, in points.
 #include "dish/dish.h"
-#include "shell/console.h"
+#include "postscript/ghostscript.h"
+#include "shell/dialogue.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 
 namespace {
-
-bool have_ghostscript()
-{
-    return std::system("command -v gs >/dev/null 2>&1") == 0;
-}
-
-struct Render {
-    int status = -1;
-    std::string output;  // console and error output of gs
-    double llx = 0, lly = 0, urx = 0, ury = 0;
-    bool has_box = false;
-};
-
-Render bbox_of(const std::string& file)
-{
-    Render r;
-    std::string cmd = "gs -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + file + "' 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;)
-        r.output.append(buf, n);
-    r.status = pclose(p);
-    std::smatch m;
-    static const std::regex box(R"(%%HiResBoundingBox: ([-0-9.]+) ([-0-9.]+) ([-0-9.]+) ([-0-9.]+))");
-    if (std::regex_search(r.output, m, box)) {
-        r.has_box = true;
-        r.llx = std::stod(m[1]);
-        r.lly = std::stod(m[2]);
-        r.urx = std::stod(m[3]);
-        r.ury = std::stod(m[4]);
-    }
-    return r;
-}
 
 std::string read_file(const std::string& name)
 {
@@ -62,15 +27,13 @@ std::string read_file(const std::string& name)
 std::string make_template(double diameter, double focal_length, const std::string& name)
 {
     std::string path = testing::TempDir() + name;
-    std::istringstream in("\nGhostscript check\n" + path + "\n");
-    std::ostringstream out, err;
-    ConsoleScope scope(in, out, err);
+    Dialogue typed("\nGhostscript check\n" + path + "\n");
     Dish d;
     d.diameter = diameter;
     d.focal_length = focal_length;
     d.f_over_D = focal_length / diameter;
     d.PS_template();
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(typed.err.str(), "");
     return path;
 }
 
@@ -97,30 +60,10 @@ Geometry geometry_of(const std::string& text)
     return g;
 }
 
-void expect_clean(const Render& r)
-{
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(r.output.find("Error"), std::string::npos) << r.output;
-    EXPECT_TRUE(r.has_box) << r.output;
-}
-
 // Lines are stroked 1 point wide, so every edge shows half a point beyond
 // its path; the bbox device works at a resolution finer than 0.02 point.
 constexpr double half_line = 0.5;
 constexpr double tolerance = 0.05;
-
-class Ghostscript : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (have_ghostscript())
-            return;
-        const char* ci = std::getenv("CI");
-        if (ci && std::string(ci) == "true")
-            FAIL() << "ghostscript (gs) is required in CI and is not installed";
-        GTEST_SKIP() << "ghostscript (gs) is not installed: the templates are not rendered";
-    }
-};
 
 }  // namespace
 
@@ -139,22 +82,24 @@ TEST_F(Ghostscript, HundredMillimetreDishLandsWhereItsNumbersSay)
     ASSERT_NE(drawing, text);
     std::string drawing_path = path + ".drawing.PS";
     std::ofstream(drawing_path) << drawing;
-    Render d = bbox_of(drawing_path);
-    expect_clean(d);
-    EXPECT_NEAR(d.llx, g.origin_x - half_line, tolerance);
-    EXPECT_NEAR(d.urx, g.origin_x + g.rim_depth + half_line, tolerance);
-    EXPECT_NEAR(d.ury, g.origin_y + half_line, tolerance);
-    EXPECT_NEAR(d.lly, g.origin_y - g.prad - half_line, tolerance);
+    Render d = ghostscript_bbox(drawing_path);
+    Box drawn = d.box();
+    EXPECT_TRUE(rendered_cleanly(d));
+    EXPECT_NEAR(drawn.llx, g.origin_x - half_line, tolerance);
+    EXPECT_NEAR(drawn.urx, g.origin_x + g.rim_depth + half_line, tolerance);
+    EXPECT_NEAR(drawn.ury, g.origin_y + half_line, tolerance);
+    EXPECT_NEAR(drawn.lly, g.origin_y - g.prad - half_line, tolerance);
 
     // With the label, which starts 25 mm left of the origin and stays
     // within the height of the profile.
-    Render full = bbox_of(path);
-    expect_clean(full);
-    EXPECT_GE(full.llx, g.origin_x - 25 * g.mm);
-    EXPECT_LT(full.llx, g.origin_x - 25 * g.mm + 1.5);
-    EXPECT_GT(full.urx, d.urx);
-    EXPECT_NEAR(full.ury, d.ury, tolerance);
-    EXPECT_NEAR(full.lly, d.lly, tolerance);
+    Render full = ghostscript_bbox(path);
+    Box all = full.box();
+    EXPECT_TRUE(rendered_cleanly(full));
+    EXPECT_GE(all.llx, g.origin_x - 25 * g.mm);
+    EXPECT_LT(all.llx, g.origin_x - 25 * g.mm + 1.5);
+    EXPECT_GT(all.urx, drawn.urx);
+    EXPECT_NEAR(all.ury, drawn.ury, tolerance);
+    EXPECT_NEAR(all.lly, drawn.lly, tolerance);
 
     std::remove(drawing_path.c_str());
     std::remove(path.c_str());
@@ -165,12 +110,12 @@ TEST_F(Ghostscript, SixHundredMillimetreDishRunsOffTheBottomOfThePage)
     std::string path = make_template(600, 250, "dish_gs_600.PS");
     Geometry g = geometry_of(read_file(path));
     EXPECT_EQ(g.prad, 850);
-    Render r = bbox_of(path);
-    expect_clean(r);
-    EXPECT_NEAR(r.urx, g.origin_x + g.rim_depth + half_line, tolerance);
-    EXPECT_NEAR(r.ury, g.origin_y + half_line, tolerance);
+    Render r = ghostscript_bbox(path);
+    EXPECT_TRUE(rendered_cleanly(r));
+    EXPECT_NEAR(r.box().urx, g.origin_x + g.rim_depth + half_line, tolerance);
+    EXPECT_NEAR(r.box().ury, g.origin_y + half_line, tolerance);
     // 850 points of radius below an origin 737 points up the page.
-    EXPECT_NEAR(r.lly, 0, tolerance);
+    EXPECT_NEAR(r.box().lly, 0, tolerance);
     std::remove(path.c_str());
 }
 
@@ -179,7 +124,7 @@ TEST_F(Ghostscript, BrokenPostScriptIsCaught)
     // The check itself must see a fault: an undefined name.
     std::string path = testing::TempDir() + "dish_gs_broken.PS";
     std::ofstream(path) << "%! PostScript\n0 0 moveto 10 10 lineto strke\nshowpage\n";
-    Render r = bbox_of(path);
+    Render r = ghostscript_bbox(path);
     EXPECT_TRUE(r.status != 0 || r.output.find("Error") != std::string::npos) << r.output;
     std::remove(path.c_str());
 }

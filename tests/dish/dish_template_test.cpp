@@ -1,6 +1,5 @@
 #include "dish/dish.h"
-#include "shell/console.h"
-#include "shell/units.h"
+#include "shell/dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -134,23 +133,6 @@ TEST(DishTemplate, TinyDishIsASinglePointAndAnEmptyBox)
               std::string::npos);
 }
 
-namespace {
-
-struct InchUnits {
-    InchUnits()
-    {
-        metric = 25.4f;
-        units = " inches ";
-    }
-    ~InchUnits()
-    {
-        metric = 1.0f;
-        units = " mm.  ";
-    }
-};
-
-}  // namespace
-
 TEST(DishTemplate, InchesInTheCommentsMillimetresOnThePage)
 {
     InchUnits inches;
@@ -166,14 +148,6 @@ TEST(DishTemplate, InchesInTheCommentsMillimetresOnThePage)
 
 namespace {
 
-struct Typed {
-    explicit Typed(const std::string& text) : in(text), scope(in, out, err) {}
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    ConsoleScope scope;
-};
-
 std::string read_file(const std::string& name)
 {
     std::ifstream f(name);
@@ -188,7 +162,7 @@ TEST(DishTemplate, DialogueNamesTheFileAndEmptyDescriptionGivesTwoPercents)
 {
     std::string name = testing::TempDir() + "dish_dialogue.PS";
     std::remove(name.c_str());
-    Typed t("y\n\n" + name + "\n");
+    Dialogue t("y\n\n" + name + "\n");
     t.in.get();  // the answer y was taken; its line end is pending
     Dish d = dish(100, 40);
     d.PS_template();
@@ -202,7 +176,7 @@ TEST(DishTemplate, DialogueNamesTheFileAndEmptyDescriptionGivesTwoPercents)
 
 TEST(DishTemplate, FileThatCannotBeCreatedIsReportedAndTheWriterEnds)
 {
-    Typed t("\nmy dish\nno-such-folder/dish.PS\n");
+    Dialogue t("\nmy dish\nno-such-folder/dish.PS\n");
     dish(600, 250).PS_template();
     EXPECT_EQ(t.err.str(), "Cannot open output file for output");
     std::ifstream f("no-such-folder/dish.PS");
@@ -213,7 +187,7 @@ TEST(DishTemplate, DishTooLargeForSixteenBitRadiusGetsNoFile)
 {
     std::string name = testing::TempDir() + "dish_huge.PS";
     std::remove(name.c_str());
-    Typed t("\n\n" + name + "\n");
+    Dialogue t("\n\n" + name + "\n");
     dish(23119.73, 10000).PS_template();
     EXPECT_EQ(t.out.str(),
               "\n *** No template: a dish this large (a radius over 32767 points,"

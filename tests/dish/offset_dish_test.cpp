@@ -4,6 +4,7 @@
 #include "dish/offset_dish.h"
 
 #include "dish/offset_test_support.h"
+#include "shell/dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,8 @@
 
 namespace {
 
-using namespace offset_test;
-
 const std::string search_failed =
     "\n\n\nCurve fitting for offset reflector failed - send input data to VARQU\n";
-
-OffsetDish measured(double large, double small, double depth, double position)
-{
-    OffsetDish od;
-    od.large_diameter = large;
-    od.small_diameter = small;
-    od.odepth = depth;
-    od.odepth_position = position;
-    return od;
-}
 
 TEST(RotatePoint, TakesTheDepthFirst)
 {
@@ -123,8 +112,8 @@ TEST(OffsetInit2, RetryAnswers)
         OffsetDish od;
         od.offset_init2();
         EXPECT_EQ(d.err.str(), " WARNING - Large diameter smaller than small diameter\n\n") << k.answer;
-        EXPECT_EQ(count_of(d.out.str(), "Diameter of large axis"), k.asks_again ? 2 : 1) << k.answer;
-        EXPECT_EQ(count_of(d.out.str(), " Enter 0 to continue, 1 to try again: "), 1) << k.answer;
+        EXPECT_EQ(occurrences(d.out.str(), "Diameter of large axis"), k.asks_again ? 2 : 1) << k.answer;
+        EXPECT_EQ(occurrences(d.out.str(), " Enter 0 to continue, 1 to try again: "), 1) << k.answer;
         EXPECT_EQ(od.large_diameter, k.asks_again ? 600 : 500) << k.answer;
         EXPECT_EQ(od.small_diameter, k.asks_again ? 500 : 600) << k.answer;
         EXPECT_EQ(od.odepth, 50);
@@ -151,11 +140,11 @@ TEST(OffsetInit2, RefusesAxesAndDepthOfZeroOrBelow)
     OffsetDish od;
     od.offset_init2();
     const std::string out = d.out.str();
-    EXPECT_EQ(count_of(out, " ERROR - the large axis must be greater than zero \n"), 2);
-    EXPECT_EQ(count_of(out, " ERROR - the small axis must be greater than zero \n"), 1);
-    EXPECT_EQ(count_of(out, " ERROR - the depth must be greater than zero \n"), 1);
-    EXPECT_EQ(count_of(out, "Diameter of large axis of dish in"), 3);
-    EXPECT_EQ(count_of(out, "Depth of dish at deepest point in"), 2);
+    EXPECT_EQ(occurrences(out, " ERROR - the large axis must be greater than zero \n"), 2);
+    EXPECT_EQ(occurrences(out, " ERROR - the small axis must be greater than zero \n"), 1);
+    EXPECT_EQ(occurrences(out, " ERROR - the depth must be greater than zero \n"), 1);
+    EXPECT_EQ(occurrences(out, "Diameter of large axis of dish in"), 3);
+    EXPECT_EQ(occurrences(out, "Depth of dish at deepest point in"), 2);
     EXPECT_EQ(od.large_diameter, 600);
     EXPECT_EQ(od.small_diameter, 500);
     EXPECT_EQ(od.odepth, 50);

@@ -3,6 +3,7 @@
 #include "dish/offset_dish.h"
 
 #include "dish/offset_test_support.h"
+#include "shell/dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,6 @@
 #include <string>
 
 namespace {
-
-using namespace offset_test;
-
-OffsetDish measured(double large, double small, double depth, double position)
-{
-    OffsetDish od;
-    od.large_diameter = large;
-    od.small_diameter = small;
-    od.odepth = depth;
-    od.odepth_position = position;
-    return od;
-}
 
 std::string first_line(const std::string& text)
 {
@@ -44,7 +33,7 @@ TEST(CurveFit, WorkedExampleWithTwoMorePointsAgreesWithThreePoints)
     EXPECT_EQ(od.bad, 0);
     // One line per 0.1 mm of focal length from 240 to 600 mm; the 3601st
     // step lands just above 600 after 3600 additions of 0.1.
-    EXPECT_EQ(count_of(out, " Curve fitting, error = "), 3600);
+    EXPECT_EQ(occurrences(out, " Curve fitting, error = "), 3600);
     EXPECT_EQ(first_line(out), " Curve fitting, error = 713.081,  minimum error = 463.361\n");
     EXPECT_EQ(tail_from(out, " Curve fitting, error = 474.177"),
               " Curve fitting, error = 474.177,  minimum error = 0.000276474\n"
@@ -82,7 +71,7 @@ TEST(CurveFit, BestTrialWithTheVertexBelowTheBottomEdge)
     Dialogue d("0");
     OffsetDish od = measured(100, 80, 10, 60);
     od.curve_fit();
-    EXPECT_EQ(count_of(d.out.str(), " Curve fitting, error = "), 601);
+    EXPECT_EQ(occurrences(d.out.str(), " Curve fitting, error = "), 601);
     EXPECT_NEAR(od.focal_length, 42.9, 1e-9);
     EXPECT_EQ(od.ybot, 1.0);
     EXPECT_NEAR(od.xbot, 1.0 / (4 * 42.9), 1e-12);
@@ -96,8 +85,8 @@ TEST(CurveFit, RefusesPointCountsOutsideZeroToTwenty)
     OffsetDish od = measured(100, 80, 10, 60);
     od.curve_fit();
     const std::string out = d.out.str();
-    EXPECT_EQ(count_of(out, " ERROR - the number of additional points must be from 0 to 20 \n"), 3);
-    EXPECT_EQ(count_of(out, "\nNumber of additional points for curve fitting: "), 4);
+    EXPECT_EQ(occurrences(out, " ERROR - the number of additional points must be from 0 to 20 \n"), 3);
+    EXPECT_EQ(occurrences(out, "\nNumber of additional points for curve fitting: "), 4);
     EXPECT_EQ(od.bad, 0);
 }
 
@@ -112,8 +101,8 @@ TEST(CurveFit, TwentyMorePointsFillTheTables)
     Dialogue d(answers);
     OffsetDish od = measured(600, 500, 50, 300);
     od.curve_fit();
-    EXPECT_EQ(count_of(d.out.str(), "\nDepth of dish at next point in mm.  : "), 20);
-    EXPECT_EQ(count_of(d.out.str(), " Curve fitting, error = "), 3600);
+    EXPECT_EQ(occurrences(d.out.str(), "\nDepth of dish at next point in mm.  : "), 20);
+    EXPECT_EQ(occurrences(d.out.str(), " Curve fitting, error = "), 3600);
     EXPECT_NEAR(od.focal_length, 364.6, 1e-9);
     EXPECT_NE(d.out.str().find("Average surface error for 21 points on surface = "), std::string::npos);
 }
@@ -125,7 +114,7 @@ TEST(CurveFit, NoTrialNearThePointsGivesNoResults)
     od.curve_fit();
     const std::string out = d.out.str();
     EXPECT_EQ(od.bad, 4);
-    EXPECT_EQ(count_of(out, " Curve fitting, error = "), 3600);
+    EXPECT_EQ(occurrences(out, " Curve fitting, error = "), 3600);
     EXPECT_EQ(out.find("Average"), std::string::npos);
     EXPECT_NE(out.find("no results"), std::string::npos);
 }
@@ -137,7 +126,7 @@ TEST(CurveFit, LargeAxisBeyondOneHundredMetresGivesNoResults)
     OffsetDish od = measured(100000.001, 500, 50, 300);
     od.curve_fit();
     EXPECT_EQ(od.bad, 4);
-    EXPECT_EQ(count_of(d.out.str(), " Curve fitting, error = "), 0);
+    EXPECT_EQ(occurrences(d.out.str(), " Curve fitting, error = "), 0);
     EXPECT_NE(d.out.str().find("no results"), std::string::npos);
 }
 
@@ -175,7 +164,7 @@ TEST(CurveFit, TinyDishWritesNoNonNumbers)
     const std::string out = d.out.str();
     EXPECT_EQ(out.find("nan"), std::string::npos);
     EXPECT_EQ(out.find("inf"), std::string::npos);
-    EXPECT_GT(count_of(out, " Curve fitting, error = "), 0);
+    EXPECT_GT(occurrences(out, " Curve fitting, error = "), 0);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // out separately with python3 and the program's constants.
 #include "dish/offset_dish.h"
 
-#include "dish/offset_test_support.h"
+#include "shell/dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,6 @@
 #include <string>
 
 namespace {
-
-using namespace offset_test;
 
 // The 600 mm worked example as the three-point search leaves it.
 OffsetDish worked_example()

@@ -1,34 +1,17 @@
-// Shared by the offset-dish tests: a console on strings, and the units
-// setting put back after a test that switches it.
+// Test helper of the offset-dish tests: a dish as the user measured it,
+// lengths in mm.
 #pragma once
 
-#include "shell/console.h"
-#include "shell/units.h"
+#include "dish/offset_dish.h"
 
-#include <sstream>
-#include <string>
-
-namespace offset_test {
-
-struct Dialogue {
-    explicit Dialogue(const std::string& answers) : in(answers), scope(in, out, err) {}
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    ConsoleScope scope;
-};
-
-struct InchUnits {
-    InchUnits() { metric = 25.4f; units = " inches "; unit_type = "English"; }
-    ~InchUnits() { metric = 1.0f; units = " mm.  "; unit_type = "Metric "; }
-};
-
-inline int count_of(const std::string& text, const std::string& part)
+// The two axes, the depth at the deepest point and its distance from the
+// bottom edge along the large axis.
+inline OffsetDish measured(double large, double small, double depth, double position)
 {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
+    OffsetDish od;
+    od.large_diameter = large;
+    od.small_diameter = small;
+    od.odepth = depth;
+    od.odepth_position = position;
+    return od;
 }
-
-}  // namespace offset_test

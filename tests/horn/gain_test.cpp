@@ -1,6 +1,7 @@
 #include "horn/gain.h"
 
-#include "dialogue.h"
+#include "horn/test_support.h"
+#include "shell/dialogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "horn/horn.h"
 
-#include "dialogue.h"
+#include "horn/test_support.h"
+#include "postscript/ghostscript.h"
+#include "shell/dialogue.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -186,34 +186,6 @@ TEST(HornTemplate, InchesInTheCommentsMillimetresInTheDrawing)
 
 namespace {
 
-bool have_gs() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
-
-struct GsResult {
-    int status = -1;
-    std::string output;
-    std::vector<std::vector<double>> boxes;  // per page, points: x0 y0 x1 y1
-};
-
-GsResult bbox_of(const std::string& postscript, const std::string& name)
-{
-    std::string file = testing::TempDir() + name;
-    std::ofstream(file) << postscript;
-    GsResult r;
-    std::string cmd = "gs -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox '" + file + "' 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    char buf[512];
-    while (p && std::fgets(buf, sizeof buf, p))
-        r.output += buf;
-    r.status = p ? pclose(p) : -1;
-    std::remove(file.c_str());
-    for (const std::string& line : lines(r.output)) {
-        std::vector<double> b(4);
-        if (std::sscanf(line.c_str(), "%%%%HiResBoundingBox: %lf %lf %lf %lf", &b[0], &b[1], &b[2], &b[3]) == 4)
-            r.boxes.push_back(b);
-    }
-    return r;
-}
-
 // The template with hairlines and without labels and fold lines: what is
 // left is the outline of the development.
 std::string outline_only(const std::string& t)
@@ -234,37 +206,33 @@ std::string outline_only(const std::string& t)
     return out;
 }
 
-void expect_box(const std::vector<double>& b, double x0, double y0, double x1, double y1)
+void expect_box(const Box& b, double x0, double y0, double x1, double y1)
 {
     // mm; the translation and the corners are written with 4 digits.
     const double tol = 0.15;
-    EXPECT_NEAR(b[0] / pt_per_mm, x0, tol);
-    EXPECT_NEAR(b[1] / pt_per_mm, y0, tol);
-    EXPECT_NEAR(b[2] / pt_per_mm, x1, tol);
-    EXPECT_NEAR(b[3] / pt_per_mm, y1, tol);
+    EXPECT_NEAR(b.llx / pt_per_mm, x0, tol);
+    EXPECT_NEAR(b.lly / pt_per_mm, y0, tol);
+    EXPECT_NEAR(b.urx / pt_per_mm, x1, tol);
+    EXPECT_NEAR(b.ury / pt_per_mm, y1, tol);
 }
 
 }  // namespace
 
 TEST(HornTemplateGhostscript, BothFormsRenderAndDrawTheDevelopment)
 {
-    if (!have_gs())
-        GTEST_SKIP() << "gs (Ghostscript) not installed: template rendering not checked";
+    SKIP_WITHOUT_GHOSTSCRIPT();
     Horn h15 = optimum(15);
     Horn h20 = optimum(20);
-    for (Horn* h : {&h15, &h20}) {
-        GsResult full = bbox_of(template_text(*h), "horn_full.PS");
-        EXPECT_EQ(full.status, 0) << full.output;
-        EXPECT_EQ(full.output.find("Error"), std::string::npos) << full.output;
-    }
+    for (Horn* h : {&h15, &h20})
+        EXPECT_TRUE(rendered_cleanly(ghostscript_bbox_of_text(template_text(*h), "horn_full.PS")));
     // One page: 118.82 mm high from the mouth edge of the first E side at
     // 254 mm; outer[4] leftmost at 25 mm, outer[2] rightmost.
-    GsResult one = bbox_of(outline_only(template_text(h15)), "horn_one.PS");
+    Render one = ghostscript_bbox_of_text(outline_only(template_text(h15)), "horn_one.PS");
     ASSERT_EQ(one.boxes.size(), 1u) << one.output;
     expect_box(one.boxes[0], 25.0, 254.0 - 118.82, 25.0 + 72.376 + 29.988, 254.0);
     // Two pages: the E side (mouth 100.13, slant 160.50) from 25 mm, then
     // the H side (mouth 135.18, slant 156.94) on the same translation.
-    GsResult two = bbox_of(outline_only(template_text(h20)), "horn_two.PS");
+    Render two = ghostscript_bbox_of_text(outline_only(template_text(h20)), "horn_two.PS");
     ASSERT_EQ(two.boxes.size(), 2u) << two.output;
     expect_box(two.boxes[0], 25.0, 254.0 - 160.50, 25.0 + 100.13, 254.0);
     double x0 = 69.99 - (135.18 - 22.86) / 2;

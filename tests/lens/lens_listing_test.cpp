@@ -4,8 +4,7 @@
 // c = 299792456 m/s and crad = 57.29578.
 #include "lens/lens.h"
 
-#include "shell/console.h"
-#include "shell/units.h"
+#include "shell/dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -100,26 +99,21 @@ TEST(LensListing, FileFormRunsStraightIntoThePlainTable)
 
 TEST(LensListing, ConsoleFormAsksBeforeTheTable)
 {
-    std::istringstream in("\n  d 7");
-    std::ostringstream out, err;
-    ConsoleScope scope(in, out, err);
+    Dialogue d("\n  d 7");
     Lens l = lens_10GHz(300);
     l.write_data(console().out, 1);
-    EXPECT_EQ(out.str(), std::string(heading_320) + "\n\nEnter D to display lens design dimensions: "
-                             + plain_table_320);
+    EXPECT_EQ(d.out.str(), std::string(heading_320) + "\n\nEnter D to display lens design dimensions: "
+                               + plain_table_320);
     std::string rest;
-    in >> rest;
+    d.in >> rest;
     EXPECT_EQ(rest, "7");
 }
 
 TEST(LensListing, LengthsStayInMillimetresInInchUnits)
 {
-    metric = 25.4f;
-    units = " inches ";
+    InchUnits inches;
     Lens l = lens_10GHz(300);
     std::string text = file_listing(l);
-    metric = 1.0f;
-    units = " mm.  ";
     EXPECT_EQ(text, std::string(heading_320) + plain_table_320);
 }
 

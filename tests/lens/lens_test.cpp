@@ -4,9 +4,8 @@
 // and crad = 57.29578.
 #include "lens/lens.h"
 
-#include "shell/console.h"
+#include "shell/dialogue.h"
 #include "shell/options.h"
-#include "shell/units.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +16,6 @@
 namespace {
 
 const double lambda_10GHz = 29.9792456;  // mm
-
-struct Dialogue {
-    explicit Dialogue(const std::string& typed = "") : in(typed), scope(in, out, err) {}
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    ConsoleScope scope;
-};
 
 std::string rest_of(std::istream& in)
 {
@@ -147,14 +138,11 @@ TEST(LensDimension, PromptsInTheUnitsInForce)
         EXPECT_EQ(d.out.str(), "Enter approximate lens diameter in  mm.  : "
                                "Enter EXACT lens plate spacing in  mm.  : ");
     }
-    metric = 25.4f;
-    units = " inches ";
+    InchUnits inches;
     Dialogue d("12 0.8");
     Lens l;
     l.wavelength = lambda_10GHz;
     l.dimension();
-    metric = 1.0f;
-    units = " mm.  ";
     EXPECT_EQ(d.out.str(), "Enter approximate lens diameter in  inches : "
                            "Enter EXACT lens plate spacing in  inches : ");
     EXPECT_DOUBLE_EQ(l.Lens_diam, 12 * 25.399999618530273);

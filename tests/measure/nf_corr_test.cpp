@@ -1,12 +1,10 @@
 #include "measure/nf_corr.h"
 
-#include "antenna/antenna.h"
 #include "measure/test_support.h"
-#include "shell/console.h"
+#include "shell/dialogue.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace {
@@ -48,21 +46,8 @@ TEST(PanfiPhysics, DiameterDirectivityAndEfficiency)
     EXPECT_DOUBLE_EQ(aperture_efficiency(21.851796904378777, 1062.4068070686221), 0.14417463008184803);
 }
 
-struct PanfiRun {
-    Antenna a;
-    std::string out;
-    std::streamsize digits = 0;
-
-    explicit PanfiRun(const std::string& answers)
-    {
-        std::istringstream in(answers);
-        std::ostringstream os, err;
-        ConsoleScope scope(in, os, err);
-        a.wavelength = wl_10368;
-        a.PANFI_corr();
-        out = os.str();
-        digits = os.precision();
-    }
+struct PanfiRun : TaskRun {
+    explicit PanfiRun(const std::string& answers) : TaskRun(&Antenna::PANFI_corr, wl_10368, answers) {}
 };
 
 TEST(PanfiCorr, OnlyANegativeReadingForTheAntennaUnderTestEnds)
@@ -71,8 +56,8 @@ TEST(PanfiCorr, OnlyANegativeReadingForTheAntennaUnderTestEnds)
     // under test, then -1, which still completes its pass. Input past the
     // last pass would be an end of input if the task read on.
     PanfiRun run("15 20  -3 0 300  5 -1 300");
-    EXPECT_EQ(count_of(run.out, "Aperture diameter in  mm.  : "), 2);
-    EXPECT_EQ(count_of(run.out, "Aperture efficiency = "), 2);
+    EXPECT_EQ(occurrences(run.out, "Aperture diameter in  mm.  : "), 2);
+    EXPECT_EQ(occurrences(run.out, "Aperture efficiency = "), 2);
     EXPECT_NE(run.out.find("           Y factor = 16.1 dB\n"), std::string::npos);
     EXPECT_EQ(run.digits, 2);
 }
@@ -80,9 +65,9 @@ TEST(PanfiCorr, OnlyANegativeReadingForTheAntennaUnderTestEnds)
 TEST(PanfiCorr, DiameterAtOrBelowZeroIsAskedAgain)
 {
     PanfiRun run("15 20 5 -1 0 -300 300");
-    EXPECT_EQ(count_of(run.out, " ERROR - aperture diameter must be greater than zero \n"), 2);
-    EXPECT_EQ(count_of(run.out, "Aperture diameter in  mm.  : "), 3);
-    EXPECT_EQ(count_of(run.out, "Aperture efficiency = "), 1);
+    EXPECT_EQ(occurrences(run.out, " ERROR - aperture diameter must be greater than zero \n"), 2);
+    EXPECT_EQ(occurrences(run.out, "Aperture diameter in  mm.  : "), 3);
+    EXPECT_EQ(occurrences(run.out, "Aperture efficiency = "), 1);
 }
 
 TEST(PanfiCorr, WorkedExampleSetsDirectivityAndEfficiency)

@@ -1,13 +1,11 @@
 #include "measure/noise_sky_ground.h"
 
-#include "antenna/antenna.h"
 #include "measure/test_support.h"
-#include "shell/console.h"
+#include "shell/dialogue.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -57,39 +55,28 @@ TEST(NoisePhysics, NoFiniteValue)
     EXPECT_FALSE(std::isfinite(noise_figure_db(-290.0)));
 }
 
-struct NoiseRun {
-    std::string out;
-    std::streamsize digits = 0;
-
-    explicit NoiseRun(const std::string& answers)
-    {
-        std::istringstream in(answers);
-        std::ostringstream os, err;
-        ConsoleScope scope(in, os, err);
-        Antenna a;
-        a.sun_gnd_NF();
-        out = os.str();
-        digits = os.precision();
-    }
+// The task needs no wavelength.
+struct NoiseRun : TaskRun {
+    explicit NoiseRun(const std::string& answers) : TaskRun(&Antenna::sun_gnd_NF, 0, answers) {}
 };
 
 TEST(SunGndNF, EndsAtAYFactorOfZeroOrBelow)
 {
     for (const char* end : {"0", "-1", "-0.5"}) {
         NoiseRun run(std::string("10 290 3 ") + end);
-        EXPECT_EQ(count_of(run.out, "\nEnter Y-factor (difference between sky and ground) in dB: "), 2) << end;
-        EXPECT_EQ(count_of(run.out, "Receiver Noise figure = "), 1) << end;
+        EXPECT_EQ(occurrences(run.out, "\nEnter Y-factor (difference between sky and ground) in dB: "), 2) << end;
+        EXPECT_EQ(occurrences(run.out, "Receiver Noise figure = "), 1) << end;
         EXPECT_EQ(run.digits, 3) << end;
     }
     // Ended before any result: the digit setting is not touched.
     NoiseRun none("10 290 0");
-    EXPECT_EQ(count_of(none.out, "Receiver Noise"), 0);
+    EXPECT_EQ(occurrences(none.out, "Receiver Noise"), 0);
     EXPECT_EQ(none.digits, 6);
 }
 
 TEST(SunGndNF, GroundInFahrenheitInTheInchState)
 {
-    InchState inches;
+    InchUnits inches;
     NoiseRun run("10 68 3 0");
     EXPECT_NE(run.out.find("\nEnter temperature of ground in degrees Fahrenheit: "), std::string::npos);
     // 68 F is used as 293 K.
@@ -103,9 +90,9 @@ TEST(SunGndNF, ValuesWithoutFiniteValueAreNamedAndTheTaskGoesOn)
     EXPECT_NE(run.out.find("Receiver Noise temperature = -310 K\n\n\n    Receiver Noise figure = "
                            "no finite value - noise temperature at or below -290 K\n"),
               std::string::npos);
-    EXPECT_EQ(count_of(run.out, "= no finite value - Y-factor too close to 0 dB\n"), 2);
-    EXPECT_EQ(count_of(run.out, "= no finite value - Y-factor or temperatures too large\n"), 2);
-    EXPECT_EQ(count_of(run.out, "Receiver Noise temperature = -310 K"), 2);
+    EXPECT_EQ(occurrences(run.out, "= no finite value - Y-factor too close to 0 dB\n"), 2);
+    EXPECT_EQ(occurrences(run.out, "= no finite value - Y-factor or temperatures too large\n"), 2);
+    EXPECT_EQ(occurrences(run.out, "Receiver Noise temperature = -310 K"), 2);
     EXPECT_EQ(run.out.find("inf"), std::string::npos);
     EXPECT_EQ(run.out.find("nan"), std::string::npos);
 }

@@ -1,12 +1,10 @@
 #include "measure/range.h"
 
-#include "antenna/antenna.h"
 #include "measure/test_support.h"
-#include "shell/console.h"
+#include "shell/dialogue.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace {
@@ -44,26 +42,13 @@ TEST(RangePhysics, RayleighDistanceAndSourceHeight)
     }
 }
 
-struct RangeRun {
-    Antenna a;
-    std::string out;
-    std::streamsize digits = 0;
-
-    explicit RangeRun(const std::string& answers)
-    {
-        std::istringstream in(answers);
-        std::ostringstream os, err;
-        ConsoleScope scope(in, os, err);
-        a.wavelength = wl_10368;
-        a.range_calc();
-        out = os.str();
-        digits = os.precision();
-    }
+struct RangeRun : TaskRun {
+    explicit RangeRun(const std::string& answers) : TaskRun(&Antenna::range_calc, wl_10368, answers) {}
 };
 
 TEST(RangeCalc, HoldsMillimetresAndLeavesFourDigits)
 {
-    InchState inches;
+    InchUnits inches;
     RangeRun run("12 25 3");
     EXPECT_DOUBLE_EQ(run.a.aperture, 12 * 25.399999618530273);
     EXPECT_DOUBLE_EQ(run.a.rayleigh_dist, 6425.903457609438);
@@ -76,8 +61,8 @@ TEST(RangeCalc, MeasurementHeightAtOrBelowZeroIsAskedAgain)
 {
     RangeRun run("300 10 0 -1 1");
     const std::string prompt = "\n\nEnter desired measurement height in meters: ";
-    EXPECT_EQ(count_of(run.out, prompt), 3);
-    EXPECT_EQ(count_of(run.out, " ERROR - measurement height must be greater than zero \n"), 2);
+    EXPECT_EQ(occurrences(run.out, prompt), 3);
+    EXPECT_EQ(occurrences(run.out, " ERROR - measurement height must be greater than zero \n"), 2);
     EXPECT_NE(run.out.find("Height of source antenna should be 72.29  mm.   \n"), std::string::npos);
 }
 
@@ -86,9 +71,9 @@ TEST(RangeCalc, ValuesWithoutFiniteResultAreAskedAgain)
     // An aperture whose Rayleigh distance overflows, a range length that
     // overflows in mm, a height so small that the source height overflows.
     RangeRun run("1e200 300 1e306 10 1e-320 1");
-    EXPECT_EQ(count_of(run.out, " ERROR - aperture diameter too large \n"), 1);
-    EXPECT_EQ(count_of(run.out, " ERROR - number too large, please type it again \n"), 1);
-    EXPECT_EQ(count_of(run.out, " ERROR - measurement height too small for this range length \n"), 1);
+    EXPECT_EQ(occurrences(run.out, " ERROR - aperture diameter too large \n"), 1);
+    EXPECT_EQ(occurrences(run.out, " ERROR - number too large, please type it again \n"), 1);
+    EXPECT_EQ(occurrences(run.out, " ERROR - measurement height too small for this range length \n"), 1);
     EXPECT_NE(run.out.find("Height of source antenna should be 72.29  mm.   \n"), std::string::npos);
     EXPECT_EQ(run.out.find("inf"), std::string::npos);
 }

@@ -1,36 +1,25 @@
-// Test helpers of the measurement tasks.
-//
-// Puts the program in the inch state for the life of the scope and back
-// in the metric state afterwards, so a test cannot leak its units setting.
+// Test helper of the measurement tasks: one run of a task on typed answers,
+// with the console text it wrote and the digit setting it left.
 #pragma once
 
-#include "shell/units.h"
+#include "antenna/antenna.h"
+#include "shell/dialogue.h"
 
+#include <ios>
 #include <string>
 
-class InchState {
-public:
-    InchState()
-    {
-        metric = 25.4f;
-        units = " inches ";
-        unit_type = "English";
-    }
-    ~InchState()
-    {
-        metric = 1.0f;
-        units = " mm.  ";
-        unit_type = "Metric ";
-    }
-    InchState(const InchState&) = delete;
-    InchState& operator=(const InchState&) = delete;
-};
+struct TaskRun {
+    Antenna a;
+    std::string out;
+    std::streamsize digits = 0;
 
-// Number of times `what` occurs in `text`.
-inline int count_of(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1))
-        ++n;
-    return n;
-}
+    // `wavelength` in mm, as get_freq would have left it.
+    TaskRun(void (Antenna::*task)(), double wavelength, const std::string& answers)
+    {
+        Dialogue d(answers);
+        a.wavelength = wavelength;
+        (a.*task)();
+        out = d.out.str();
+        digits = d.out.precision();
+    }
+};

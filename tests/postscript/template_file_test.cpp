@@ -1,6 +1,6 @@
 #include "postscript/point.h"
 #include "postscript/template_file.h"
-#include "shell/console.h"
+#include "shell/dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -68,22 +68,10 @@ TEST(TemplateFixedLines, AsEveryTemplateCarriesThem)
               "/Helvetica-Bold findfont\n14 scalefont\nsetfont\n");
 }
 
-namespace {
-
-struct TemplateDialogue {
-    explicit TemplateDialogue(const std::string& typed) : in(typed), scope(in, out, err) {}
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    ConsoleScope scope;
-};
-
-}  // namespace
-
 TEST(TemplateDialogue, DropsThePendingLineThenTakesDescriptionAndName)
 {
     std::string name = testing::TempDir() + "tmpl_dialogue.PS";
-    TemplateDialogue d("y\nMy 10 GHz horn\n" + name + " more\n");
+    Dialogue d("y\nMy 10 GHz horn\n" + name + " more\n");
     d.in.get();  // the answer "y" was taken; its line end is pending
     TemplateFile t = open_template(TemplateKind::conical);
     EXPECT_EQ(t.descriptor, "My 10 GHz horn");
@@ -99,7 +87,7 @@ TEST(TemplateDialogue, DropsThePendingLineThenTakesDescriptionAndName)
 TEST(TemplateDialogue, LongDescriptionIsCutAndItsRestNamesTheFile)
 {
     std::string name = testing::TempDir() + "tmpl_long.PS";
-    TemplateDialogue d("\n" + std::string(1023, 'x') + name + "\n");
+    Dialogue d("\n" + std::string(1023, 'x') + name + "\n");
     TemplateFile t = open_template(TemplateKind::dish);
     EXPECT_EQ(t.descriptor, std::string(1023, 'x'));
     EXPECT_TRUE(t.file.is_open());
@@ -109,7 +97,7 @@ TEST(TemplateDialogue, LongDescriptionIsCutAndItsRestNamesTheFile)
 
 TEST(TemplateDialogue, FileThatCannotBeCreatedIsReportedAndWritesAreLost)
 {
-    TemplateDialogue d("\n\nno-such-folder/t.PS\n");
+    Dialogue d("\n\nno-such-folder/t.PS\n");
     TemplateFile t = open_template(TemplateKind::horn);
     EXPECT_EQ(t.descriptor, "");
     EXPECT_FALSE(t.file.is_open());

@@ -1,30 +1,11 @@
 #include "shell/console.h"
+#include "shell/dialogue.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-
-namespace {
-
-// A console on string streams: `in` is what the user typed.
-struct Dialogue {
-    explicit Dialogue(const std::string& typed) : in(typed), scope(in, out, err) {}
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    ConsoleScope scope;
-    Console& con() { return console(); }
-    std::string rest()
-    {
-        std::string s;
-        std::getline(in, s, '\0');
-        return s;
-    }
-};
-
-}  // namespace
 
 TEST(ConsoleNumbers, ReadsTheCharactersOfOneNumberAndLeavesTheRestPending)
 {

@@ -1,0 +1,25 @@
+// Test helpers of the horn tests: the WR-90 horns of the examples, lengths
+// in mm at 10368 MHz.
+#pragma once
+
+#include "horn/horn.h"
+
+// 10368 MHz on a 22.86 mm x 10.16 mm waveguide.
+inline Horn wr90_horn()
+{
+    Horn h;
+    h.freq = 10368;
+    h.wavelength = 299792456.0 / (10368 * 1000.0);
+    h.H_wg = 22.86;
+    h.E_wg = 10.16;
+    return h;
+}
+
+inline Horn wr90_horn(double axial_length, double H_aperture, double E_aperture)
+{
+    Horn h = wr90_horn();
+    h.axial_length = axial_length;
+    h.H_aperture = H_aperture;
+    h.E_aperture = E_aperture;
+    return h;
+}
