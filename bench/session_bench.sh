@@ -11,7 +11,10 @@ runs=${2:-50}
 script=$here/every_option.in
 [ -x /usr/bin/time ] || { echo "needs GNU time: apt-get install -y time" >&2; exit 2; }
 
-work=$(mktemp -d)
+# In memory (tmpfs) where there is one, so that the figures are the
+# programs' own and not the cost of creating files on a disk.
+[ -d /dev/shm ] && default_dir=/dev/shm || default_dir=/tmp
+work=$(mktemp -d -p "${BENCH_DIR:-$default_dir}")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$bin" <"$script" >transcript 2>&1

@@ -1,6 +1,7 @@
 #include "shell/console.h"
 
 #include "shell/fd_input.h"
+#include "shell/number_format.h"
 
 #include <cerrno>
 #include <cmath>
@@ -225,6 +226,7 @@ void Console::drop_buffered()
 Console& console()
 {
     if (!current) {
+        install_number_format();
         static FdInput stdin_buffer(0);
         static std::istream stdin_stream(&stdin_buffer);
         static Console program(stdin_stream, std::cout, std::cerr);

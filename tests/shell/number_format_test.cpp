@@ -1,0 +1,54 @@
+#include "shell/number_format.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cmath>
+#include <random>
+#include <sstream>
+
+namespace {
+
+std::string with_facet(double v, int digits, std::ios_base::fmtflags flags = {})
+{
+    std::ostringstream os;
+    os.imbue(std::locale(std::locale::classic(), new GeneralNumbers));
+    os.flags(flags);
+    os.precision(digits);
+    os << v;
+    return os.str();
+}
+
+std::string printf_g(double v, int digits)
+{
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    return buf;
+}
+
+}  // namespace
+
+TEST(GeneralNumbers, WritesExactlyWhatPercentGWrites)
+{
+    const double values[] = {0.0, -0.0, 2.5, 100, 2e5, 1e-5, 0.000123456, 28.915, 150.4234, -3.63,
+                             0.5, 1.5, 2.5e-300, 1e308, 123456789.0, 9.9995, 0.00099995, 20.02};
+    for (double v : values)
+        for (int digits : {0, 1, 2, 3, 4, 5, 6, 10, 17})
+            EXPECT_EQ(with_facet(v, digits), printf_g(v, digits)) << v << " at " << digits;
+
+    // Ties and near-ties in every decade, as the tasks produce them.
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> mantissa(-10, 10);
+    std::uniform_int_distribution<int> exponent(-30, 30), digits(1, 8);
+    for (int i = 0; i < 20000; ++i) {
+        double v = mantissa(rng) * std::pow(10.0, exponent(rng));
+        int d = digits(rng);
+        ASSERT_EQ(with_facet(v, d), printf_g(v, d)) << v << " at " << d;
+    }
+}
+
+TEST(GeneralNumbers, LeavesOtherNotationsToTheStandardConversion)
+{
+    EXPECT_EQ(with_facet(1234.5, 0, std::ios_base::fixed), "1234");
+    EXPECT_EQ(with_facet(2.0, 3, std::ios_base::showpoint), "2.00");
+}
