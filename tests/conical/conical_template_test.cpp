@@ -7,6 +7,7 @@
 
 #include "postscript/ghostscript.h"
 #include "shell/dialogue.h"
+#include "shell/text_file.h"
 #include "shell/units.h"
 
 #include <gtest/gtest.h>
@@ -47,22 +48,13 @@ struct Written {
     const std::string& line(std::size_t n) const { return lines.at(n <= 12 ? n - 1 : n); }
 };
 
-std::vector<std::string> read_lines(const std::string& path)
-{
-    std::ifstream f(path);
-    std::vector<std::string> lines;
-    for (std::string s; std::getline(f, s);)
-        lines.push_back(s);
-    return lines;
-}
-
 Written write_template(Conical_horn h, const std::string& file, const std::string& description = "My horn")
 {
     std::string path = testing::TempDir() + file;
     std::remove(path.c_str());
     Dialogue d("\n" + description + "\n" + path + "\n");
     h.PS_template();
-    return {d.out.str(), d.err.str(), read_lines(path)};
+    return {d.out.str(), d.err.str(), lines_of(read_file(path))};
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "dish/dish.h"
 #include "postscript/ghostscript.h"
 #include "shell/dialogue.h"
+#include "shell/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +15,6 @@
 #include <string>
 
 namespace {
-
-std::string read_file(const std::string& name)
-{
-    std::ifstream f(name);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // Writes the template of a dish through the program's own dialogue.
 std::string make_template(double diameter, double focal_length, const std::string& name)

@@ -1,5 +1,6 @@
 #include "dish/dish.h"
 #include "shell/dialogue.h"
+#include "shell/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -18,15 +19,6 @@ Dish dish(double diameter, double focal_length)
     d.focal_length = focal_length;
     d.f_over_D = focal_length / diameter;
     return d;
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 std::string template_text(const Dish& d, const std::string& descriptor)
@@ -145,18 +137,6 @@ TEST(DishTemplate, InchesInTheCommentsMillimetresOnThePage)
     EXPECT_EQ(lines[lines.size() - 7], "(Template for 101.6mm dish with f/d = 0.5 ) show");
     EXPECT_EQ(lines[25 + 143], "35.5019 -143 lineto");  // 143^2 / (4 x 50.8 x 2.834636)
 }
-
-namespace {
-
-std::string read_file(const std::string& name)
-{
-    std::ifstream f(name);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-}  // namespace
 
 TEST(DishTemplate, DialogueNamesTheFileAndEmptyDescriptionGivesTwoPercents)
 {

@@ -3,6 +3,7 @@
 // out separately with python3 and the program's constants.
 #include "dish/offset_dish.h"
 
+#include "dish/offset_test_support.h"
 #include "shell/dialogue.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,8 @@ namespace {
 // The 600 mm worked example as the three-point search leaves it.
 OffsetDish worked_example()
 {
-    OffsetDish od;
+    OffsetDish od = measured(600, 500, 50, 300);
     od.wavelength = 299792456.0 / (10368 * 1000.0);
-    od.large_diameter = 600;
-    od.small_diameter = 500;
-    od.odepth = 50;
-    od.odepth_position = 300;
     od.tilt_angle = 1.2040801737539713;
     od.focal_length = 364.5740943356785;
     od.xbot = 2.1913500909680764e-08;
@@ -35,12 +32,8 @@ OffsetDish worked_example()
 // The 100 mm dish whose best trial fit has its vertex 1 mm below the edge.
 OffsetDish vertex_below()
 {
-    OffsetDish od;
+    OffsetDish od = measured(100, 80, 10, 60);
     od.wavelength = 299792456.0 / (10368 * 1000.0);
-    od.large_diameter = 100;
-    od.small_diameter = 80;
-    od.odepth = 10;
-    od.odepth_position = 60;
     od.tilt_angle = 1.093145682414061;
     od.focal_length = 42.90000000000004;
     od.ybot = 1.0;

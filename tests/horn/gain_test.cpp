@@ -68,7 +68,7 @@ TEST(PhaseError, IsThePathDifferenceAcrossTheMouth)
 
 TEST(HornGain, OptimumTwentyDecibelHorn)
 {
-    Horn h = wr90_horn(150.35886516388183, 135.17839520313333, 100.13321552694133);
+    Horn h = wr90_20dB_horn();
     Dialogue d;
     h.horn_angles();
     EXPECT_NEAR(h.E_flare_angle * deg, 20.480714, 1e-5);
@@ -115,9 +115,7 @@ TEST(HornGain, PlaneWithoutFlareLosesNothingInThatPlane)
 TEST(HornGain, FarOutOfBandScaleGivesTheSameGain)
 {
     for (double scale : {1e-300, 1e295}) {
-        Horn h = wr90_horn(150.35886516388183, 135.17839520313333, 100.13321552694133);
-        for (double* x : {&h.wavelength, &h.H_wg, &h.E_wg, &h.axial_length, &h.H_aperture, &h.E_aperture})
-            *x *= scale;
+        Horn h = scaled(wr90_20dB_horn(), scale);
         Dialogue d;
         h.horn_angles();
         h.horn_calcgain();

@@ -66,7 +66,7 @@ TEST(HornLookup, DimensionBlockInInches)
 
 TEST(HornSimpleGain, ApertureGain)
 {
-    Horn h = wr90_horn(150.35886516388183, 135.17839520313333, 100.13321552694133);
+    Horn h = wr90_20dB_horn();
     h.simple_gain();
     EXPECT_NEAR(h.simplegain, 20.764465, 1e-6);
 }

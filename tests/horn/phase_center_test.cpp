@@ -29,7 +29,7 @@ Centre centre(char plane, double aperture, double guide, double wavelength, doub
 
 TEST(PhaseCenter, OptimumTwentyDecibelHorn)
 {
-    Horn h = wr90_horn(150.35886516388183, 135.17839520313333, 100.13321552694133);
+    Horn h = wr90_20dB_horn();
     Dialogue d;
     h.horn_phasecenters();
     EXPECT_NEAR(h.E_phase_center, 3.013585, 1e-6);
@@ -101,9 +101,7 @@ TEST(PhaseCenter, WaveguideBeyondSinglePrecisionGivesTheMouthWithTheMessage)
 TEST(PhaseCenter, FarOutOfBandScaleGivesTheSameCentres)
 {
     for (double scale : {1e-300, 1e295}) {
-        Horn h = wr90_horn(150.35886516388183, 135.17839520313333, 100.13321552694133);
-        for (double* x : {&h.wavelength, &h.H_wg, &h.E_wg, &h.axial_length, &h.H_aperture, &h.E_aperture})
-            *x *= scale;
+        Horn h = scaled(wr90_20dB_horn(), scale);
         Dialogue d;
         h.horn_phasecenters();
         EXPECT_NEAR(h.E_phase_center, 3.013585, 1e-5) << scale;

@@ -3,6 +3,7 @@
 #include "horn/test_support.h"
 #include "postscript/ghostscript.h"
 #include "shell/dialogue.h"
+#include "shell/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +33,6 @@ std::string template_text(Horn h, const std::string& descriptor = "test")
     std::ostringstream os;
     h.write_template(os, descriptor);
     return os.str();
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> v;
-    std::istringstream is(text);
-    for (std::string line; std::getline(is, line);)
-        v.push_back(line);
-    return v;
 }
 
 bool has_line(const std::string& text, const std::string& line)
@@ -120,7 +112,7 @@ TEST(HornTemplate, TwentyDecibelHornOnTwoPages)
     EXPECT_TRUE(has_line(t, "(Template for 20.02 dBi horn for 10368 MHz) show"));
     EXPECT_TRUE(has_line(t, "%   H-Plane phase center is 4.08 wavelengths inside horn mouth"));
     // The same translation on both pages: the H side is not wider than 190 mm.
-    std::vector<std::string> v = lines(t);
+    std::vector<std::string> v = lines_of(t);
     int translations = 0;
     for (const std::string& line : v)
         translations += line == "69.99 mm 93.5 mm translate";
@@ -192,7 +184,7 @@ std::string outline_only(const std::string& t)
 {
     std::string out;
     bool skip = false;
-    for (const std::string& line : lines(t)) {
+    for (const std::string& line : lines_of(t)) {
         if (line == "% fold lines")
             skip = true;
         if (line.rfind("% END HORN", 0) == 0)

@@ -23,3 +23,15 @@ inline Horn wr90_horn(double axial_length, double H_aperture, double E_aperture)
     h.E_aperture = E_aperture;
     return h;
 }
+
+// The optimum 20 dB horn on WR-90.
+inline Horn wr90_20dB_horn() { return wr90_horn(150.35886516388183, 135.17839520313333, 100.13321552694133); }
+
+// The same horn with the wavelength and every length times `scale`: the
+// same horn in wavelengths, far out of band.
+inline Horn scaled(Horn h, double scale)
+{
+    for (double* x : {&h.wavelength, &h.H_wg, &h.E_wg, &h.axial_length, &h.H_aperture, &h.E_aperture})
+        *x *= scale;
+    return h;
+}

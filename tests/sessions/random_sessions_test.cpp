@@ -6,6 +6,8 @@
 //
 // QUELMIR_SEED and QUELMIR_SESSIONS in the environment choose another
 // seed and count; a failing session is kept in the temp folder and named.
+#include "shell/text_file.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -108,14 +110,6 @@ Script make_script(std::mt19937& rng)
         os << "c\nq\n";
     s.text = os.str();
     return s;
-}
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
 }
 
 std::vector<std::string> files_in(const std::string& dir)

@@ -165,22 +165,20 @@ TEST(Terminal, MenuKeyIsOneRawKeystrokeThatNoPromptSees)
 
     // U selects at once, without Enter and without echo; if the key also
     // reached the prompt, "uy" would read as no and nothing would change.
-    t.type("u");
-    ASSERT_TRUE(t.wait_for("Change to alternate units(Yes or No) "));
-    EXPECT_EQ(t.take().rfind(" \r\n\r\nCurrently using Metric  units", 0), 0u);
-    t.type("y\r");
-    ASSERT_TRUE(t.wait_for(pause_prompt));
-    t.type("c\r");
-    ASSERT_TRUE(t.wait_for(menu_end));
-    t.take();
-    t.type("u");
-    ASSERT_TRUE(t.wait_for("Change to alternate units(Yes or No) "));
-    EXPECT_NE(t.take().find("Currently using English units"), std::string::npos);
-    t.type("n\r");
-    ASSERT_TRUE(t.wait_for(pause_prompt));
-    t.type("c\r");
-    ASSERT_TRUE(t.wait_for(menu_end));
-    t.take();
+    const struct {
+        const char* in_force;
+        const char* answer;
+    } switches[] = {{"Metric  units", "y\r"}, {"English units", "n\r"}};
+    for (const auto& s : switches) {
+        t.type("u");
+        ASSERT_TRUE(t.wait_for("Change to alternate units(Yes or No) "));
+        EXPECT_EQ(t.take().rfind(std::string(" \r\n\r\nCurrently using ") + s.in_force, 0), 0u) << s.in_force;
+        t.type(s.answer);
+        ASSERT_TRUE(t.wait_for(pause_prompt));
+        t.type("c\r");
+        ASSERT_TRUE(t.wait_for(menu_end));
+        t.take();
+    }
 
     // Ctrl+C at the menu ends the program at once, with status 0.
     t.type("\x03");
