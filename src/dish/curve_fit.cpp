@@ -153,7 +153,7 @@ void OffsetDish::curve_fit()
     con.out << "Average surface error for " << off_num - 1 << " points on surface = "
             << std::sqrt(min_error / (off_num - 1)) / metric << units;
     if (!has_results()) {
-        con.out << "\n\nThe best trial gives no parabola with a real, positive focal length:"
+        con.out << "\n\nThe best trial gives no parabola with a real focal length:"
                 << " \nno results.";
         bad = 4;
     }

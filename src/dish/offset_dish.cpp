@@ -121,7 +121,7 @@ void OffsetDish::three_points()
     // The full parabola reaches as far below the axis as the top edge is above it.
     f_over_D = focal_length / ((ytop + ybot) * 2);
     if (!has_results()) {
-        con.out << "\n\nThese measurements give no parabola with a real, positive focal length:"
+        con.out << "\n\nThese measurements give no parabola with a real focal length:"
                 << " \nno results.";
         bad = 4;
     }

@@ -92,6 +92,7 @@ public:
     FocusView focus_view() const;
     FeedTaper feed_taper(double aim, double small_angle) const;
     // True when the solved geometry and everything the result steps derive
-    // from it are real, finite numbers with a positive focal length.
+    // from it are real, finite numbers (a failed search may still leave a
+    // negative focal length, whose results are shown as they are).
     bool has_results() const;
 };

@@ -46,7 +46,7 @@ FeedTaper OffsetDish::feed_taper(double aim, double small_angle) const
 bool OffsetDish::has_results() const
 {
     auto real = [](double v) { return std::isfinite(v); };
-    if (!(focal_length > 0) || !real(focal_length) || !real(tilt_angle) || !real(xbot)
+    if (!real(focal_length) || !real(tilt_angle) || !real(xbot)
         || !real(ybot) || !real(xtop) || !real(ytop) || !real(f_over_D))
         return false;
     FocusView v = focus_view();

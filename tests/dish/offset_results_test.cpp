@@ -210,12 +210,16 @@ TEST(OffsetResults, GeometryWithoutValueIsNoResult)
     };
     const Case cases[] = {
         {"zero focal length", [](OffsetDish& od) { od.focal_length = 0; }},
-        {"negative focal length", [](OffsetDish& od) { od.focal_length = -364; }},
         {"nan focal length", [](OffsetDish& od) { od.focal_length = std::nan(""); }},
         {"infinite f/D", [](OffsetDish& od) { od.f_over_D = HUGE_VAL; }},
         {"top edge on the axis", [](OffsetDish& od) { od.ytop = 0; od.f_over_D = 1; }},
     };
     EXPECT_TRUE(worked_example().has_results());
+    // A failed tilt search can leave a negative focal length: its results
+    // are finite and are shown as they are.
+    OffsetDish negative = worked_example();
+    negative.focal_length = -57.51;
+    EXPECT_TRUE(negative.has_results());
     for (const Case& k : cases) {
         OffsetDish od = worked_example();
         k.spoil(od);

@@ -71,45 +71,89 @@ struct Script {
     }
 };
 
-Script make_script(std::mt19937& rng)
+std::string random_token(std::mt19937& rng)
 {
-    Script s;
-    std::ostringstream os;
-    os << "\n";
-    std::uniform_int_distribution<int> length(5, 120), kind(0, 99);
     auto pick = [&](const auto& table) {
         return std::string(table[std::uniform_int_distribution<std::size_t>(
             0, std::size(table) - 1)(rng)]);
     };
-    int n = length(rng);
-    for (int i = 0; i < n; ++i) {
-        int k = kind(rng);
-        std::string token;
-        if (k < 15)
-            token = std::string(1, menu_keys[std::uniform_int_distribution<std::size_t>(
-                                       0, sizeof menu_keys - 2)(rng)]);
-        else if (k < 50)
-            token = pick(typical);
-        else if (k < 62)
-            token = pick(extreme);
-        else if (k < 70)
-            token = pick(garbage);
-        else if (k < 85)
-            token = pick(answers);
-        else if (k < 90)
-            token = random_word(rng, 1 + rng() % 8) + ".PS";
-        else if (k < 92)
-            token = random_word(rng, 1100 + rng() % 2000);  // longer than any buffer
-        else if (k < 97)
-            token = "";  // an empty line
-        else
-            token = "no-such-folder/" + random_word(rng, 4);
-        os << token << (rng() % 3 == 0 ? " " : "\n");
-    }
+    int k = std::uniform_int_distribution<int>(0, 99)(rng);
+    if (k < 15)
+        return std::string(1, menu_keys[std::uniform_int_distribution<std::size_t>(
+                                  0, sizeof menu_keys - 2)(rng)]);
+    if (k < 50)
+        return pick(typical);
+    if (k < 62)
+        return pick(extreme);
+    if (k < 70)
+        return pick(garbage);
+    if (k < 85)
+        return pick(answers);
+    if (k < 90)
+        return random_word(rng, 1 + rng() % 8) + ".PS";
+    if (k < 92)
+        return random_word(rng, 1100 + rng() % 2000);  // longer than any buffer
+    if (k < 97)
+        return "";  // an empty line
+    return "no-such-folder/" + random_word(rng, 4);
+}
+
+// Random keys and answers from the start.
+Script make_script(std::mt19937& rng)
+{
+    std::ostringstream os;
+    os << "\n";
+    int n = std::uniform_int_distribution<int>(5, 120)(rng);
+    for (int i = 0; i < n; ++i)
+        os << random_token(rng) << (rng() % 3 == 0 ? " " : "\n");
     if (rng() % 4 != 0)
         os << "c\nq\n";
-    s.text = os.str();
-    return s;
+    return Script{os.str()};
+}
+
+// One of the scripted sessions with some of its answers replaced, dropped
+// or repeated: these reach deep into the tasks, where purely random
+// scripts rarely get.
+Script mutate_script(std::mt19937& rng, const std::vector<std::string>& seeds)
+{
+    const std::string& seed = seeds[rng() % seeds.size()];
+    std::ostringstream os;
+    std::size_t i = 0;
+    while (i < seed.size()) {
+        std::size_t end = seed.find_first_of(" \n", i);
+        if (end == std::string::npos)
+            end = seed.size();
+        std::string token = seed.substr(i, end - i);
+        std::string gap = end < seed.size() ? std::string(1, seed[end]) : "";
+        i = end + 1;
+        int k = std::uniform_int_distribution<int>(0, 99)(rng);
+        if (i > 1 && k < 12)
+            token = random_token(rng);
+        else if (i > 1 && k < 15)
+            continue;
+        else if (k < 18)
+            os << token << gap;
+        os << token << gap;
+    }
+    return Script{os.str()};
+}
+
+std::vector<std::string> session_scripts()
+{
+    std::vector<std::string> scripts;
+    std::string dir = std::string(QUELMIR_TEST_DATA) + "/sessions";
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            std::string name = e->d_name;
+            if (name.size() > 3 && name.compare(name.size() - 3, 3, ".in") == 0)
+                scripts.push_back(name);
+        }
+        ::closedir(d);
+    }
+    std::sort(scripts.begin(), scripts.end());  // the same order on every machine
+    for (std::string& name : scripts)
+        name = read_file(dir + "/" + name);
+    return scripts;
 }
 
 std::vector<std::string> files_in(const std::string& dir)
@@ -217,9 +261,11 @@ TEST(RandomSessions, EndCleanlyWithoutNonFiniteNumbersOrStrayFiles)
     const unsigned long seed = env_number("QUELMIR_SEED", 20261222);
     const unsigned long count = env_number("QUELMIR_SESSIONS", 3000);
     std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
+    const std::vector<std::string> seeds = session_scripts();
+    ASSERT_FALSE(seeds.empty());
     std::vector<Script> scripts;
     for (unsigned long i = 0; i < count; ++i)
-        scripts.push_back(make_script(rng));
+        scripts.push_back(i % 2 ? mutate_script(rng, seeds) : make_script(rng));
 
     std::string root = ::testing::TempDir() + "quelmir_random_" + std::to_string(::getpid());
     ::mkdir(root.c_str(), 0755);
