@@ -38,6 +38,20 @@ void put_value(std::ostream& os, double value)
 }
 
 // The focal point of the lens sits at the horn's E-plane phase centre.
+// One plate of the table: its number, the single and double radii, and
+// the extra width over the centre plate; `gap` sets the width column under
+// its heading, which differs between the two tables.
+void plate_row(std::ostream& os, std::int16_t i, double single, double twice, const char* gap,
+               double wider)
+{
+    os << "    " << i << "      ";
+    put_length(os, single);
+    os << "     ";
+    put_length(os, twice);
+    os << gap << "min + ";
+    put_value(os, wider);
+}
+
 double horn_distance(const Lens& l) { return l.lens_focal_length - l.E_phase_center * l.wavelength; }
 
 // The focus moved to the H-plane phase centre.
@@ -125,12 +139,7 @@ void Lens::write_data(std::ostream& ostrm, std::int16_t interactive)
             double wider = radius[0] - radius[i];
             if (std::isfinite(wider))
                 width_increase = wider;
-            ostrm << "    " << i << "      ";
-            put_length(ostrm, radius[i]);
-            ostrm << "     ";
-            put_length(ostrm, radius_2[i]);
-            ostrm << "    min + ";
-            put_value(ostrm, wider);
+            plate_row(ostrm, i, radius[i], radius_2[i], "    ", wider);
             ostrm << "\n";
         }
     } else {
@@ -150,12 +159,7 @@ void Lens::write_data(std::ostream& ostrm, std::int16_t interactive)
                 width_increase = wider;
             c_radius[i] = curve(c_radius[0], i, spacing);
             shift[i] = (radius[0] - radius[i]) - (c_radius[0] - c_radius[i]);
-            ostrm << "    " << i << "      ";
-            put_length(ostrm, radius[i]);
-            ostrm << "     ";
-            put_length(ostrm, radius_2[i]);
-            ostrm << "       min + ";
-            put_value(ostrm, wider);
+            plate_row(ostrm, i, radius[i], radius_2[i], "       ", wider);
             ostrm << "   ";
             put_value(ostrm, shift[i] / 2.0);
             ostrm << "\n";
