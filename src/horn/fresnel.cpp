@@ -33,22 +33,37 @@ double fresnel_g(double z)
     return 1 / (2 + 4.142 * z + 3.492 * z * z + 6.67 * z * z * z);
 }
 
+namespace {
+
+// What C and S share: the magnitude of the argument with its sign, the
+// auxiliary functions f and g, and the cosine and sine of pi/2 z^2.
+struct FresnelParts {
+    double sign = 1;
+    double f, g, c, s;
+    explicit FresnelParts(double z)
+    {
+        if (lib_init != 0)
+            fresnel_init();
+        if (z < 0) {
+            z = -z;
+            sign = -1;
+        }
+        double x = Pi2 * z * z;
+        f = fresnel_f(z);
+        g = fresnel_g(z);
+        c = std::cos(x);
+        s = std::sin(x);
+    }
+};
+
+}  // namespace
+
 // C is odd: the bounds of a negative argument are those of its magnitude,
 // negated and swapped.
 double fresnel_cos(double z, double& low, double& high)
 {
-    if (lib_init != 0)
-        fresnel_init();
-    double sign = 1;
-    if (z < 0) {
-        z = -z;
-        sign = -1;
-    }
-    double x = Pi2 * z * z;
-    double f = fresnel_f(z);
-    double g = fresnel_g(z);
-    double c = std::cos(x);
-    double s = std::sin(x);
+    const FresnelParts p(z);
+    const double sign = p.sign, f = p.f, g = p.g, c = p.c, s = p.s;
     double value = 0.5 + f * s - g * c;
     double fs1 = (f + err_fg) * s;
     double fs2 = (f - err_fg) * s;
@@ -66,18 +81,8 @@ double fresnel_cos(double z, double& low, double& high)
 
 double fresnel_sin(double z, double& low, double& high)
 {
-    if (lib_init != 0)
-        fresnel_init();
-    double sign = 1;
-    if (z < 0) {
-        z = -z;
-        sign = -1;
-    }
-    double x = Pi2 * z * z;
-    double f = fresnel_f(z);
-    double g = fresnel_g(z);
-    double c = std::cos(x);
-    double s = std::sin(x);
+    const FresnelParts p(z);
+    const double sign = p.sign, f = p.f, g = p.g, c = p.c, s = p.s;
     double value = 0.5 - f * c - g * s;
     double fc1 = (f + err_fg) * c;
     double fc2 = (f - err_fg) * c;
