@@ -1,9 +1,9 @@
-#include "shell/menu.h"
+#include "shell/command_line.h"
 
 #include <iostream>
 
-int main()
+int main(int argc, char* argv[])
 {
     std::ios::sync_with_stdio(false);
-    return run_program();
+    return run_command_line(argc, argv);
 }

@@ -1,0 +1,61 @@
+// A centre-fed paraboloid illuminated by a sampled feed (feed_pattern.h)
+// whose phase centre lies at the focus: edge angle, space attenuation,
+// spillover and illumination efficiencies, and the f/D that suits the feed
+// best. Geometrical optics from the focus to the aperture plane (Silver,
+// Microwave Antenna Theory and Design, section 12.5; Balanis, Antenna
+// Theory, 3rd ed., section 15.4, eqs. 15-52 to 15-57). Angles in radians,
+// efficiencies as ratios, lengths in mm. Pure computation.
+#pragma once
+
+#include "pattern/feed_pattern.h"
+
+#include <vector>
+
+// Half-angle from the axis to the rim seen from the focus:
+// tan(psi0 / 2) = 1 / (4 f/D).
+double edge_angle(double f_over_D);
+// The rim lies 2 f / (1 + cos psi0) from the focus, the vertex f: the
+// spherical spreading over that extra path, in dB (positive).
+double space_attenuation_dB(double edge_angle);
+
+struct DishIllumination {
+    double edge_angle = 0;  // radians
+    // Power of the feed inside the rim over all the power it radiates.
+    double spillover = 0;
+    // Gain of the dish over that of its uniformly lit aperture, for the
+    // feed's co-polar field: the product of spillover and illumination.
+    double aperture = 0;
+    // aperture / spillover: the taper across the mouth together with the
+    // losses to the feed's phase error and cross-polar field.
+    double illumination() const { return spillover > 0 ? aperture / spillover : 0.0; }
+};
+
+// The running integrals of one feed, for any dish edge angle in O(1):
+//   spillover = int_0^psi0 P(psi) sin psi dpsi / int_0^pi P sin psi dpsi,
+//   aperture  = cot^2(psi0/2) / pi |int_0^psi0 C(psi) tan(psi/2) dpsi|^2
+//               / int_0^pi P sin psi dpsi,
+// P and C the phi integrals of |E|^2 and of the co-polar field; C is taken
+// about the focus, `focus_mm` along the axis from the mouth (negative:
+// inside the horn), by exp(-jk z cos psi). Trapezoidal rule on the pattern's
+// own samples, the partial step to psi0 interpolated.
+class DishEfficiency {
+public:
+    DishEfficiency(const FeedPattern& feed, double focus_mm);
+    DishIllumination at_edge(double edge_angle) const;
+    DishIllumination at(double f_over_D) const { return at_edge(edge_angle(f_over_D)); }
+
+private:
+    double step_;
+    std::vector<double> power_;   // integrand P sin psi
+    std::vector<Complex> co_;     // integrand C tan(psi / 2)
+    std::vector<double> power_sum_;
+    std::vector<Complex> co_sum_;
+    double total_ = 0;
+};
+
+// The f/D from lo to hi whose aperture efficiency is highest.
+struct BestFocus {
+    double f_over_D = 0;
+    DishIllumination dish;
+};
+BestFocus best_f_over_D(const DishEfficiency& dish, double lo = 0.25, double hi = 1.2);

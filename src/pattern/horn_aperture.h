@@ -1,0 +1,103 @@
+// Horn mouths as radiating apertures: the field in the mouth (the guide's
+// mode with the spherical phase of the flare, taken as quadratic about the
+// flare's apex) and its radiation integral F = integral of E_a exp(jk r'.r)
+// over the mouth, whose x and y parts give the far field of a Huygens
+// aperture (feed_pattern.h). Lengths in mm, angles in radians; F in mm^2
+// for a mouth field of 1 at its centre (TE10) or its guide normalisation
+// (TE11, TM11). The mouth lies in the plane z = 0, the E field along y,
+// the H-plane is phi = 0, the E-plane phi = 90 degrees. Pure computation.
+#pragma once
+
+#include <complex>
+#include <vector>
+
+using Complex = std::complex<double>;
+
+// Distance along the axis from the apex of a flare to its mouth, mm: the
+// walls open from `guide` to `mouth` over `axial_length`. Infinite (a plane
+// wave) when the walls do not open.
+double apex_distance(double guide, double mouth, double axial_length);
+
+struct PyramidalHorn {
+    double wavelength = 0;  // mm
+    double H_wg = 0, E_wg = 0;              // inside of the feeding guide
+    double H_aperture = 0, E_aperture = 0;  // mouth
+    double axial_length = 0;                // guide to mouth along the axis
+};
+
+struct ConicalHorn {
+    double wavelength = 0;
+    double guide_dia = 0;
+    double mouth_dia = 0;
+    double axial_length = 0;
+    bool dual_mode = false;  // TM11 added to TE11 (see conical_field)
+};
+
+// The two parts of a radiation integral.
+struct Radiation {
+    Complex x, y;
+};
+
+// The far-field source of the pattern sampler: F at one sin(theta) for a
+// set of phi, and the largest extent of the mouth (mm), which sets how
+// finely the pattern must be sampled.
+class Aperture {
+public:
+    virtual ~Aperture() = default;
+    virtual void radiation(double sin_theta, const std::vector<double>& phi, std::vector<Radiation>& out) const = 0;
+    virtual double extent() const = 0;
+};
+
+// TE10 mouth: E_y = cos(pi x / A) exp(-jk (x^2 / 2 rho_H + y^2 / 2 rho_E)),
+// rho_H and rho_E the apex distances of the H- and E-plane flares.
+// F_y = I1(kx) I2(ky) in closed form with Fresnel integrals (Balanis,
+// Antenna Theory, 3rd ed., sections 13.2 to 13.4, eqs. 13-46 to 13-48;
+// Love, Electromagnetic Horn Antennas); F_x = 0.
+class PyramidalAperture : public Aperture {
+public:
+    explicit PyramidalAperture(const PyramidalHorn& horn);
+    Complex Fy(double kx, double ky) const;
+    void radiation(double sin_theta, const std::vector<double>& phi, std::vector<Radiation>& out) const override;
+    double extent() const override;
+
+private:
+    PyramidalHorn horn_;
+    double k_;
+    double rho_H_, rho_E_;
+};
+
+// Circular mouth with TE11 and, for the dual-mode feed, TM11; radiation
+// integrals over the radius by Gauss-Legendre quadrature, the angle in
+// closed form through the Bessel identities (Silver, Microwave Antenna
+// Theory and Design, section 6.8; Balanis section 13.6).
+class ConicalAperture : public Aperture {
+public:
+    // `nodes` of the radial quadrature; 0 chooses them from the size.
+    explicit ConicalAperture(const ConicalHorn& horn, int nodes = 0);
+    void radiation(double sin_theta, const std::vector<double>& phi, std::vector<Radiation>& out) const override;
+    double extent() const override;
+    // Co-polar E-plane (e) and H-plane (h) parts: the far field is
+    // E_theta = e sin(phi), E_phi = h cos(phi), times the Huygens factor.
+    void planes(double sin_theta, Complex& e, Complex& h) const;
+    // The same for each mode alone, TM11 at unit amplitude.
+    void mode_planes(double sin_theta, Complex& e_te, Complex& h_te, Complex& e_tm, Complex& h_tm) const;
+    // Amplitude of TM11 against TE11 (mouth fields as written in the
+    // source), and the power TM11 carries over that of TE11.
+    double tm11_amplitude() const { return alpha_; }
+    double tm11_power_ratio() const;
+
+private:
+    ConicalHorn horn_;
+    double k_;
+    double kc_te_, kc_tm_;  // cutoff wavenumbers, 1/mm
+    double alpha_ = 0;
+    double equal_beam_amplitude() const;
+    // Quadrature nodes over the radius, with the mode functions there and
+    // the weights times radius times the mouth's phase.
+    std::vector<double> rho_;
+    std::vector<Complex> te0_, te2_, tm0_, tm2_;
+};
+
+// First zeros of J1' and of J1: TE11 and TM11 cutoffs are chi / radius.
+inline constexpr double chi_TE11 = 1.8411837813406593;
+inline constexpr double chi_TM11 = 3.8317059702075125;

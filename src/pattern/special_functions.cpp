@@ -1,0 +1,161 @@
+#include "pattern/special_functions.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+// C + jS = sum over m of (j pi z^2 / 2)^m / m! * z / (2m + 1): the power
+// series of Abramowitz and Stegun 7.3.11 and 7.3.13 in one complex sum.
+// Below |z| = 1.5 its terms stay small, so nothing cancels.
+std::complex<double> fresnel_series(double z)
+{
+    const std::complex<double> step(0, Pi * z * z / 2);
+    std::complex<double> power(1, 0);
+    std::complex<double> sum(0, 0);
+    for (int m = 0; m < 60; ++m) {
+        if (m > 0)
+            power *= step / static_cast<double>(m);
+        std::complex<double> term = power * (z / (2 * m + 1));
+        sum += term;
+        if (std::abs(term) < 1e-17 * std::abs(sum))
+            break;
+    }
+    return sum;
+}
+
+// For z > 1.5: C + jS = (1 + j)/2 [1 - exp(j pi z^2 / 2) h] from the
+// continued fraction of the complementary error function, evaluated by the
+// modified Lentz method (Press, Teukolsky, Vetterling and Flannery,
+// Numerical Recipes, section 6.9; Abramowitz and Stegun 7.1.14 and 7.3.22).
+std::complex<double> fresnel_fraction(double z)
+{
+    const double tiny = 1e-300;
+    const double pix2 = Pi * z * z;
+    std::complex<double> b(1.0, -pix2);
+    std::complex<double> cc(1.0 / tiny, 0.0);
+    std::complex<double> d = 1.0 / b;
+    std::complex<double> h = d;
+    double n = -1;
+    for (int k = 2; k <= 200; ++k) {
+        n += 2;
+        double a = -n * (n + 1);
+        b += 4.0;
+        d = 1.0 / (a * d + b);
+        cc = b + a / cc;
+        std::complex<double> del = cc * d;
+        h *= del;
+        if (std::abs(del.real() - 1.0) + std::abs(del.imag()) < 1e-16)
+            break;
+    }
+    h *= std::complex<double>(z, -z);
+    std::complex<double> turn(std::cos(0.5 * pix2), std::sin(0.5 * pix2));
+    return std::complex<double>(0.5, 0.5) * (1.0 - turn * h);
+}
+
+}  // namespace
+
+std::complex<double> fresnel_cs(double z)
+{
+    double a = std::fabs(z);
+    std::complex<double> cs = a <= 1.5 ? fresnel_series(a) : fresnel_fraction(a);
+    // Both integrals are odd functions of z.
+    return z < 0 ? -cs : cs;
+}
+
+// Polynomial approximations of Abramowitz and Stegun 9.4.1 to 9.4.6:
+// below x = 3 a series in (x/3)^2, above it an amplitude and a phase in 3/x.
+double bessel_j0(double x)
+{
+    if (x <= 3.0) {
+        double y = (x / 3) * (x / 3);
+        return 1
+               + y * (-2.2499997
+                      + y * (1.2656208 + y * (-0.3163866 + y * (0.0444479 + y * (-0.0039444 + y * 0.0002100)))));
+    }
+    double y = 3 / x;
+    double f0 = 0.79788456
+                + y * (-0.00000077
+                       + y * (-0.00552740 + y * (-0.00009512 + y * (0.00137237 + y * (-0.00072805 + y * 0.00014476)))));
+    double t0 = x - 0.78539816
+                + y * (-0.04166397
+                       + y * (-0.00003954 + y * (0.00262573 + y * (-0.00054125 + y * (-0.00029333 + y * 0.00013558)))));
+    return f0 * std::cos(t0) / std::sqrt(x);
+}
+
+double bessel_j1(double x)
+{
+    if (x <= 3.0) {
+        double y = (x / 3) * (x / 3);
+        return x
+               * (0.5
+                  + y * (-0.56249985
+                         + y * (0.21093573 + y * (-0.03954289 + y * (0.00443319 + y * (-0.00031761 + y * 0.00001109))))));
+    }
+    double y = 3 / x;
+    double f1 = 0.79788456
+                + y * (0.00000156
+                       + y * (0.01659667 + y * (0.00017105 + y * (-0.00249511 + y * (0.00113653 + y * -0.00020033)))));
+    double t1 = x - 2.35619449
+                + y * (0.12499612
+                       + y * (0.00005650 + y * (-0.00637879 + y * (0.00074348 + y * (0.00079824 + y * -0.00029166)))));
+    return f1 * std::cos(t1) / std::sqrt(x);
+}
+
+void bessel_j0_j2(double x, double& j0, double& j2)
+{
+    j0 = bessel_j0(x);
+    // J2 = 2 J1 / x - J0 loses digits to cancellation near 0, where the
+    // series x^2/8 - x^4/96 + x^6/3072 is exact enough instead.
+    if (x < 0.5) {
+        double x2 = x * x;
+        j2 = x2 / 8 * (1 - x2 / 12 * (1 - x2 / 32));
+        return;
+    }
+    j2 = 2 * bessel_j1(x) / x - j0;
+}
+
+// Newton's method on the Legendre polynomial from the usual first guess of
+// its k-th root (Abramowitz and Stegun 25.4.29; Numerical Recipes 4.5).
+GaussRule gauss_legendre(int n, double lo, double hi)
+{
+    GaussRule r;
+    r.x.resize(static_cast<std::size_t>(n));
+    r.w.resize(static_cast<std::size_t>(n));
+    double mid = 0.5 * (hi + lo);
+    double half = 0.5 * (hi - lo);
+    for (int i = 0; i < (n + 1) / 2; ++i) {
+        double z = std::cos(Pi * (i + 0.75) / (n + 0.5));
+        double dp = 0;
+        for (int iter = 0; iter < 100; ++iter) {
+            double p0 = 1, p1 = 0;
+            for (int j = 0; j < n; ++j) {
+                double p2 = p1;
+                p1 = p0;
+                p0 = ((2 * j + 1) * z * p1 - j * p2) / (j + 1);
+            }
+            dp = n * (z * p0 - p1) / (z * z - 1);
+            double dz = p0 / dp;
+            z -= dz;
+            if (std::fabs(dz) < 1e-15)
+                break;
+        }
+        // Recompute the derivative at the converged root for the weight.
+        double p0 = 1, p1 = 0;
+        for (int j = 0; j < n; ++j) {
+            double p2 = p1;
+            p1 = p0;
+            p0 = ((2 * j + 1) * z * p1 - j * p2) / (j + 1);
+        }
+        dp = n * (z * p0 - p1) / (z * z - 1);
+        double w = 2 * half / ((1 - z * z) * dp * dp);
+        auto lo_i = static_cast<std::size_t>(i);
+        auto hi_i = static_cast<std::size_t>(n - 1 - i);
+        r.x[lo_i] = mid - half * z;
+        r.x[hi_i] = mid + half * z;
+        r.w[lo_i] = w;
+        r.w[hi_i] = w;
+    }
+    return r;
+}

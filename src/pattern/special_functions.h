@@ -1,0 +1,27 @@
+// The special functions of the aperture far fields, at double precision:
+// Fresnel integrals, Bessel functions of the first kind, and Gauss-Legendre
+// nodes. Pure computation. The horn module's own Fresnel approximation
+// (absolute error 0.002) is enough for gains and phase centres but not for
+// patterns 40 dB down, hence these.
+#pragma once
+
+#include <complex>
+#include <vector>
+
+// C(z) + j S(z), the Fresnel integrals of argument z (any sign), with
+// C(z) = integral from 0 to z of cos(pi t^2 / 2) dt and S likewise with sin;
+// relative error near 1e-14.
+std::complex<double> fresnel_cs(double z);
+
+// J0(x), J1(x) and J2(x) for x >= 0; absolute error below 1e-7.
+double bessel_j0(double x);
+double bessel_j1(double x);
+// J0 and J2 together, the pair the circular apertures need.
+void bessel_j0_j2(double x, double& j0, double& j2);
+
+// Abscissas and weights of the n-point Gauss-Legendre rule on [lo, hi].
+struct GaussRule {
+    std::vector<double> x;
+    std::vector<double> w;
+};
+GaussRule gauss_legendre(int n, double lo, double hi);

@@ -1,0 +1,61 @@
+#include "shell/command_line.h"
+
+#include "shell/console.h"
+#include "shell/menu.h"
+#include "shell/pattern_command.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#ifndef QUELMIR_VERSION
+#error "QUELMIR_VERSION comes from project(... VERSION ...) in CMakeLists.txt"
+#endif
+
+namespace {
+
+void write_usage(std::ostream& os)
+{
+    os << "Usage: quelmir\n"
+       << "       quelmir pattern FILE | DIMENSIONS [OPTION]...\n"
+       << "       quelmir --help | -h | --version\n"
+       << "\n"
+       << "QUELMIR is a calculator for radio amateurs who build microwave antennas:\n"
+       << "pyramidal and conical horns, dual-mode and rectangular dish feeds, centre-fed\n"
+       << "and offset dishes, metal-plate lenses, antenna ranges and noise-figure\n"
+       << "measurements, with full-scale PostScript construction templates.\n"
+       << "\n"
+       << "Run without arguments it is interactive: press Enter, then one letter of the\n"
+       << "menu, and answer its questions. The answers may also be piped in, for example\n"
+       << "  printf '\\nh\\n10368\\n22.86 10.16\\n20\\nn\\nn\\nc\\nq\\n' | quelmir\n"
+       << "\n"
+       << "The feed-pattern command:\n"
+       << pattern_usage
+       << "\n"
+       << "The manual: man quelmir (doc/quelmir.1 in the source tree).\n";
+}
+
+}  // namespace
+
+const char* version_line() { return "quelmir " QUELMIR_VERSION; }
+
+int run_command_line(int argc, const char* const argv[])
+{
+    if (argc <= 1)
+        return run_program();
+    std::string first = argv[1];
+    Console& con = console();
+    if (argc == 2 && (first == "--help" || first == "-h")) {
+        write_usage(con.out);
+        return 0;
+    }
+    if (argc == 2 && first == "--version") {
+        con.out << version_line() << "\n";
+        return 0;
+    }
+    if (first == "pattern")
+        return pattern_command(std::vector<std::string>(argv + 2, argv + argc));
+    con.err << "quelmir: unknown argument '" << first << "'\n";
+    write_usage(con.err);
+    return 2;
+}

@@ -1,0 +1,11 @@
+// The program's command line. Without arguments the interactive program
+// runs; --help (-h) and --version write to standard output and return 0;
+// `pattern ...` runs the feed-pattern command; anything else writes the
+// usage to the error stream and returns 2. Returns the exit status.
+#pragma once
+
+int run_command_line(int argc, const char* const argv[]);
+
+// The program's name and version, "quelmir 3.0": the project's version,
+// set once in CMakeLists.txt.
+const char* version_line();

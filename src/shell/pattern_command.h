@@ -1,0 +1,17 @@
+// `quelmir pattern`: the far field of a horn read from one of the program's
+// templates or given by its dimensions, its beamwidths, directivity and
+// phase centres, and with --fd how it lights a centre-fed dish. Writes the
+// summary (or with --table the pattern's columns) to the console's output
+// and an optional PostScript plot; a refusal is one line on the console's
+// error stream. Returns the exit status: 0, 1 for bad data (nothing
+// written), 2 for a usage error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// `args` are the words after "pattern".
+int pattern_command(const std::vector<std::string>& args);
+
+// The lines of --help that describe the command.
+extern const char* const pattern_usage;

@@ -1,0 +1,279 @@
+#include "shell/pattern_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <locale>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+constexpr double deg = 57.29577951308232;  // degrees per radian
+constexpr double points_per_mm = 72 / 25.4;
+
+// A frame on the page, mm, and the ranges its axes show.
+struct Panel {
+    double left, bottom, width, height;
+    double x_lo, x_hi, y_lo, y_hi;
+    double x(double v) const { return (left + (v - x_lo) / (x_hi - x_lo) * width) * points_per_mm; }
+    double y(double v) const { return (bottom + (v - y_lo) / (y_hi - y_lo) * height) * points_per_mm; }
+};
+
+std::string ps_string(const std::string& s)
+{
+    std::string out = "(";
+    for (char c : s) {
+        if (c == '(' || c == ')' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + ")";
+}
+
+// A figure for a label, in the program's general format.
+std::string figure(double v, int digits = 3)
+{
+    std::ostringstream os;
+    os.imbue(std::locale::classic());
+    os.precision(digits);
+    os << v;
+    return os.str();
+}
+
+class Page {
+public:
+    Page()
+    {
+        os_.imbue(std::locale::classic());
+        os_.setf(std::ios::fixed);
+        os_.precision(2);
+    }
+    std::ostream& os() { return os_; }
+    std::string text() const { return os_.str(); }
+
+    void font(const char* name, double size) { os_ << "/" << name << " findfont " << size << " scalefont setfont\n"; }
+    void color(double r, double g, double b) { os_ << r << " " << g << " " << b << " setrgbcolor\n"; }
+    void line(double x1, double y1, double x2, double y2)
+    {
+        os_ << "newpath " << x1 << " " << y1 << " moveto " << x2 << " " << y2 << " lineto stroke\n";
+    }
+    // Text at a point: align 0 left, 0.5 centred, 1 right.
+    // Text at a point: align 0 left, 0.5 centred, 1 right; `boxed` on a
+    // white ground, so that a curve under it does not hide it.
+    void label(double x, double y, const std::string& s, double align = 0, bool boxed = false)
+    {
+        os_ << x << " " << y << " moveto " << ps_string(s);
+        if (align > 0)
+            os_ << " dup stringwidth pop " << -align << " mul 0 rmoveto";
+        os_ << (boxed ? " boxshow\n" : " show\n");
+    }
+    void style(double width, const char* dash) { os_ << width << " setlinewidth [" << dash << "] 0 setdash\n"; }
+
+private:
+    std::ostringstream os_;
+};
+
+void frame(Page& pg, const Panel& p, double x_tick, double y_tick, const std::string& x_name,
+           const std::string& y_name, int x_digits)
+{
+    pg.style(0.3, "");
+    pg.color(0.75, 0.75, 0.75);
+    for (double v = p.x_lo; v <= p.x_hi + 1e-9; v += x_tick)
+        pg.line(p.x(v), p.y(p.y_lo), p.x(v), p.y(p.y_hi));
+    for (double v = p.y_lo; v <= p.y_hi + 1e-9; v += y_tick)
+        pg.line(p.x(p.x_lo), p.y(v), p.x(p.x_hi), p.y(v));
+    pg.color(0, 0, 0);
+    pg.style(0.8, "");
+    pg.os() << "newpath " << p.x(p.x_lo) << " " << p.y(p.y_lo) << " " << p.width * points_per_mm << " "
+            << p.height * points_per_mm << " rectstroke\n";
+    pg.font("Helvetica", 8);
+    for (double v = p.x_lo; v <= p.x_hi + 1e-9; v += x_tick)
+        pg.label(p.x(v), p.y(p.y_lo) - 10, figure(std::round(v * 100) / 100, x_digits), 0.5);
+    for (double v = p.y_lo; v <= p.y_hi + 1e-9; v += y_tick)
+        pg.label(p.x(p.x_lo) - 3, p.y(v) - 3, figure(v), 1);
+    pg.font("Helvetica", 9);
+    pg.label(p.x(0.5 * (p.x_lo + p.x_hi)), p.y(p.y_lo) - 22, x_name, 0.5);
+    pg.os() << "gsave " << p.x(p.x_lo) - 24 << " " << p.y(0.5 * (p.y_lo + p.y_hi)) << " translate 90 rotate\n";
+    pg.label(0, 0, y_name, 0.5);
+    pg.os() << "grestore\n";
+}
+
+void clip_to(Page& pg, const Panel& p)
+{
+    pg.os() << "gsave newpath " << p.x(p.x_lo) << " " << p.y(p.y_lo) << " " << p.width * points_per_mm << " "
+            << p.height * points_per_mm << " rectclip\n";
+}
+
+void curve(Page& pg, const Panel& p, const std::vector<double>& xs, const std::vector<double>& ys)
+{
+    pg.os() << "newpath\n";
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        // Far below the frame the clip hides it; keep the numbers small.
+        double y = std::max(ys[i], p.y_lo - 10 * (p.y_hi - p.y_lo));
+        pg.os() << p.x(xs[i]) << " " << p.y(y) << (i == 0 ? " moveto\n" : " lineto\n");
+    }
+    pg.os() << "stroke\n";
+}
+
+struct Trace {
+    const char* name;
+    double r, g, b;
+    double width;
+    const char* dash;
+};
+
+void use(Page& pg, const Trace& t)
+{
+    pg.color(t.r, t.g, t.b);
+    pg.style(t.width, t.dash);
+}
+
+// One row of legend entries starting at x, y (points).
+void legend(Page& pg, double x, double y, const std::vector<Trace>& traces)
+{
+    pg.font("Helvetica", 9);
+    for (const Trace& t : traces) {
+        use(pg, t);
+        pg.line(x, y + 3, x + 24, y + 3);
+        pg.color(0, 0, 0);
+        pg.label(x + 28, y, t.name);
+        x += 150;
+    }
+}
+
+const Trace E_trace{"E-plane", 0, 0, 0, 1.2, ""};
+const Trace H_trace{"H-plane", 0.8, 0, 0, 1.2, "6 3"};
+const Trace D45_trace{"45 degrees", 0, 0, 0.8, 1.2, "1.5 2"};
+
+void pattern_panel(Page& pg, const FeedAnalysis& feed, const DishReport* dish)
+{
+    Panel p{25, 150, 170, 90, 0, 90, -40, 0};
+    frame(pg, p, 10, 5, "Angle off axis (degrees)", "Level below the peak (dB)", 3);
+    const FeedPattern& f = feed.pattern;
+    std::vector<double> theta;
+    auto n = static_cast<std::size_t>(f.steps_90) + 1;
+    for (std::size_t i = 0; i < n; ++i)
+        theta.push_back(f.theta(i) * deg);
+    auto forward = [n](const std::vector<double>& v) { return std::vector<double>(v.begin(), v.begin() + static_cast<long>(n)); };
+    clip_to(pg, p);
+    use(pg, D45_trace);
+    curve(pg, p, theta, forward(feed.D45_dB));
+    use(pg, H_trace);
+    curve(pg, p, theta, forward(feed.H_dB));
+    use(pg, E_trace);
+    curve(pg, p, theta, forward(feed.E_dB));
+    pg.os() << "grestore\n";
+    legend(pg, p.x(0), p.y(-40) - 40, {E_trace, H_trace, D45_trace});
+    if (!dish)
+        return;
+
+    double edge = dish->dish.edge_angle * deg;
+    pg.font("Helvetica", 9);
+    pg.color(0, 0, 0);
+    if (edge <= 90) {
+        pg.style(0.8, "4 2");
+        pg.line(p.x(edge), p.y(-40), p.x(edge), p.y(0));
+        pg.style(0.8, "");
+        double align = edge > 60 ? 1 : 0;
+        double shift = edge > 60 ? -3 : 3;
+        pg.label(p.x(edge) + shift, p.y(-2.5), "dish rim " + figure(edge) + " degrees", align, true);
+        // The feed's own level at the rim on each principal plane.
+        const struct {
+            double level;
+            const char* plane;
+            const Trace& t;
+        } marks[] = {{dish->feed_E_dB, "E", E_trace}, {dish->feed_H_dB, "H", H_trace}};
+        double peak_offset = 10 * std::log10(std::norm(feed.pattern.E[0]) / peak_power(feed.pattern));
+        // The upper mark's label goes above it, the lower one's below, so
+        // that two close levels keep both labels readable.
+        bool E_upper = dish->feed_E_dB >= dish->feed_H_dB;
+        for (const auto& m : marks) {
+            double level = m.level + peak_offset;
+            if (level < -40)
+                continue;
+            use(pg, m.t);
+            pg.style(1, "");
+            pg.os() << "newpath " << p.x(edge) << " " << p.y(level) << " 2.5 0 360 arc stroke\n";
+            pg.color(0, 0, 0);
+            bool upper = (m.plane[0] == 'E') == E_upper;
+            pg.label(p.x(edge) + shift + (align > 0 ? -2 : 2), p.y(level) + (upper ? 4 : -11),
+                     std::string(m.plane) + " " + figure(m.level) + " dB", align, true);
+        }
+    }
+    pg.label(p.x(0), p.y(-40) - 54,
+             "Edge taper, with " + figure(dish->space_attenuation_dB) + " dB space attenuation: E-plane "
+                 + figure(dish->taper_E_dB) + " dB, H-plane " + figure(dish->taper_H_dB) + " dB");
+}
+
+void efficiency_panel(Page& pg, const DishReport& dish)
+{
+    double lo = dish.sweep.front().f_over_D;
+    double hi = dish.sweep.back().f_over_D;
+    double tick = (hi - lo) > 1.5 ? 0.25 : 0.1;
+    double start = std::floor(lo / tick) * tick;
+    double stop = std::ceil(hi / tick - 1e-9) * tick;
+    Panel p{25, 40, 170, 70, start, stop, 0, 100};
+    frame(pg, p, tick, 10, "f/D of the dish", "Efficiency (%)", 3);
+    std::vector<double> fd, spill, illum, ap;
+    for (const SweepPoint& s : dish.sweep) {
+        fd.push_back(s.f_over_D);
+        spill.push_back(100 * s.dish.spillover);
+        illum.push_back(100 * s.dish.illumination());
+        ap.push_back(100 * s.dish.aperture);
+    }
+    const Trace spill_trace{"spillover", 0.8, 0, 0, 1.2, "6 3"};
+    const Trace illum_trace{"illumination", 0, 0, 0.8, 1.2, "1.5 2"};
+    const Trace ap_trace{"aperture (product)", 0, 0, 0, 1.6, ""};
+    clip_to(pg, p);
+    use(pg, spill_trace);
+    curve(pg, p, fd, spill);
+    use(pg, illum_trace);
+    curve(pg, p, fd, illum);
+    use(pg, ap_trace);
+    curve(pg, p, fd, ap);
+    pg.os() << "grestore\n";
+    legend(pg, p.x(start), p.y(0) - 40, {ap_trace, spill_trace, illum_trace});
+
+    pg.font("Helvetica", 9);
+    pg.color(0, 0, 0);
+    auto mark = [&](double f, double eff, const std::string& text, const char* dash, double y) {
+        pg.style(0.8, dash);
+        pg.line(p.x(f), p.y(0), p.x(f), p.y(100));
+        pg.style(0.8, "");
+        pg.os() << "newpath " << p.x(f) << " " << p.y(100 * eff) << " 2.5 0 360 arc fill\n";
+        bool right = (f - start) / (stop - start) > 0.7;
+        pg.label(p.x(f) + (right ? -3 : 3), p.y(y), text, right ? 1 : 0, true);
+    };
+    mark(dish.f_over_D, dish.dish.aperture,
+         "f/D " + figure(dish.f_over_D) + ": " + figure(100 * dish.dish.aperture) + " %", "4 2", 8);
+    mark(dish.best.f_over_D, dish.best.dish.aperture,
+         "best f/D " + figure(dish.best.f_over_D) + ": " + figure(100 * dish.best.dish.aperture) + " %", "1 2",
+         18);
+}
+
+}  // namespace
+
+std::string pattern_plot(const FeedAnalysis& feed, const DishReport* dish, const std::string& title,
+                         const std::string& subtitle)
+{
+    Page pg;
+    pg.os() << "%!PS-Adobe-3.0\n"
+            << "%%Title: " << title << "\n"
+            << "%%Creator: quelmir pattern\n"
+            << "%%Pages: 1\n"
+            << "%%EndComments\n"
+            << "%%Page: 1 1\n"
+            << "1 setlinejoin 1 setlinecap\n"
+            << "/boxshow { dup stringwidth pop currentpoint gsave 1 setgray 2 sub exch 1 sub exch\n"
+            << "  3 -1 roll 2 add 10 rectfill grestore show } def\n";
+    pg.font("Helvetica-Bold", 12);
+    pg.label(20 * points_per_mm, 262 * points_per_mm, title);
+    pg.font("Helvetica", 9);
+    pg.label(20 * points_per_mm, 256 * points_per_mm, subtitle);
+    pattern_panel(pg, feed, dish);
+    if (dish)
+        efficiency_panel(pg, *dish);
+    pg.os() << "showpage\n"
+            << "%%EOF\n";
+    return pg.text();
+}

@@ -1,0 +1,134 @@
+#include "shell/template_reader.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <iterator>
+
+namespace {
+
+// The template writers divide each length by the units factor, which for
+// inches is the single-precision 25.4; multiplying by the same number
+// brings back the millimetres they started from.
+const double mm_per_inch = static_cast<double>(25.4f);
+
+struct Reading {
+    double mm = 0;
+    bool found = false;
+    bool inches = false;
+};
+
+// The number after `key` in `line` and the units word after it ("mm." or
+// "inches"); `rest` receives the text that follows the units word.
+bool length_after(const std::string& line, const std::string& key, Reading& r, std::string* rest = nullptr)
+{
+    auto at = line.find(key);
+    if (at == std::string::npos)
+        return false;
+    const char* start = line.c_str() + at + key.size();
+    char* end = nullptr;
+    double value = std::strtod(start, &end);
+    if (end == start)
+        return false;
+    std::istringstream after(end);
+    std::string unit;
+    after >> unit;
+    if (unit == "inches")
+        r.inches = true;
+    else if (unit != "mm.")
+        return false;
+    r.mm = r.inches ? value * mm_per_inch : value;
+    r.found = true;
+    if (rest)
+        std::getline(after, *rest);
+    return true;
+}
+
+// The frequency of a title line "... horn for 10368 MHz".
+bool frequency_in(const std::string& line, const std::string& key, double& freq)
+{
+    auto at = line.find(key);
+    if (at == std::string::npos)
+        return false;
+    const char* start = line.c_str() + at + key.size();
+    char* end = nullptr;
+    freq = std::strtod(start, &end);
+    return end != start && std::string(end).find("MHz") != std::string::npos;
+}
+
+}  // namespace
+
+TemplateDesign read_template(const std::string& text, std::string& why)
+{
+    TemplateDesign d;
+    std::istringstream in(text);
+    std::string line;
+    if (!std::getline(in, line) || line.compare(0, 13, "%! PostScript") != 0) {
+        why = "not a template written by quelmir";
+        return d;
+    }
+    TemplateHorn kind = TemplateHorn::none;
+    bool dish = false;
+    Reading axial, H_ap, E_ap, H_wg, E_wg, guide, mouth;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] != '%')
+            continue;
+        if (line.find("parabolic dish") != std::string::npos)
+            dish = true;
+        if (kind == TemplateHorn::none && line.compare(0, 15, "% Template for ") == 0
+            && frequency_in(line, " horn for ", d.freq)) {
+            if (line.find(" pyramidal horn for ") != std::string::npos)
+                kind = TemplateHorn::pyramidal;
+            else if (line.find(" conical horn for ") != std::string::npos)
+                kind = TemplateHorn::conical;
+        }
+        length_after(line, "Axial length of horn is ", axial);
+        length_after(line, "% Axial length = ", axial);
+        length_after(line, "H-plane aperture of horn is ", H_ap);
+        length_after(line, "E-plane aperture of horn is ", E_ap);
+        std::string rest;
+        if (length_after(line, "Waveguide size is ", H_wg, &rest)) {
+            auto x = rest.find('x');
+            if (x != std::string::npos)
+                length_after(rest, "x ", E_wg);
+        }
+        length_after(line, "Circular waveguide diameter = ", guide);
+        length_after(line, "Conical horn aperture diameter = ", mouth);
+    }
+    if (dish) {
+        why = "a dish template: give a horn or cone template";
+        return d;
+    }
+    if (kind == TemplateHorn::none) {
+        why = "not a horn or cone template written by quelmir (no title line with the frequency)";
+        return d;
+    }
+    struct Need {
+        const Reading* r;
+        const char* line;
+    };
+    const Need pyramidal_needs[] = {{&axial, "axial length"}, {&H_ap, "H-plane aperture"},
+                                    {&E_ap, "E-plane aperture"}, {&H_wg, "waveguide size"},
+                                    {&E_wg, "waveguide size"}};
+    const Need conical_needs[] = {{&guide, "circular waveguide diameter"},
+                                  {&mouth, "aperture diameter"},
+                                  {&axial, "axial length"}};
+    bool pyramidal = kind == TemplateHorn::pyramidal;
+    const Need* begin = pyramidal ? std::begin(pyramidal_needs) : std::begin(conical_needs);
+    const Need* end = pyramidal ? std::end(pyramidal_needs) : std::end(conical_needs);
+    for (const Need* n = begin; n != end; ++n) {
+        if (!n->r->found) {
+            why = std::string("an incomplete template: no ") + n->line + " line";
+            return d;
+        }
+        d.inches = d.inches || n->r->inches;
+    }
+    d.kind = kind;
+    d.axial_length = axial.mm;
+    d.H_aperture = H_ap.mm;
+    d.E_aperture = E_ap.mm;
+    d.H_wg = H_wg.mm;
+    d.E_wg = E_wg.mm;
+    d.guide_dia = guide.mm;
+    d.mouth_dia = mouth.mm;
+    return d;
+}

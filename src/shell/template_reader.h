@@ -1,0 +1,22 @@
+// Reads back the horn that a pyramidal horn template (H, E, F) or a conical
+// flare template (C, G, W) describes, from the comment lines the program
+// wrote into it: frequency, waveguide, mouth and axial length, in mm or in
+// inches as each line says. Returns lengths in mm. No console.
+#pragma once
+
+#include <string>
+
+enum class TemplateHorn { none, pyramidal, conical };
+
+struct TemplateDesign {
+    TemplateHorn kind = TemplateHorn::none;
+    bool inches = false;  // the template's lengths were written in inches
+    double freq = 0;      // MHz
+    double H_wg = 0, E_wg = 0, H_aperture = 0, E_aperture = 0;  // pyramidal, mm
+    double guide_dia = 0, mouth_dia = 0;                         // conical, mm
+    double axial_length = 0;                                     // mm
+};
+
+// The design, or kind none with `why` set to one line saying what is wrong
+// (not a template of this program, a dish template, a missing line).
+TemplateDesign read_template(const std::string& text, std::string& why);
