@@ -55,7 +55,10 @@ int run_command_line(int argc, const char* const argv[])
     }
     if (first == "pattern")
         return pattern_command(std::vector<std::string>(argv + 2, argv + argc));
-    con.err << "quelmir: unknown argument '" << first << "'\n";
+    if (first == "--help" || first == "-h" || first == "--version")
+        con.err << "quelmir: " << first << " takes no other argument\n";
+    else
+        con.err << "quelmir: unknown argument '" << first << "'\n";
     write_usage(con.err);
     return 2;
 }

@@ -1,0 +1,174 @@
+// The radiation integrals of the horn mouths against a direct numerical
+// integration of the same mouth field over the mouth: for the pyramidal
+// horn a different method from its closed Fresnel form, for the conical
+// horn a two-dimensional sum of the mode's field in place of the Bessel
+// identities that reduce it to one dimension.
+#include "pattern/horn_aperture.h"
+
+#include "pattern/feed_pattern.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+const double wavelength_10368 = 299792456.0 / (10368 * 1000.0);
+
+// The optimum 20 dB horn on WR-90 at 10368 MHz, mm.
+PyramidalHorn horn_20dB()
+{
+    return PyramidalHorn{wavelength_10368, 22.86, 10.16, 135.17839520313333, 100.13321552694133, 150.35886516388183};
+}
+
+// F_y by Simpson's rule over the mouth in x and y together, n x n
+// intervals, from the field's definition: cos(pi x / A) across the
+// H-plane and the phase about each flare's apex.
+Complex direct_pyramidal(const PyramidalHorn& h, double theta, double phi, int n)
+{
+    double k = 2 * M_PI / h.wavelength;
+    double rho_H = h.axial_length * h.H_aperture / (h.H_aperture - h.H_wg);
+    double rho_E = h.axial_length * h.E_aperture / (h.E_aperture - h.E_wg);
+    double kx = k * std::sin(theta) * std::cos(phi), ky = k * std::sin(theta) * std::sin(phi);
+    double dx = h.H_aperture / n, dy = h.E_aperture / n;
+    auto weight = [n](int i) { return (i == 0 || i == n) ? 1.0 : (i % 2 ? 4.0 : 2.0); };
+    Complex sum = 0;
+    for (int i = 0; i <= n; ++i) {
+        double x = -h.H_aperture / 2 + i * dx;
+        for (int j = 0; j <= n; ++j) {
+            double y = -h.E_aperture / 2 + j * dy;
+            double phase = -k * (x * x / (2 * rho_H) + y * y / (2 * rho_E)) + kx * x + ky * y;
+            sum += weight(i) * weight(j) * std::cos(M_PI * x / h.H_aperture) * std::polar(1.0, phase);
+        }
+    }
+    return sum * (dx / 3) * (dy / 3);
+}
+
+TEST(PyramidalAperture, ClosedFormAgreesWithNumericalIntegration)
+{
+    PyramidalHorn h = horn_20dB();
+    PyramidalAperture a(h);
+    double on_axis = std::abs(a.Fy(0, 0));
+    double k = 2 * M_PI / h.wavelength;
+    struct Case {
+        double theta_deg, phi_deg;
+    };
+    for (Case c : {Case{0, 0}, Case{8, 0}, Case{8, 90}, Case{25, 90}, Case{33, 45}, Case{60, 20}, Case{89, 70}}) {
+        double t = c.theta_deg * M_PI / 180, p = c.phi_deg * M_PI / 180;
+        Complex closed = a.Fy(k * std::sin(t) * std::cos(p), k * std::sin(t) * std::sin(p));
+        Complex direct = direct_pyramidal(h, t, p, 600);
+        EXPECT_LT(std::abs(closed - direct), 1e-5 * on_axis) << c.theta_deg << " " << c.phi_deg;
+    }
+}
+
+// With no flare the mouth is the guide's own: the closed forms of the
+// cosine and uniform distributions (Balanis eq. 12-37 and its cosine
+// companion) without any Fresnel integral.
+TEST(PyramidalAperture, OpenGuideIsTheUniformPhaseAperture)
+{
+    PyramidalHorn h{wavelength_10368, 22.86, 10.16, 22.86, 10.16, 40};
+    PyramidalAperture a(h);
+    double A = h.H_aperture, B = h.E_aperture;
+    for (double u : {0.0, 0.03, 0.1, 0.2}) {
+        double X = u * A / 2, Y = u * B / 2;
+        double cosine = M_PI * A / 2 * std::cos(X) / (M_PI * M_PI / 4 - X * X);
+        double uniform = B * (Y == 0 ? 1 : std::sin(Y) / Y);
+        EXPECT_NEAR(std::abs(a.Fy(u, 0)), cosine * B, 1e-9 * A * B) << u;
+        EXPECT_NEAR(std::abs(a.Fy(0, u)), 2 * A / M_PI * uniform, 1e-9 * A * B) << u;
+    }
+}
+
+// TE11 (and TM11) mouth fields written out in polar form, summed over a
+// polar grid: E = (J1(kc r)/r sin phi) r^ + kc J1'(kc r) cos phi phi^ for
+// TE11 and kc' J1'(kc' r) sin phi r^ + J1(kc' r)/r cos phi phi^ for TM11.
+Radiation direct_conical(const ConicalHorn& h, double alpha, double theta, double phi)
+{
+    double a = h.mouth_dia / 2, k = 2 * M_PI / h.wavelength;
+    double R = h.axial_length * h.mouth_dia / (h.mouth_dia - h.guide_dia);
+    double kte = chi_TE11 / a, ktm = chi_TM11 / a;
+    auto dJ1 = [](double x) { return std::cyl_bessel_j(0.0, x) - std::cyl_bessel_j(1.0, x) / x; };
+    auto J1r = [](double kc, double r) { return std::cyl_bessel_j(1.0, kc * r) / r; };
+    const int nr = 300, np = 360;
+    Radiation sum{0, 0};
+    for (int i = 0; i < nr; ++i) {
+        double r = (i + 0.5) * a / nr;
+        // Radial parts of the field on this ring: E_r = radial sin(phi),
+        // E_phi = azimuthal cos(phi).
+        double radial = J1r(kte, r) + alpha * ktm * dJ1(ktm * r);
+        double azimuthal = kte * dJ1(kte * r) + alpha * J1r(ktm, r);
+        for (int j = 0; j < np; ++j) {
+            double p = (j + 0.5) * 2 * M_PI / np;
+            double Er = radial * std::sin(p), Ep = azimuthal * std::cos(p);
+            double Ex = Er * std::cos(p) - Ep * std::sin(p), Ey = Er * std::sin(p) + Ep * std::cos(p);
+            Complex w = std::polar(r, -k * r * r / (2 * R) + k * std::sin(theta) * r * std::cos(phi - p));
+            sum.x += Ex * w;
+            sum.y += Ey * w;
+        }
+    }
+    double cell = (a / nr) * (2 * M_PI / np);
+    return Radiation{sum.x * cell, sum.y * cell};
+}
+
+TEST(ConicalAperture, BesselReductionAgreesWithATwoDimensionalSum)
+{
+    double wavelength = 30;
+    for (bool dual : {false, true}) {
+        ConicalHorn h{wavelength, 20, 100, 150, dual};
+        ConicalAperture c(h);
+        std::vector<double> phis = {0, 0.3, M_PI / 4, M_PI / 2};
+        std::vector<Radiation> F, axis;
+        c.radiation(0, {0}, axis);
+        double scale = std::abs(axis[0].y);
+        for (double theta_deg : {0.0, 10.0, 30.0, 70.0}) {
+            double t = theta_deg * M_PI / 180;
+            c.radiation(std::sin(t), phis, F);
+            for (std::size_t j = 0; j < phis.size(); ++j) {
+                Radiation d = direct_conical(h, c.tm11_amplitude(), t, phis[j]);
+                EXPECT_LT(std::abs(F[j].y - d.y), 2e-4 * scale) << dual << " " << theta_deg << " " << phis[j];
+                EXPECT_LT(std::abs(F[j].x - d.x), 2e-4 * scale) << dual << " " << theta_deg << " " << phis[j];
+            }
+        }
+    }
+}
+
+TEST(ConicalAperture, QuadratureHasConverged)
+{
+    ConicalHorn h{wavelength_10368, 20, 300, 200, true};
+    ConicalAperture chosen(h), many(h, 600);
+    Complex e0, h0;
+    chosen.planes(0, e0, h0);
+    for (double s : {0.05, 0.3, 0.7, 1.0}) {
+        Complex e1, h1, e2, h2;
+        chosen.planes(s, e1, h1);
+        many.planes(s, e2, h2);
+        EXPECT_LT(std::abs(e1 - e2), 1e-6 * std::abs(e0)) << s;
+        EXPECT_LT(std::abs(h1 - h2), 1e-6 * std::abs(e0)) << s;
+    }
+}
+
+// The dual-mode feed's point: E- and H-plane patterns alike down to -15 dB.
+TEST(ConicalAperture, DualModeBeamsAgreeWithin1dBTo15dBDown)
+{
+    struct Case {
+        double wavelength, guide, mouth, length;
+    };
+    // A W2IMU mouth at 10 GHz (23 to 40 mm over 12.8 mm), a wider one with a
+    // longer flare, and a 3-wavelength mouth at 10368 MHz.
+    for (Case c : {Case{29.979, 23, 40, 12.8}, Case{28.915, 20, 60, 80}, Case{28.915, 22, 87, 200}}) {
+        FeedPattern p = sample_pattern(ConicalAperture(ConicalHorn{c.wavelength, c.guide, c.mouth, c.length, true}),
+                                       c.wavelength);
+        double peak = peak_power(p);
+        std::vector<double> E = cut_dB(p.E, peak), H = cut_dB(p.H, peak);
+        int compared = 0;
+        for (std::size_t i = 0; i < E.size() && (E[i] > -15 || H[i] > -15); ++i, ++compared)
+            EXPECT_NEAR(E[i], H[i], 1.0) << c.mouth << " mm at " << p.theta(i) * 180 / M_PI << " degrees";
+        EXPECT_GT(compared, 40);
+        // TE11 alone beams narrower in the E-plane.
+        FeedPattern te = sample_pattern(ConicalAperture(ConicalHorn{c.wavelength, c.guide, c.mouth, c.length, false}),
+                                        c.wavelength);
+        double te_peak = peak_power(te);
+        EXPECT_LT(half_width(cut_dB(te.E, te_peak), te.step(), 10), half_width(cut_dB(te.H, te_peak), te.step(), 10) - 0.05);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The command line of the real program: --help, -h and --version answer on
+// standard output with status 0, anything else gets the usage on the error
+// stream and status 2, and no argument runs the interactive program. The
+// version is the project's, and the man page and the README state the same.
+#include "shell/program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const std::string source_root = std::string(QUELMIR_TEST_DATA) + "/..";
+
+TEST(CommandLine, HelpIsAShortUsageOnStandardOutput)
+{
+    std::string folder = fresh_folder("help");
+    for (const char* flag : {"--help", "-h"}) {
+        ProgramRun r = run_quelmir(flag, folder);
+        EXPECT_EQ(r.status, 0) << flag;
+        EXPECT_EQ(r.err, "") << flag;
+        for (const char* says : {"Usage: quelmir\n", "interactive", "piped in", "man quelmir", "quelmir pattern FILE",
+                                 "--fd F", "--dual-mode", "--table", "-o PLOT", "--inches", "--diameter L"})
+            EXPECT_NE(r.out.find(says), std::string::npos) << flag << " does not say " << says;
+    }
+}
+
+TEST(CommandLine, VersionIsTheProjectVersion)
+{
+    ProgramRun r = run_quelmir("--version", fresh_folder("version"));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("quelmir ") + QUELMIR_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(CommandLine, AnyOtherArgumentIsAUsageErrorWithStatus2)
+{
+    std::string folder = fresh_folder("other");
+    ProgramRun help = run_quelmir("--help", folder);
+    for (const char* args : {"-x", "--helpme", "help", "--version 2", "--help --version", "-h -h", "''", "q"}) {
+        ProgramRun r = run_quelmir(args, folder, "\nq\n");
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(r.out, "") << args;
+        EXPECT_EQ(r.err.compare(0, 9, "quelmir: "), 0) << args << ": " << r.err;
+        EXPECT_NE(r.err.find(help.out), std::string::npos) << args << ": the usage follows the error line";
+    }
+}
+
+TEST(CommandLine, NoArgumentRunsTheInteractiveProgram)
+{
+    ProgramRun r = run_quelmir("", fresh_folder("none"), "\nq\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Hit <ENTER> key to continue"), std::string::npos);
+    EXPECT_NE(r.out.find("Enter first letter for selection"), std::string::npos);
+}
+
+TEST(CommandLine, ManPageAndReadmeStateTheProjectVersion)
+{
+    std::string version = std::string("QUELMIR ") + QUELMIR_VERSION;
+    std::string man = read_file(source_root + "/doc/quelmir.1");
+    ASSERT_FALSE(man.empty());
+    std::string th = man.substr(0, man.find('\n'));
+    EXPECT_NE(th.find(".TH QUELMIR 1 "), std::string::npos) << th;
+    EXPECT_NE(th.find("\"" + version + "\""), std::string::npos) << th;
+    std::string readme = read_file(source_root + "/README.md");
+    EXPECT_NE(readme.find(version + " "), std::string::npos) << "the README names no " << version;
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// Runs the real program with arguments (and optionally piped answers) in a
+// folder of its own, and keeps its exit status, standard output and error
+// output apart.
+#pragma once
+
+#include "shell/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+struct ProgramRun {
+    int status = -1;  // exit status, or -1 when it did not exit
+    std::string out;
+    std::string err;
+};
+
+// Single quotes for the shell.
+inline std::string shell_quoted(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// `args` is shell text, already quoted where it needs to be; `folder`
+// must exist. Standard input is `answers`, or empty.
+inline ProgramRun run_quelmir(const std::string& args, const std::string& folder, const std::string& answers = "")
+{
+    std::string in = folder + "/.stdin", out = folder + "/.stdout", err = folder + "/.stderr";
+    {
+        std::ofstream(in) << answers;
+    }
+    std::string command = "cd " + shell_quoted(folder) + " && " + shell_quoted(QUELMIR_BINARY) + " " + args + " <"
+                          + shell_quoted(in) + " >" + shell_quoted(out) + " 2>" + shell_quoted(err);
+    int raw = std::system(command.c_str());
+    ProgramRun r;
+    if (raw != -1 && WIFEXITED(raw))
+        r.status = WEXITSTATUS(raw);
+    r.out = read_file(out);
+    r.err = read_file(err);
+    for (const std::string& f : {in, out, err})
+        std::remove(f.c_str());
+    return r;
+}
+
+// A fresh empty folder under the test temporary directory.
+inline std::string fresh_folder(const std::string& name)
+{
+    std::string path = testing::TempDir() + "quelmir_" + name;
+    std::string command = "rm -rf " + shell_quoted(path) + " && mkdir -p " + shell_quoted(path);
+    if (std::system(command.c_str()) != 0)
+        ADD_FAILURE() << "cannot make " << path;
+    return path;
+}
