@@ -293,6 +293,10 @@ std::string plain_length(double mm)
 
 double degrees(double radians) { return radians * crad; }
 
+// A centre in the mouth to within a ten-thousandth of a wavelength is
+// shown as 0, not as "-0" or "3e-13".
+double unsigned_zero(double x) { return std::fabs(x) < 1e-4 ? 0.0 : x; }
+
 void write_beam(std::ostream& os, const char* plane, const PlaneFigures& f)
 {
     os << plane << ": -3 dB beamwidth = ";
@@ -353,26 +357,28 @@ void write_summary(std::ostream& os, const Design& d, const FeedAnalysis& a, con
     write_beam(os, "H-plane", a.H);
     write_beam(os, "45 degrees", a.D45);
     os << "\nPhase centres from the far-field phase over each plane's -10 dB beam:\n";
-    os << "E-plane phase centre is " << a.E.phase_centre << " wavelengths inside horn mouth";
-    if (d.pyramidal) {
-        const PyramidalHorn& h = d.pyramid;
-        os << " (menu: "
-           << menu_phase_centre('E', h.E_aperture, h.E_wg, h.wavelength, h.axial_length) << ")";
+    const PyramidalHorn& h = d.pyramid;
+    const struct {
+        const char* name;
+        double centre;
+        double menu;
+    } planes[] = {
+        {"E", a.E.phase_centre, d.pyramidal ? menu_phase_centre('E', h.E_aperture, h.E_wg, h.wavelength, h.axial_length) : NAN},
+        {"H", a.H.phase_centre, d.pyramidal ? menu_phase_centre('H', h.H_aperture, h.H_wg, h.wavelength, h.axial_length) : NAN},
+    };
+    for (const auto& p : planes) {
+        os << p.name << "-plane phase centre is " << unsigned_zero(p.centre) << " wavelengths inside horn mouth";
+        if (std::isfinite(p.menu))
+            os << " (menu: " << unsigned_zero(p.menu) << ")";
+        os << "\n";
     }
-    os << "\nH-plane phase centre is " << a.H.phase_centre << " wavelengths inside horn mouth";
-    if (d.pyramidal) {
-        const PyramidalHorn& h = d.pyramid;
-        os << " (menu: "
-           << menu_phase_centre('H', h.H_aperture, h.H_wg, h.wavelength, h.axial_length) << ")";
-    }
-    os << "\n";
     if (!dish)
         return;
 
     double wavelength = a.pattern.wavelength;
     os << "\nCENTRE-FED DISH WITH f/D = " << dish->f_over_D << "\n\n";
-    os << "Feed's phase centre at the focus: " << -a.focus_mm / wavelength
-       << " wavelengths inside horn mouth = " << Length{-a.focus_mm} << "\n";
+    os << "Feed's phase centre at the focus: " << unsigned_zero(-a.focus_mm / wavelength)
+       << " wavelengths inside horn mouth = " << Length{unsigned_zero(-a.focus_mm)} << "\n";
     os << "Edge angle = " << degrees(dish->dish.edge_angle) << " degrees from the axis\n"
        << "Space attenuation = " << dish->space_attenuation_dB << " dB\n"
        << "Feed pattern at the edge: E-plane " << dish->feed_E_dB << " dB, H-plane " << dish->feed_H_dB
@@ -384,8 +390,10 @@ void write_summary(std::ostream& os, const Design& d, const FeedAnalysis& a, con
        << "Aperture efficiency (their product) = " << 100 * dish->dish.aperture << " %\n";
     if (r.diameter) {
         double mm = *r.diameter * (r.inches ? static_cast<double>(25.4f) : 1.0);
-        os << "Gain of a dish of " << Length{mm} << " diameter = "
-           << dish_gain_dBi(dish->dish.aperture, mm, wavelength) << " dBi\n";
+        con.digits(4);
+        os << "Gain of a dish of " << Length{mm} << " diameter = ";
+        con.digits(3);
+        os << dish_gain_dBi(dish->dish.aperture, mm, wavelength) << " dBi\n";
     }
     os << "\nBest f/D for this feed (0.25 to 1.2) = " << dish->best.f_over_D << ", aperture efficiency "
        << 100 * dish->best.dish.aperture << " %\n";

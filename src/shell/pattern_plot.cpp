@@ -209,7 +209,15 @@ void efficiency_panel(Page& pg, const DishReport& dish)
 {
     double lo = dish.sweep.front().f_over_D;
     double hi = dish.sweep.back().f_over_D;
-    double tick = (hi - lo) > 1.5 ? 0.25 : 0.1;
+    // A round step giving at most a dozen ticks.
+    double raw = (hi - lo) / 10;
+    double decade = std::pow(10, std::floor(std::log10(raw)));
+    double tick = decade;
+    for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+        if (m * decade >= raw) {
+            tick = m * decade;
+            break;
+        }
     double start = std::floor(lo / tick) * tick;
     double stop = std::ceil(hi / tick - 1e-9) * tick;
     Panel p{25, 40, 170, 70, start, stop, 0, 100};

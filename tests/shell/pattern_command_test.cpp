@@ -1,0 +1,274 @@
+// `quelmir pattern` as a user runs it: templates written by the real
+// program's H, E, F, C, G and W in millimetres and inches, the same horn
+// given by options, the refusals (one line, status 1 or 2, no plot file),
+// and the plot on one sheet that Ghostscript renders and converts.
+#include "shell/program_run.h"
+#include "shell/template_reader.h"
+
+#include "postscript/ghostscript.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace {
+
+struct Written {
+    const char* file;
+    const char* answers;  // piped into the program, which writes `file`
+    bool conical;
+    bool inches;
+    bool dual_mode;
+    double mouth_mm;  // the H-plane or circular mouth, as the template rounds it
+};
+
+// Each template as a user writes it; inch answers after "u y c".
+const Written written[] = {
+    {"h_mm.PS", "\nh\n10368\n22.86 10.16\n20\nn\ny\nH mm\nh_mm.PS\nc\nq\n", false, false, false, 135.2},
+    {"h_in.PS", "\nu\ny\nc\nh\n10368\n0.9 0.4\n20\nn\ny\nH in\nh_in.PS\nc\nq\n", false, true, false, 135.2},
+    {"e_mm.PS", "\ne\n10368\n22.86 10.16\n150 120 90\ny\nE mm\ne_mm.PS\nc\nq\n", false, false, false, 120},
+    {"e_in.PS", "\nu\ny\nc\ne\n10368\n0.9 0.4\n6 5 4\ny\nE in\ne_in.PS\nc\nq\n", false, true, false, 127},
+    {"f_mm.PS", "\nf\n10368\n22.86 10.16\n0.6\nn\ny\nF mm\nf_mm.PS\nc\nq\n", false, false, false, 33.06},
+    {"f_in.PS", "\nu\ny\nc\nf\n10368\n0.9 0.4\n0.6\nn\ny\nF in\nf_in.PS\nc\nq\n", false, true, false, 33.07},
+    {"c_mm.PS", "\nc 10000\n20 100\nL 150\ny\nC mm\nc_mm.PS\nc\nq\n", true, false, false, 100},
+    {"c_in.PS", "\nu y\nc\nc 10000\n0.8 4\nL 6\ny\nC in\nc_in.PS\nc\nq\n", true, true, false, 101.6},
+    {"g_mm.PS", "\ng 10000\n20 20\ny\nG mm\ng_mm.PS\nc\nq\n", true, false, false, 132},
+    {"g_in.PS", "\nu y\nc\ng 10000\n20 0.8\ny\nG in\ng_in.PS\nc\nq\n", true, true, false, 132.1},
+    {"w_mm.PS", "\nw 10000\ny 0.5\n23 40\ny\nW mm\nw_mm.PS\nc\nq\n", true, false, true, 40},
+    {"w_in.PS", "\nu y\nc\nw 10000\ny 0.5\n0.9 1.6\ny\nW in\nw_in.PS\nc\nq\n", true, true, true, 40.64},
+};
+
+class PatternCommand : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder_ = new std::string(fresh_folder("pattern"));
+        for (const Written& w : written) {
+            ProgramRun r = run_quelmir("", *folder_, w.answers);
+            ASSERT_EQ(r.status, 0) << w.file << "\n" << r.out << r.err;
+        }
+    }
+    static void TearDownTestSuite() { delete folder_; }
+
+    static std::string path(const std::string& name) { return *folder_ + "/" + name; }
+    static ProgramRun pattern(const std::string& args) { return run_quelmir("pattern " + args, *folder_); }
+
+    static std::string* folder_;
+};
+
+std::string* PatternCommand::folder_ = nullptr;
+
+// The number after `label` in `text`, or NaN.
+double figure_after(const std::string& text, const std::string& label)
+{
+    auto at = text.find(label);
+    if (at == std::string::npos)
+        return NAN;
+    double v = NAN;
+    std::istringstream(text.substr(at + label.size())) >> v;
+    return v;
+}
+
+bool has_nan_or_inf(const std::string& text)
+{
+    for (const char* bad : {"nan", "inf", "NaN", "Inf", "NAN", "INF"})
+        if (text.find(bad) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST_F(PatternCommand, ReadsTheTemplatesOfEveryHornTaskInBothUnits)
+{
+    std::map<std::string, double> directivity;
+    for (const Written& w : written) {
+        TemplateDesign t;
+        std::string why;
+        t = read_template(read_file(path(w.file)), why);
+        ASSERT_EQ(t.kind, w.conical ? TemplateHorn::conical : TemplateHorn::pyramidal) << w.file << ": " << why;
+        EXPECT_EQ(t.inches, w.inches) << w.file;
+        EXPECT_NEAR(w.conical ? t.mouth_dia : t.H_aperture, w.mouth_mm, 0.06) << w.file;
+
+        ProgramRun r = pattern(std::string(w.file) + (w.dual_mode ? " --dual-mode" : "") + " --fd 0.5");
+        ASSERT_EQ(r.status, 0) << w.file << ": " << r.err;
+        EXPECT_EQ(r.err, "") << w.file;
+        EXPECT_NE(r.out.find(w.conical ? (w.dual_mode ? "DUAL-MODE CONICAL HORN FOR 10000 MHz"
+                                                      : "CONICAL HORN FOR 10000 MHz")
+                                       : "PYRAMIDAL HORN FOR 10368 MHz"),
+                  std::string::npos)
+            << w.file << "\n" << r.out;
+        // Lengths come back in the template's own units.
+        EXPECT_NE(r.out.find(w.inches ? " inches " : " mm.  "), std::string::npos) << w.file;
+        EXPECT_EQ(r.out.find(w.inches ? " mm.  " : " inches "), std::string::npos) << w.file;
+        EXPECT_FALSE(has_nan_or_inf(r.out)) << w.file << "\n" << r.out;
+        directivity[w.file] = figure_after(r.out, "Directivity = ");
+        EXPECT_TRUE(std::isfinite(directivity[w.file])) << w.file;
+        EXPECT_TRUE(std::isfinite(figure_after(r.out, "Aperture efficiency (their product) = "))) << w.file;
+    }
+    // The same designs in the two units are the same horns, to the
+    // templates' rounding (3 digits in the cone's lines).
+    for (const char* task : {"h", "g", "f"})
+        EXPECT_NEAR(directivity[std::string(task) + "_mm.PS"], directivity[std::string(task) + "_in.PS"], 0.15) << task;
+}
+
+TEST_F(PatternCommand, OptionsGiveTheSameHornAsItsTemplate)
+{
+    ProgramRun file = pattern("h_mm.PS --fd 0.45 --diameter 600");
+    ProgramRun mm = pattern("--freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 135.2 --mouth-e 100.1 "
+                            "--length 150.4 --fd=0.45 --diameter 600");
+    ProgramRun in = pattern("--inches --freq 10368 --guide-h 0.9 --guide-e 0.4 --mouth-h 5.3228 --mouth-e 3.9409 "
+                            "--length 5.9213 --fd 0.45 --diameter 23.622");
+    ASSERT_EQ(file.status, 0) << file.err;
+    ASSERT_EQ(mm.status, 0) << mm.err;
+    ASSERT_EQ(in.status, 0) << in.err;
+    EXPECT_EQ(mm.out, file.out);
+    for (const char* label : {"Directivity = ", "E-plane phase centre is ", "Spillover efficiency = ",
+                              "diameter = ", "Best f/D for this feed (0.25 to 1.2) = "})
+        EXPECT_NEAR(figure_after(in.out, label), figure_after(mm.out, label), 0.011 * std::fabs(figure_after(mm.out, label)))
+            << label;
+    EXPECT_NE(in.out.find("Gain of a dish of 23.62  inches  diameter = "), std::string::npos) << in.out;
+    EXPECT_NE(mm.out.find("Gain of a dish of 600  mm.   diameter = "), std::string::npos) << mm.out;
+    // The menu's phase centres stand beside the far-field ones.
+    EXPECT_NE(mm.out.find("(menu: 4.08)"), std::string::npos) << mm.out;
+    EXPECT_NE(mm.out.find("(menu: 3.01)"), std::string::npos) << mm.out;
+}
+
+TEST_F(PatternCommand, TableHasAnAngleAndThreeLevelsADegree)
+{
+    ProgramRun r = pattern("c_mm.PS --table");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 92u);
+    EXPECT_EQ(lines[0][0], '#');
+    for (int deg = 0; deg <= 90; ++deg) {
+        std::istringstream row(lines[static_cast<std::size_t>(deg) + 1]);
+        double angle, E, H, D45;
+        std::string more;
+        ASSERT_TRUE(row >> angle >> E >> H >> D45) << lines[static_cast<std::size_t>(deg) + 1];
+        EXPECT_FALSE(row >> more);
+        EXPECT_EQ(angle, deg);
+        for (double level : {E, H, D45}) {
+            EXPECT_LE(level, 0);
+            EXPECT_GT(level, -100);
+        }
+        if (deg == 0) {
+            EXPECT_TRUE(E == 0 && H == 0 && D45 == 0);
+        }
+    }
+}
+
+TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
+{
+    struct Case {
+        const char* args;
+        int status;
+        const char* says;
+    };
+    const char* pyramid = "--freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 135 --mouth-e 100 --length 150";
+    std::string not_a_template = path("notes.txt");
+    std::ofstream(not_a_template) << "just some notes\n";
+    std::ofstream(path("short.PS")) << "%! PostScript \n% Template for 20 dBi pyramidal horn for 10368 MHz\n";
+    const Case cases[] = {
+        {"", 2, "no horn"},
+        {"missing.PS", 1, "cannot read missing.PS"},
+        {".", 1, "not a template"},
+        {"notes.txt", 1, "not a template"},
+        {"short.PS", 1, "an incomplete template"},
+        {"h_mm.PS h_in.PS", 2, "one template file at a time"},
+        {"h_mm.PS --freq 10000", 2, "does not go with it"},
+        {"h_mm.PS --fd", 2, "--fd needs a value"},
+        {"h_mm.PS --fd abc", 2, "--fd takes a number, not 'abc'"},
+        {"h_mm.PS --fd 0,45", 2, "the decimal mark is a point"},
+        {"h_mm.PS --fd 0.45x", 2, "takes a number"},
+        {"h_mm.PS --fd nan", 2, "takes a number"},
+        {"h_mm.PS --fd 1e999", 2, "takes a number"},
+        {"h_mm.PS --fd 0", 1, "the f/D must be larger than 0"},
+        {"h_mm.PS --fd -0.4", 1, "the f/D must be larger than 0"},
+        {"h_mm.PS --diameter 600", 2, "--diameter needs --fd"},
+        {"h_mm.PS --fd 0.4 --diameter 0", 1, "diameter must be larger than 0"},
+        {"h_mm.PS --dual-mode", 2, "--dual-mode is for conical horns"},
+        {"h_mm.PS --tables", 2, "unknown option '--tables'"},
+        {"h_mm.PS --table=yes", 2, "--table takes no value"},
+        {"--freq 10368 --guide-h 22.86", 2, "needs --guide-e"},
+        {"--freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 135 --mouth-e 100", 2, "needs --length"},
+        {"--guide-h 22.86 --guide-e 10.16 --mouth-h 135 --mouth-e 100 --length 150", 2, "needs --freq"},
+        {"--freq 10368 --guide-h 22.86 --guide-dia 20 --mouth-dia 100 --length 150", 2, "not both"},
+        {"--freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 20 --mouth-e 100 --length 150", 1,
+         "the mouth is smaller than its waveguide"},
+        {"--freq 10000 --guide-dia 20 --mouth-dia 19 --length 150", 1, "the mouth is smaller than its waveguide"},
+        {"--freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 135 --mouth-e 100 --length 0", 1,
+         "the axial length must be larger than 0"},
+        {"--freq 0 --guide-dia 20 --mouth-dia 100 --length 150", 1, "the frequency must be above 0 MHz"},
+        {"--freq 1000 --guide-dia 20 --mouth-dia 100 --length 150", 1, "below cutoff"},
+        {"--freq 10000 --guide-dia 23 --mouth-dia 30 --length 10 --dual-mode", 1, "too small to carry TM11"},
+        {"--freq 10000 --guide-dia 20 --mouth-dia 2000 --length 150", 1, "more than 50 wavelengths"},
+        {"dish.PS", 1, "a dish template"},
+    };
+    ProgramRun dish = run_quelmir("", *folder_, "\nd\n10368\n300\ny\n0.4\ny\nDish\ndish.PS\nc\nq\n");
+    ASSERT_EQ(dish.status, 0);
+    for (const Case& c : cases) {
+        std::string plot = path("refused.ps");
+        std::remove(plot.c_str());
+        ProgramRun r = pattern("-o refused.ps " + std::string(c.args));
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_EQ(r.err.compare(0, 17, "quelmir pattern: "), 0) << c.args << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(lines_of(r.err).size(), 1u) << c.args << ": " << r.err;
+        EXPECT_EQ(read_file(plot), "") << c.args << ": a plot file was written";
+    }
+    ProgramRun unwritable = pattern(std::string(pyramid) + " -o no/such/folder/plot.ps");
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.out, "");
+    EXPECT_NE(unwritable.err.find("cannot create the plot file no/such/folder/plot.ps"), std::string::npos);
+}
+
+// Odd but legal horns: a flare that hardly opens, a very long one, a dish
+// of very small or very large f/D. Figures or a refusal, never nan or inf.
+TEST_F(PatternCommand, OddHornsGiveNoNanOrInf)
+{
+    for (const char* args :
+         {"--freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 22.8600001 --mouth-e 10.16 --length 1e300 --fd 0.4",
+          "--freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 600 --mouth-e 10.16 --length 1 --fd 0.4",
+          "--freq 10000 --guide-dia 20 --mouth-dia 20 --length 1e-300 --fd 1e-3 --diameter 1e-300",
+          "--freq 10000 --guide-dia 20 --mouth-dia 100 --length 150 --fd 1e300 --diameter 1e300",
+          "w_mm.PS --dual-mode --fd 0.2"}) {
+        ProgramRun r = pattern(std::string(args) + " -o odd.ps");
+        EXPECT_TRUE(r.status == 0 || (r.status == 1 && lines_of(r.err).size() == 1)) << args << ": " << r.err;
+        EXPECT_FALSE(has_nan_or_inf(r.out + r.err)) << args << "\n" << r.out << r.err;
+        EXPECT_FALSE(has_nan_or_inf(read_file(path("odd.ps")))) << args;
+        std::remove(path("odd.ps").c_str());
+    }
+}
+
+TEST_F(PatternCommand, PlotRendersOnOneSheetAndConverts)
+{
+    SKIP_WITHOUT_GHOSTSCRIPT();
+    // The printable area that A4 and Letter share, in points.
+    const double mm = 72 / 25.4;
+    for (const char* args : {"f_mm.PS -o f.ps", "h_mm.PS --fd 0.45 -o f.ps", "w_in.PS --dual-mode --fd 0.2 -o f.ps",
+                             "c_mm.PS --fd 40 --table -o f.ps"}) {
+        ProgramRun r = pattern(args);
+        ASSERT_EQ(r.status, 0) << args << ": " << r.err;
+        Render page = ghostscript_bbox(path("f.ps"));
+        ASSERT_TRUE(rendered_cleanly(page)) << args;
+        ASSERT_EQ(page.boxes.size(), 1u) << args;
+        Box b = page.box();
+        EXPECT_GE(b.llx, 6 * mm) << args;
+        EXPECT_GE(b.lly, 6 * mm) << args;
+        EXPECT_LE(b.urx, 204 * mm) << args;
+        EXPECT_LE(b.ury, 273.4 * mm) << args;
+    }
+    std::string pdf = path("f.pdf"), svg = path("f.svg");
+    CommandResult to_pdf = run_command("ps2pdf " + shell_quoted(path("f.ps")) + " " + shell_quoted(pdf) + " 2>&1");
+    EXPECT_EQ(to_pdf.status, 0) << to_pdf.output;
+    EXPECT_EQ(read_file(pdf).compare(0, 5, "%PDF-"), 0);
+    if (run_command("command -v pdftocairo >/dev/null 2>&1").status != 0)
+        GTEST_SKIP() << "pdftocairo (poppler-utils) is not installed: no SVG made";
+    CommandResult to_svg = run_command("pdftocairo -svg " + shell_quoted(pdf) + " " + shell_quoted(svg) + " 2>&1");
+    EXPECT_EQ(to_svg.status, 0) << to_svg.output;
+    EXPECT_NE(read_file(svg).find("<svg"), std::string::npos);
+}
+
+}  // namespace
