@@ -14,7 +14,8 @@ const std::string source_root = std::string(QUELMIR_TEST_DATA) + "/..";
 
 TEST(CommandLine, HelpIsAShortUsageOnStandardOutput)
 {
-    std::string folder = fresh_folder("help");
+    TempFolder temp("help");
+    const std::string& folder = temp.path;
     for (const char* flag : {"--help", "-h"}) {
         ProgramRun r = run_quelmir(flag, folder);
         EXPECT_EQ(r.status, 0) << flag;
@@ -27,7 +28,8 @@ TEST(CommandLine, HelpIsAShortUsageOnStandardOutput)
 
 TEST(CommandLine, VersionIsTheProjectVersion)
 {
-    ProgramRun r = run_quelmir("--version", fresh_folder("version"));
+    TempFolder temp("version");
+    ProgramRun r = run_quelmir("--version", temp.path);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, std::string("quelmir ") + QUELMIR_VERSION + "\n");
     EXPECT_EQ(r.err, "");
@@ -35,7 +37,8 @@ TEST(CommandLine, VersionIsTheProjectVersion)
 
 TEST(CommandLine, AnyOtherArgumentIsAUsageErrorWithStatus2)
 {
-    std::string folder = fresh_folder("other");
+    TempFolder temp("other");
+    const std::string& folder = temp.path;
     ProgramRun help = run_quelmir("--help", folder);
     for (const char* args : {"-x", "--helpme", "help", "--version 2", "--help --version", "-h -h", "''", "q"}) {
         ProgramRun r = run_quelmir(args, folder, "\nq\n");
@@ -48,7 +51,8 @@ TEST(CommandLine, AnyOtherArgumentIsAUsageErrorWithStatus2)
 
 TEST(CommandLine, NoArgumentRunsTheInteractiveProgram)
 {
-    ProgramRun r = run_quelmir("", fresh_folder("none"), "\nq\n");
+    TempFolder temp("none");
+    ProgramRun r = run_quelmir("", temp.path, "\nq\n");
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Hit <ENTER> key to continue"), std::string::npos);
     EXPECT_NE(r.out.find("Enter first letter for selection"), std::string::npos);

@@ -44,21 +44,21 @@ class PatternCommand : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        folder_ = new std::string(fresh_folder("pattern"));
+        folder_ = new TempFolder("pattern");
         for (const Written& w : written) {
-            ProgramRun r = run_quelmir("", *folder_, w.answers);
+            ProgramRun r = run_quelmir("", folder_->path, w.answers);
             ASSERT_EQ(r.status, 0) << w.file << "\n" << r.out << r.err;
         }
     }
     static void TearDownTestSuite() { delete folder_; }
 
-    static std::string path(const std::string& name) { return *folder_ + "/" + name; }
-    static ProgramRun pattern(const std::string& args) { return run_quelmir("pattern " + args, *folder_); }
+    static std::string path(const std::string& name) { return folder_->path + "/" + name; }
+    static ProgramRun pattern(const std::string& args) { return run_quelmir("pattern " + args, folder_->path); }
 
-    static std::string* folder_;
+    static TempFolder* folder_;
 };
 
-std::string* PatternCommand::folder_ = nullptr;
+TempFolder* PatternCommand::folder_ = nullptr;
 
 // The number after `label` in `text`, or NaN.
 double figure_after(const std::string& text, const std::string& label)
@@ -205,7 +205,7 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
         {"--freq 10000 --guide-dia 20 --mouth-dia 2000 --length 150", 1, "more than 50 wavelengths"},
         {"dish.PS", 1, "a dish template"},
     };
-    ProgramRun dish = run_quelmir("", *folder_, "\nd\n10368\n300\ny\n0.4\ny\nDish\ndish.PS\nc\nq\n");
+    ProgramRun dish = run_quelmir("", folder_->path, "\nd\n10368\n300\ny\n0.4\ny\nDish\ndish.PS\nc\nq\n");
     ASSERT_EQ(dish.status, 0);
     for (const Case& c : cases) {
         std::string plot = path("refused.ps");

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 struct ProgramRun {
     int status = -1;  // exit status, or -1 when it did not exit
@@ -48,12 +49,22 @@ inline ProgramRun run_quelmir(const std::string& args, const std::string& folder
     return r;
 }
 
-// A fresh empty folder under the test temporary directory.
+// A fresh empty folder under the test temporary directory, of this
+// process alone (CTest runs each test in a process of its own, in parallel).
 inline std::string fresh_folder(const std::string& name)
 {
-    std::string path = testing::TempDir() + "quelmir_" + name;
+    std::string path = testing::TempDir() + "quelmir_" + name + "_" + std::to_string(::getpid());
     std::string command = "rm -rf " + shell_quoted(path) + " && mkdir -p " + shell_quoted(path);
     if (std::system(command.c_str()) != 0)
         ADD_FAILURE() << "cannot make " << path;
     return path;
 }
+
+// A fresh folder that is removed with everything in it at the end of scope.
+struct TempFolder {
+    explicit TempFolder(const std::string& name) : path(fresh_folder(name)) {}
+    ~TempFolder() { (void)!std::system(("rm -rf " + shell_quoted(path)).c_str()); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string path;
+};
