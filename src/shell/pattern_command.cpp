@@ -18,6 +18,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <sys/stat.h>
 
 const char* const pattern_usage =
     "  quelmir pattern FILE [OPTION]...\n"
@@ -438,6 +439,13 @@ int refuse(const Refusal& r)
     return r.status;
 }
 
+bool same_file(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
+           && sa.st_ino == sb.st_ino;
+}
+
 void use_inches()
 {
     metric = 25.4f;
@@ -491,6 +499,8 @@ int pattern_command(const std::vector<std::string>& args)
         plot = pattern_plot(a, dish ? &*dish : nullptr, title, subtitle);
     }
     std::ofstream file;
+    if (!r.plot.empty() && !r.file.empty() && same_file(r.plot, r.file))
+        return refuse(usage("-o " + r.plot + " would replace the template it reads"));
     if (!r.plot.empty()) {
         file.open(r.plot, std::ios::binary | std::ios::trunc);
         if (!file)

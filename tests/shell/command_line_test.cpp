@@ -26,6 +26,17 @@ TEST(CommandLine, HelpIsAShortUsageOnStandardOutput)
     }
 }
 
+TEST(CommandLine, PatternHasItsOwnHelp)
+{
+    TempFolder temp("pattern_help");
+    for (const char* flag : {"pattern --help", "pattern -h"}) {
+        ProgramRun r = run_quelmir(flag, temp.path);
+        EXPECT_EQ(r.status, 0) << flag;
+        EXPECT_EQ(r.err, "") << flag;
+        EXPECT_NE(r.out.find("quelmir pattern FILE [OPTION]..."), std::string::npos) << flag;
+    }
+}
+
 TEST(CommandLine, VersionIsTheProjectVersion)
 {
     TempFolder temp("version");

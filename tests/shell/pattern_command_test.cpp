@@ -205,6 +205,7 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
         {"--freq 10000 --guide-dia 20 --mouth-dia 2000 --length 150", 1, "more than 50 wavelengths"},
         {"dish.PS", 1, "a dish template"},
     };
+    std::string why;
     ProgramRun dish = run_quelmir("", folder_->path, "\nd\n10368\n300\ny\n0.4\ny\nDish\ndish.PS\nc\nq\n");
     ASSERT_EQ(dish.status, 0);
     for (const Case& c : cases) {
@@ -218,6 +219,10 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
         EXPECT_EQ(lines_of(r.err).size(), 1u) << c.args << ": " << r.err;
         EXPECT_EQ(read_file(plot), "") << c.args << ": a plot file was written";
     }
+    ProgramRun onto_itself = pattern("h_mm.PS -o ./h_mm.PS");
+    EXPECT_EQ(onto_itself.status, 2);
+    EXPECT_NE(onto_itself.err.find("would replace the template it reads"), std::string::npos) << onto_itself.err;
+    EXPECT_EQ(read_template(read_file(path("h_mm.PS")), why).kind, TemplateHorn::pyramidal);
     ProgramRun unwritable = pattern(std::string(pyramid) + " -o no/such/folder/plot.ps");
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.out, "");
