@@ -325,10 +325,11 @@ double menu_phase_centre(char plane, double mouth, double guide, double waveleng
     return plane == 'E' ? E_Phase_Center(a, v, slant, lo, hi) : H_Phase_Center(a, v, slant, lo, hi);
 }
 
-void write_summary(std::ostream& os, const Design& d, const FeedAnalysis& a, const DishReport* dish,
-                   const Request& r, const ConicalAperture* cone)
+void write_summary(const Design& d, const FeedAnalysis& a, const DishReport* dish, const Request& r,
+                   const ConicalAperture* cone)
 {
     Console& con = console();
+    std::ostream& os = con.out;
     con.digits(5);
     if (d.pyramidal) {
         const PyramidalHorn& h = d.pyramid;
@@ -359,14 +360,13 @@ void write_summary(std::ostream& os, const Design& d, const FeedAnalysis& a, con
     write_beam(os, "45 degrees", a.D45);
     os << "\nPhase centres from the far-field phase over each plane's -10 dB beam:\n";
     const PyramidalHorn& h = d.pyramid;
+    double menu_E = d.pyramidal ? menu_phase_centre('E', h.E_aperture, h.E_wg, h.wavelength, h.axial_length) : NAN;
+    double menu_H = d.pyramidal ? menu_phase_centre('H', h.H_aperture, h.H_wg, h.wavelength, h.axial_length) : NAN;
     const struct {
         const char* name;
         double centre;
         double menu;
-    } planes[] = {
-        {"E", a.E.phase_centre, d.pyramidal ? menu_phase_centre('E', h.E_aperture, h.E_wg, h.wavelength, h.axial_length) : NAN},
-        {"H", a.H.phase_centre, d.pyramidal ? menu_phase_centre('H', h.H_aperture, h.H_wg, h.wavelength, h.axial_length) : NAN},
-    };
+    } planes[] = {{"E", a.E.phase_centre, menu_E}, {"H", a.H.phase_centre, menu_H}};
     for (const auto& p : planes) {
         os << p.name << "-plane phase centre is " << unsigned_zero(p.centre) << " wavelengths inside horn mouth";
         if (std::isfinite(p.menu))
@@ -400,9 +400,10 @@ void write_summary(std::ostream& os, const Design& d, const FeedAnalysis& a, con
        << 100 * dish->best.dish.aperture << " %\n";
 }
 
-void write_table(std::ostream& os, const FeedAnalysis& a)
+void write_table(const FeedAnalysis& a)
 {
     Console& con = console();
+    std::ostream& os = con.out;
     os << "# angle E-plane H-plane 45-degrees (degrees; dB below the peak)\n";
     const FeedPattern& p = a.pattern;
     int per_degree = p.steps_90 / 90;
@@ -507,9 +508,9 @@ int pattern_command(const std::vector<std::string>& args)
             return refuse(data("cannot create the plot file " + r.plot));
     }
     if (r.table)
-        write_table(con.out, a);
+        write_table(a);
     else
-        write_summary(con.out, d, a, dish ? &*dish : nullptr, r, cone);
+        write_summary(d, a, dish ? &*dish : nullptr, r, cone);
     con.flush();
     if (!r.plot.empty()) {
         file << plot;
