@@ -18,11 +18,6 @@ constexpr double conical_efficiency = 0.52;
 // index = power of s.
 constexpr double Xlc[4] = {0.80375807, -0.98591418, 19.893228, -8.0330824};
 
-std::string length_prompt(const char* text) { return std::string(text) + units + ": "; }
-
-// A length typed by the user, held in mm.
-double ask_length(const char* text) { return console().ask_double(length_prompt(text)) * metric; }
-
 }  // namespace
 
 Conical_horn::Conical_horn() = default;
@@ -145,7 +140,7 @@ bool Conical_horn::dimensions()
                 con.out << " ERROR - flare half-angle too small for these diameters \n";
             }
             con.digits(3);
-            con.out << "\n\n     Axial length = " << axial_length / metric << " " << units << " \n\n";
+            con.out << "\n\n     Axial length = " << shown_length(axial_length) << " \n\n";
             return true;
         }
     }

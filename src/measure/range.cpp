@@ -29,10 +29,8 @@ double source_antenna_height(double wavelength, double range_length, double meas
 void Antenna::range_calc()
 {
     Console& con = console();
-    const std::string aperture_prompt =
-        std::string("\nLargest aperture diameter to be measured, in ") + units + ": ";
     for (;;) {
-        aperture = con.ask_double(aperture_prompt) * metric;
+        aperture = ask_length("\nLargest aperture diameter to be measured, in ");
         rayleigh_dist = rayleigh_distance(aperture, wavelength);
         if (std::isfinite(rayleigh_dist))
             break;
@@ -84,7 +82,7 @@ void Antenna::range_calc()
 
     // Left at 4 digits: a later task may write with it.
     con.digits(4);
-    con.out << "\n\nHeight of source antenna should be " << source_height / metric << " " << units
+    con.out << "\n\nHeight of source antenna should be " << shown_length(source_height)
             << " \n\n";
 }
 
