@@ -1,5 +1,6 @@
 #include "conical/conical_horn.h"
 
+#include "antenna/aperture_gain.h"
 #include "shell/console.h"
 #include "shell/options.h"
 #include "shell/units.h"
@@ -51,7 +52,7 @@ double conical_simple_gain(double con_aperture_dia, double wavelength)
 {
     double radius = con_aperture_dia * 0.5;
     double area = pi * radius * radius;
-    return 10 * std::log10(conical_efficiency * area * 4.0 * pi / (wavelength * wavelength));
+    return aperture_gain(conical_efficiency, area, wavelength);
 }
 
 double conical_phase_deviation(double con_aperture_dia, double flare_angle, double wavelength)

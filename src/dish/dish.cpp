@@ -1,5 +1,6 @@
 #include "dish/dish.h"
 
+#include "antenna/aperture_gain.h"
 #include "shell/console.h"
 #include "shell/options.h"
 #include "shell/units.h"
@@ -40,7 +41,7 @@ double gain_at_half_efficiency(double diameter, double wavelength)
 {
     double radius = diameter * 0.5;
     double area = pi * radius * radius;
-    return 10 * std::log10(0.5 * area * 4 * pi / (wavelength * wavelength));
+    return aperture_gain(0.5, area, wavelength);
 }
 
 double focal_length_from_depth(double diameter, double depth)

@@ -45,9 +45,6 @@ struct FeedTaper {
     double equiv_f_over_D, R_edge, Space_attn, Desired_taper;
 };
 
-// Gain in dBi of an aperture of `aperture` mm^2 at a wavelength in mm.
-double aperture_gain(double efficiency, double aperture, double wavelength);
-
 class OffsetDish : public Antenna {
 public:
     OffsetDish();

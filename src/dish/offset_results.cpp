@@ -2,16 +2,12 @@
 // the focus, the feed illumination and the gain.
 #include "dish/offset_dish.h"
 
+#include "antenna/aperture_gain.h"
 #include "shell/console.h"
 #include "shell/units.h"
 
 #include <cmath>
 #include <ostream>
-
-double aperture_gain(double efficiency, double aperture, double wavelength)
-{
-    return 10 * std::log10(efficiency * aperture * 4 * pi / (wavelength * wavelength));
-}
 
 FocusView OffsetDish::focus_view() const
 {
