@@ -64,7 +64,7 @@ void OffsetDish::curve_fit()
     yin[off_num] = large_diameter;
     for (std::int16_t i = 2; i < off_num; ++i) {
         xin[i] = ask_length("\nDepth of dish at next point in");
-        yin[i] = ask_length("\nDistance of next point from bottom edge along large axis  in");
+        yin[i] = ask_axis_position("\nDistance of next point from bottom edge along large axis  in");
     }
 
     const double L = large_diameter;

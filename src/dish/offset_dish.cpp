@@ -37,7 +37,22 @@ void OffsetDish::offset_init2()
     }
     odepth = ask_positive_length("\nDepth of dish at deepest point in",
                                  "the depth must be greater than zero");
-    odepth_position = ask_length("\nDistance of deepest point from bottom edge along large axis  in");
+    odepth_position = ask_axis_position("\nDistance of deepest point from bottom edge along large axis  in");
+}
+
+double OffsetDish::ask_axis_position(const std::string& text)
+{
+    Console& con = console();
+    for (;;) {
+        double v = ask_length(text);
+        // A point off the dish solves to a parabola that opens the wrong
+        // way: a negative focal length presented as a result.
+        if (v >= 0 && v <= large_diameter)
+            return v;
+        con.discard_line();
+        con.out << " ERROR - the point must lie on the dish, from 0 to " << shown_length(large_diameter)
+                << "along the large axis \n";
+    }
 }
 
 ThreePointParabola OffsetDish::three_point_parabola(double t) const

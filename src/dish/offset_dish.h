@@ -8,6 +8,8 @@
 
 #include "antenna/antenna.h"
 
+#include <string>
+
 // Dish frame: a surface point is (depth d below the line joining the two
 // edges, distance s from the bottom edge along that line). Parabola frame:
 // origin at the bottom edge, X along the parabola's axis toward the focus,
@@ -78,6 +80,9 @@ public:
 
     // Dialogue steps, in the order of the options.
     void offset_init2();
+    // A measured point's distance from the bottom edge along the large
+    // axis, asked until it lies on the dish (0 to large_diameter).
+    double ask_axis_position(const std::string& text);
     void three_points();  // option O; bad > 2 afterwards: no results
     void curve_fit();     // option T; bad > 2 afterwards: no results
     void display_results();

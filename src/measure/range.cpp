@@ -32,9 +32,12 @@ void Antenna::range_calc()
     for (;;) {
         aperture = ask_length("\nLargest aperture diameter to be measured, in ");
         rayleigh_dist = rayleigh_distance(aperture, wavelength);
-        if (std::isfinite(rayleigh_dist))
+        if (!(aperture > 0))
+            con.out << " ERROR - aperture diameter must be greater than zero \n";
+        else if (std::isfinite(rayleigh_dist))
             break;
-        con.out << " ERROR - aperture diameter too large \n";
+        else
+            con.out << " ERROR - aperture diameter too large \n";
     }
 
     const LongUnit lu = long_unit(metric);
@@ -53,9 +56,14 @@ void Antenna::range_calc()
     double range_length = 0;
     for (;;) {
         range_length = con.ask_double(length_prompt) * big_u;
-        if (std::isfinite(range_length))
+        // A range of no length puts the source on the antenna: the source
+        // height would come out zero or negative.
+        if (!(range_length > 0))
+            con.out << " ERROR - range length must be greater than zero \n";
+        else if (std::isfinite(range_length))
             break;
-        con.out << " ERROR - number too large, please type it again \n";
+        else
+            con.out << " ERROR - number too large, please type it again \n";
     }
     if (rayleigh_dist > range_length)
         con.out << "\n\nWARNING - range too short for "
