@@ -1,8 +1,9 @@
 // Messages that a user reaches from the menu with numbers at the edge of
-// double or single precision, or with a file that cannot be made: each one
-// is typed through to its message, which must stand once, on its stream,
-// followed by what the task does next (the question asked again, or the
-// end of the task), and every answer typed must be taken.
+// double, single or 16-bit precision, with measurements that no parabola
+// fits, or with a file that cannot be made: each one is typed through to
+// its message, which must stand once, on its stream, followed by what the
+// task does next (the question asked again, or the end of the task), and
+// every answer typed must be taken.
 #include "shell/dialogue.h"
 #include "shell/options.h"
 #include "shell/text_file.h"
@@ -60,6 +61,27 @@ const Case cases[] = {
     {"T beyond the range of the trial fit", o_curfit, false, "10368 600 500 1e300 300 0", Stream::out,
      "\n\nThese points are beyond the range of the trial fit (no trial has a \nfinite error): no results.",
      nullptr, ""},
+    // A point 5 m deep on a 600 mm dish.
+    {"T no trial comes near", o_curfit, false, "10368 600 500 50 300 1 5000 150", Stream::out,
+     "\nNo trial parabola comes near these points (every trial has an error of"
+     " \n1000000 square mm or more): no results.",
+     nullptr, ""},
+    {"T large axis beyond 100 m", o_curfit, false, "10368 1e6 500 50 300 0", Stream::out,
+     "\n\nThe trial fit steps the focal length by 0.1 mm and takes a large axis"
+     " \nof at most 100 metres: no results.",
+     nullptr, ""},
+    // A count beyond 16 bits; the rest of its line goes with it.
+    {"T number of points out of range", o_curfit, false, "10368 600 500 50 300 40000 20\n1 10 20", Stream::out,
+     " ERROR - number out of range, please type it again \n",
+     "\nNumber of additional points for curve fitting: \nDepth of dish at next point in mm.  : ", ""},
+    // Going on after the warning with the small axis the longer.
+    {"O small axis longer than the large", odish, false, "10368 500 600 0 50 300", Stream::out,
+     "\n\nNo tilt of the dish fits a small axis longer than the large axis:"
+     " \nno results for these measurements.",
+     nullptr, " WARNING - Large diameter smaller than small diameter\n\n"},
+    // A frequency so low that its wavelength overflows.
+    {"frequency out of range", nf_corr, false, "1e-320 10368 15 20 5 -3 300", Stream::out,
+     " ERROR - frequency out of range \n", "\nFrequency in MHz: \nPANFI calibration setting", ""},
 };
 
 }  // namespace
