@@ -159,15 +159,5 @@ void OffsetDish::curve_fit()
 
 void o_curfit()
 {
-    Console& con = console();
-    con.out << "\n\nTRIAL CURVE_FITTING FOR OFFSET PARABOLIC DISH ANTENNA \n\n";
-    OffsetDish od;
-    od.get_freq();
-    od.offset_init2();
-    od.curve_fit();
-    if (od.bad > 2)
-        return;
-    od.display_results();
-    od.offset_illumination();
-    od.offset_calc_gain();
+    offset_option("\n\nTRIAL CURVE_FITTING FOR OFFSET PARABOLIC DISH ANTENNA \n\n", &OffsetDish::curve_fit);
 }

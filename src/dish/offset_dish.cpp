@@ -122,17 +122,21 @@ void OffsetDish::three_points()
     }
 }
 
-void odish()
+void offset_option(const char* title, void (OffsetDish::*solve)())
 {
-    Console& con = console();
-    con.out << "\n\nOFFSET PARABOLIC DISH ANTENNA CALCULATIONS \n\n";
+    console().out << title;
     OffsetDish od;
     od.get_freq();
     od.offset_init2();
-    od.three_points();
+    (od.*solve)();
     if (od.bad > 2)
         return;
     od.display_results();
     od.offset_illumination();
     od.offset_calc_gain();
+}
+
+void odish()
+{
+    offset_option("\n\nOFFSET PARABOLIC DISH ANTENNA CALCULATIONS \n\n", &OffsetDish::three_points);
 }

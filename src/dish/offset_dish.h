@@ -98,3 +98,8 @@ public:
     // negative focal length, whose results are shown as they are).
     bool has_results() const;
 };
+
+// The flow of options O and T: the title, the frequency, the measured
+// axes and depth, then `solve` (three_points or curve_fit) and, when it
+// found a dish, the results, the illumination and the gain.
+void offset_option(const char* title, void (OffsetDish::*solve)());
