@@ -26,6 +26,54 @@ char upper(int ch)
     return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : static_cast<char>(ch);
 }
 
+// One decimal number, the whole of `w`: optional sign, digits, optional
+// point and fraction (at least one digit in all), optional exponent with
+// at least one digit. `whole` tells whether it had neither fraction nor
+// exponent.
+bool decimal_number(const std::string& w, bool& whole)
+{
+    std::size_t i = 0;
+    auto digits = [&] {
+        std::size_t from = i;
+        while (i < w.size() && is_digit(w[i]))
+            ++i;
+        return i - from;
+    };
+    whole = true;
+    if (i < w.size() && (w[i] == '+' || w[i] == '-'))
+        ++i;
+    std::size_t mantissa = digits();
+    if (i < w.size() && w[i] == '.') {
+        whole = false;
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
+        whole = false;
+        ++i;
+        if (i < w.size() && (w[i] == '+' || w[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == w.size();
+}
+
+// A decimal comma, the way most of Europe writes 22.86: one comma, no
+// point, and a number once the comma is a point.
+bool decimal_comma(std::string w)
+{
+    auto comma = w.find(',');
+    if (comma == std::string::npos || w.find(',', comma + 1) != std::string::npos
+        || w.find('.') != std::string::npos)
+        return false;
+    w[comma] = '.';
+    bool whole;
+    return decimal_number(w, whole);
+}
+
 Console* current = nullptr;
 
 }  // namespace
@@ -94,58 +142,6 @@ void Console::refuse(const char* why)
     discard_line();
     out << " ERROR - " << why << " \n";
 }
-
-namespace {
-
-// One decimal number, the whole of `w`: optional sign, digits, optional
-// point and fraction (at least one digit in all), optional exponent with
-// at least one digit. `whole` tells whether it had neither fraction nor
-// exponent.
-bool decimal_number(const std::string& w, bool& whole)
-{
-    std::size_t i = 0;
-    auto digits = [&] {
-        std::size_t from = i;
-        while (i < w.size() && is_digit(w[i]))
-            ++i;
-        return i - from;
-    };
-    whole = true;
-    if (i < w.size() && (w[i] == '+' || w[i] == '-'))
-        ++i;
-    std::size_t mantissa = digits();
-    if (i < w.size() && w[i] == '.') {
-        whole = false;
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
-        return false;
-    if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
-        whole = false;
-        ++i;
-        if (i < w.size() && (w[i] == '+' || w[i] == '-'))
-            ++i;
-        if (digits() == 0)
-            return false;
-    }
-    return i == w.size();
-}
-
-// A decimal comma, the way most of Europe writes 22.86: one comma, no
-// point, and a number once the comma is a point.
-bool decimal_comma(std::string w)
-{
-    auto comma = w.find(',');
-    if (comma == std::string::npos || w.find(',', comma + 1) != std::string::npos
-        || w.find('.') != std::string::npos)
-        return false;
-    w[comma] = '.';
-    bool whole;
-    return decimal_number(w, whole);
-}
-
-}  // namespace
 
 // Takes the whole next word and accepts it only when all of it is one
 // decimal number: a number glued to other text ("22,86", "0.4in",
