@@ -49,7 +49,8 @@ public:
     // optional exponent, and nothing else up to the white space; a word
     // longer than max_text is no number. A decimal comma ("22,86") gets a
     // hint line under the error. ask_double and ask_float refuse what
-    // overflows their width (what underflows is taken as rounded);
+    // overflows their width (what underflows is taken as the nearest
+    // value of the width, 0 for 1e-400);
     // ask_int16 refuses a fraction or an exponent and what does not fit
     // 16 bits.
     double ask_double(const std::string& prompt);
