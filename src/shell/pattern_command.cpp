@@ -230,7 +230,7 @@ std::optional<Refusal> design_from_file(Request& r, Design& d)
     return std::nullopt;
 }
 
-// The physical checks, with the values in the user's units.
+// The physical checks, on the lengths in mm.
 std::optional<Refusal> check(Design& d, const Request& r)
 {
     if (r.dual_mode && d.pyramidal)
@@ -278,17 +278,11 @@ std::optional<Refusal> check(Design& d, const Request& r)
     return std::nullopt;
 }
 
-// A length in the units of the run, with its label.
-struct Length {
-    double mm;
-};
-std::ostream& operator<<(std::ostream& os, Length l) { return os << l.mm / metric << " " << units; }
-
 std::string plain_length(double mm)
 {
     std::ostringstream os;
     os.precision(4);
-    os << mm / metric << (metric == 1.0f ? " mm" : " in");
+    os << user_length(mm) << (current_units() == UnitSystem::metric ? " mm" : " in");
     return os.str();
 }
 
@@ -335,18 +329,18 @@ void write_summary(const Design& d, const FeedAnalysis& a, const DishReport* dis
         const PyramidalHorn& h = d.pyramid;
         os << "\nPATTERN OF PYRAMIDAL HORN FOR " << d.freq << " MHz\n\n";
         con.digits(4);
-        os << "Waveguide H-plane = " << Length{h.H_wg} << "\n"
-           << "Waveguide E-plane = " << Length{h.E_wg} << "\n"
-           << "H-plane aperture = " << Length{h.H_aperture} << "\n"
-           << "E-plane aperture = " << Length{h.E_aperture} << "\n"
-           << "Axial length = " << Length{h.axial_length} << "\n";
+        os << "Waveguide H-plane = " << shown_length(h.H_wg) << "\n"
+           << "Waveguide E-plane = " << shown_length(h.E_wg) << "\n"
+           << "H-plane aperture = " << shown_length(h.H_aperture) << "\n"
+           << "E-plane aperture = " << shown_length(h.E_aperture) << "\n"
+           << "Axial length = " << shown_length(h.axial_length) << "\n";
     } else {
         const ConicalHorn& h = d.cone;
         os << "\nPATTERN OF " << (h.dual_mode ? "DUAL-MODE " : "") << "CONICAL HORN FOR " << d.freq << " MHz\n\n";
         con.digits(4);
-        os << "Circular waveguide diameter = " << Length{h.guide_dia} << "\n"
-           << "Aperture diameter = " << Length{h.mouth_dia} << "\n"
-           << "Axial length = " << Length{h.axial_length} << "\n";
+        os << "Circular waveguide diameter = " << shown_length(h.guide_dia) << "\n"
+           << "Aperture diameter = " << shown_length(h.mouth_dia) << "\n"
+           << "Axial length = " << shown_length(h.axial_length) << "\n";
         if (h.dual_mode && cone) {
             con.digits(3);
             os << "TM11 added in phase with " << 100 * cone->tm11_power_ratio()
@@ -379,7 +373,7 @@ void write_summary(const Design& d, const FeedAnalysis& a, const DishReport* dis
     double wavelength = a.pattern.wavelength;
     os << "\nCENTRE-FED DISH WITH f/D = " << dish->f_over_D << "\n\n";
     os << "Feed's phase centre at the focus: " << unsigned_zero(-a.focus_mm / wavelength)
-       << " wavelengths inside horn mouth = " << Length{unsigned_zero(-a.focus_mm)} << "\n";
+       << " wavelengths inside horn mouth = " << shown_length(unsigned_zero(-a.focus_mm)) << "\n";
     os << "Edge angle = " << degrees(dish->dish.edge_angle) << " degrees from the axis\n"
        << "Space attenuation = " << dish->space_attenuation_dB << " dB\n"
        << "Feed pattern at the edge: E-plane " << dish->feed_E_dB << " dB, H-plane " << dish->feed_H_dB
@@ -392,7 +386,7 @@ void write_summary(const Design& d, const FeedAnalysis& a, const DishReport* dis
     if (r.diameter) {
         double mm = *r.diameter * (r.inches ? static_cast<double>(25.4f) : 1.0);
         con.digits(4);
-        os << "Gain of a dish of " << Length{mm} << " diameter = ";
+        os << "Gain of a dish of " << shown_length(mm) << " diameter = ";
         con.digits(3);
         os << dish_gain_dBi(dish->dish.aperture, mm, wavelength) << " dBi\n";
     }
@@ -447,13 +441,6 @@ bool same_file(const std::string& a, const std::string& b)
            && sa.st_ino == sb.st_ino;
 }
 
-void use_inches()
-{
-    metric = 25.4f;
-    units = " inches ";
-    unit_type = "English";
-}
-
 }  // namespace
 
 int pattern_command(const std::vector<std::string>& args)
@@ -473,7 +460,7 @@ int pattern_command(const std::vector<std::string>& args)
     if (refusal)
         return refuse(*refusal);
     if (r.inches)
-        use_inches();
+        set_units(UnitSystem::english);
 
     std::unique_ptr<Aperture> aperture;
     const ConicalAperture* cone = nullptr;
