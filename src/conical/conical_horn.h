@@ -8,6 +8,9 @@
 
 #include "antenna/antenna.h"
 
+#include <iosfwd>
+#include <string>
+
 class Conical_horn : public Antenna {
 public:
     Conical_horn();
@@ -29,7 +32,12 @@ public:
 
     void simple_gain();
     void gain();
+    // The flare template: PS_template refuses a flare with no ring sector,
+    // asks for the description line and the file name, shows the pattern's
+    // radii and angle on the console, then write_template writes the one-
+    // page PostScript (coordinates in mm whatever the units).
     void PS_template();
+    void write_template(std::ostream& os, const std::string& descriptor) const;
 };
 
 // Loss in dB below the ideal aperture gain for a largest phase deviation s

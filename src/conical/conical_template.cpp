@@ -77,10 +77,15 @@ void Conical_horn::PS_template()
             << "Outer radius = " << p.outer_radius / metric << " " << units << " \n"
             << "Rotation angle = " << p.rotation_angle_deg << " " << "degrees \n";
 
+    write_template(t.file, t.descriptor);
+}
+
+void Conical_horn::write_template(std::ostream& f, const std::string& descriptor) const
+{
+    FlatPattern p = flat_pattern(circ_wg_diam, con_aperture_dia, flare_angle);
     // The apex of the pattern on the page.
     Point offset(p.outer_radius + 25.0, 140.0);
 
-    std::ostream& f = t.file;
     ps_header(f, TemplateKind::conical);
     ps_mm_procedure(f);
     ps_in_procedure(f);
@@ -97,7 +102,7 @@ void Conical_horn::PS_template()
       << "% Inner radius = " << p.inner_radius / metric << " " << units << " \n"
       << "% Outer radius = " << p.outer_radius / metric << " " << units << " \n"
       << "% Rotation angle = " << p.rotation_angle_deg << " " << "degrees \n";
-    ps_identification(f, t.descriptor);
+    ps_identification(f, descriptor);
     f << "% Print on PostScript or Ghostscript printer\n"
       << "% stick to flashing copper" << "% and cut out pieces.\n"
       << "% Then roll it up into a funnel and solder the straight edges,"
