@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -47,7 +49,11 @@ bool is_finite(const Extent& e)
 
 void Extent::add(double x, double y)
 {
-    if (empty) {
+    // A coordinate without a value makes the extent one for good: min and
+    // max would pass over it.
+    if (std::isnan(x) || std::isnan(y) || (!empty && std::isnan(left)))
+        x = y = std::numeric_limits<double>::quiet_NaN();
+    if (empty || std::isnan(x)) {
         left = right = x;
         bottom = top = y;
         empty = false;
@@ -209,20 +215,26 @@ namespace {
 // The drawing code of each page of a template: its lines up to each
 // "showpage", without the comment and empty lines and without the
 // printer correction, which the tiles file applies once to every sheet.
-std::vector<std::vector<std::string>> page_code(std::string text)
+std::vector<std::vector<std::string>> page_code(const std::string& text)
 {
     std::ostringstream block;
     ps_scale_block(block);
-    std::size_t at = text.find(block.str());
-    if (at != std::string::npos)
-        text.erase(at, block.str().size());
+    std::size_t skip_from = text.find(block.str());
+    std::size_t skip_to = skip_from == std::string::npos ? skip_from : skip_from + block.str().size();
     std::vector<std::vector<std::string>> pages(1);
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (line == "showpage")
+    for (std::size_t at = 0; at < text.size();) {
+        if (at == skip_from) {
+            at = skip_to;
+            continue;
+        }
+        std::size_t end = std::min(text.find('\n', at), text.size());
+        const char* line = text.data() + at;
+        std::size_t length = end - at;
+        at = end + 1;
+        if (std::string_view(line, length) == "showpage")
             pages.emplace_back();
-        else if (line.find_first_not_of(' ') != std::string::npos && line[0] != '%')
-            pages.back().push_back(line);
+        else if (length > 0 && line[0] != '%' && std::string_view(line, length).find_first_not_of(' ') != std::string_view::npos)
+            pages.back().emplace_back(line, length);
     }
     pages.pop_back();  // what follows the last showpage draws nothing
     return pages;
@@ -470,13 +482,16 @@ std::string unit_word()
 
 void write_template_files(TemplateFile& t, const std::function<DrawnTemplate(std::ostream&)>& writer)
 {
-    std::ostringstream text;
-    text.imbue(t.file.getloc());
-    DrawnTemplate drawn = writer(text);
+    std::ostringstream stream;
+    stream.imbue(t.file.getloc());
+    DrawnTemplate drawn = writer(stream);
+    const std::string text = stream.str();
     bool written = t.file.is_open();
-    t.file << text.str();
+    t.file << text;
     t.file.close();
-    if (!written || std::all_of(drawn.pages.begin(), drawn.pages.end(), fits_sheet))
+    // A page without a finite extent has no size to tell.
+    if (!written || std::all_of(drawn.pages.begin(), drawn.pages.end(), fits_sheet)
+        || !std::all_of(drawn.pages.begin(), drawn.pages.end(), is_finite))
         return;
 
     double width = 0, height = 0;
@@ -499,7 +514,7 @@ void write_template_files(TemplateFile& t, const std::function<DrawnTemplate(std
     std::ofstream tiles;
     if (!open_output(tiles, name))
         return;
-    write_tiles(tiles, text.str(), drawn, sheets);
+    write_tiles(tiles, text, drawn, sheets);
     bool joined = std::any_of(sheets.begin(), sheets.end(), [](const Sheet& s) { return s.rows * s.columns > 1; });
     con.out << " " << size << ": " << name << " holds it on " << sheets.size()
             << (sheets.size() == 1 ? " sheet" : " sheets") << (joined ? " to join at the marks" : "") << " \n";

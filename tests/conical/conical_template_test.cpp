@@ -6,6 +6,7 @@
 #include "conical/conical_horn.h"
 
 #include "postscript/ghostscript.h"
+#include "postscript/tiles.h"
 #include "shell/dialogue.h"
 #include "shell/text_file.h"
 #include "shell/units.h"
@@ -85,10 +86,14 @@ TEST(ConicalTemplate, DialogueShowsThePatternAndWritesTheTemplateFile)
               "\n\nDimensions for conical horn template:\n\n"
               "Inner radius = 38.8  mm.   \n"
               "Outer radius = 194  mm.   \n"
-              "Rotation angle = 92.8 degrees \n");
+              "Rotation angle = 92.8 degrees \n"
+              // Its apex stands 219.1 mm across the page.
+              " The template is 198 x 229 mm and runs off a sheet of A4 or Letter: "
+                  + tiles_name(path) + " holds it on 1 sheet \n");
     EXPECT_EQ(d.err.str(), "");
     EXPECT_EQ(read_file(path), template_text(worked_horn()));
     std::remove(path.c_str());
+    std::remove(tiles_name(path).c_str());
 }
 
 TEST(ConicalTemplate, FileOfTheWorkedHorn)
