@@ -23,9 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // The units setting lasts for a run; each input is a run of its own.
-    metric = 1.0f;
-    units = " mm.  ";
-    unit_type = "Metric ";
+    set_units(UnitSystem::metric);
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out, err;
     ConsoleScope scope(in, out, err);

@@ -33,8 +33,8 @@ void Antenna::get_wg()
             << "         ------------                E = 10.16 mm. = 0.4 in. \n\n";
     bad = 1;
     while (bad >= 1) {
-        H_wg = con.ask_double(std::string("\nEnter H-plane inside dimension of waveguide in ") + units + ": ") * metric;
-        E_wg = con.ask_double(std::string("\nEnter E-plane inside dimension of waveguide in ") + units + ": ") * metric;
+        H_wg = ask_length("\nEnter H-plane inside dimension of waveguide in ");
+        E_wg = ask_length("\nEnter E-plane inside dimension of waveguide in ");
         // The guide must carry the dominant mode (cutoff at twice the broad
         // side) without coming too close to the next one.
         if (H_wg * 0.98 > wavelength || H_wg * 2.0 < wavelength) {

@@ -39,25 +39,25 @@ public:
     // get_wg or check_aperture means the horn task cannot go on.
     std::int16_t bad = 0;
 
-    // Common inputs.
+    // Common inputs (antenna/antenna.cpp).
     void get_freq();
     void get_wg();
     void check_aperture();
 
-    // Fixed texts.
+    // Fixed texts (shell/info.cpp).
     void banner(std::ostream& os) const;
     void info_listing(std::ostream& os) const;
     void post_print(std::ostream& os) const;
 
     // Pyramidal horn steps, shared by the horn options and the lens feed.
-    void horn_dimensions();
-    void horn_angles();
-    void horn_calcgain();
-    void horn_phasecenters();
-    void G3RPE_approximation(double target_f_over_D);
+    void horn_dimensions();      // horn/horn.cpp
+    void horn_angles();          // horn/gain.cpp
+    void horn_calcgain();        // horn/gain.cpp
+    void horn_phasecenters();    // horn/phase_center.cpp
+    void G3RPE_approximation(double target_f_over_D);  // horn/options.cpp
 
     // Measurements.
-    void range_calc();
-    void PANFI_corr();
-    void sun_gnd_NF();
+    void range_calc();  // measure/range.cpp
+    void PANFI_corr();  // measure/nf_corr.cpp
+    void sun_gnd_NF();  // measure/noise_sky_ground.cpp
 };

@@ -1,5 +1,6 @@
 #include "conical/conical_horn.h"
 
+#include "antenna/aperture_gain.h"
 #include "shell/console.h"
 #include "shell/options.h"
 #include "shell/units.h"
@@ -17,11 +18,6 @@ constexpr double conical_efficiency = 0.52;
 // Cubic fit of the phase-error loss in dB against the phase deviation s;
 // index = power of s.
 constexpr double Xlc[4] = {0.80375807, -0.98591418, 19.893228, -8.0330824};
-
-std::string length_prompt(const char* text) { return std::string(text) + units + ": "; }
-
-// A length typed by the user, held in mm.
-double ask_length(const char* text) { return console().ask_double(length_prompt(text)) * metric; }
 
 }  // namespace
 
@@ -56,7 +52,7 @@ double conical_simple_gain(double con_aperture_dia, double wavelength)
 {
     double radius = con_aperture_dia * 0.5;
     double area = pi * radius * radius;
-    return 10 * std::log10(conical_efficiency * area * 4.0 * pi / (wavelength * wavelength));
+    return aperture_gain(conical_efficiency, area, wavelength);
 }
 
 double conical_phase_deviation(double con_aperture_dia, double flare_angle, double wavelength)
@@ -145,7 +141,7 @@ bool Conical_horn::dimensions()
                 con.out << " ERROR - flare half-angle too small for these diameters \n";
             }
             con.digits(3);
-            con.out << "\n\n     Axial length = " << axial_length / metric << " " << units << " \n\n";
+            con.out << "\n\n     Axial length = " << shown_length(axial_length) << " \n\n";
             return true;
         }
     }

@@ -54,9 +54,7 @@ bool Conical_horn::optimum_horn()
         } else {
             bad = 0;
         }
-        circ_wg_diam = con.ask_double(std::string("\nEnter input circular waveguide diameter of horn in ")
-                                      + units + ": ")
-                       * metric;
+        circ_wg_diam = ask_length("\nEnter input circular waveguide diameter of horn in ");
         if (1.706 * circ_wg_diam < wavelength) {
             con.out << " ERROR - frequency below waveguide cutoff \n";
             count(bad);
@@ -83,10 +81,10 @@ bool Conical_horn::optimum_horn()
 
     con.digits(4);
     con.out << "\n\n     The optimum conical horn for has an aperture diameter = "
-            << con_aperture_dia / metric << " " << units << " \n";
+            << shown_length(con_aperture_dia) << " \n";
     con.digits(3);
     con.out << "with a flare half-angle = " << flare_angle * crad << " degrees\n"
-            << "and an axial length = " << axial_length / metric << " " << units << " \n\n"
+            << "and an axial length = " << shown_length(axial_length) << " \n\n"
             << "The Flare half-angle is measured from the axis to one side.\n";
     return true;
 }

@@ -13,8 +13,6 @@
 
 namespace {
 
-std::string length_prompt(const char* text) { return std::string(text) + units + ": "; }
-
 // The aperture that suits a dish of the given f/D, in wavelengths; asked
 // for again when the f/D is too large to give a size.
 void suggest_aperture(Conical_horn& horn)
@@ -23,13 +21,13 @@ void suggest_aperture(Conical_horn& horn)
     for (;;) {
         horn.con_aperture_dia = con.ask_double(" \n Enter f/D ratio: ");
         horn.con_aperture_dia = 2.35 * horn.con_aperture_dia;
-        if (std::isfinite(horn.con_aperture_dia * horn.wavelength / metric))
+        if (std::isfinite(user_length(horn.con_aperture_dia * horn.wavelength)))
             break;
         con.out << " ERROR - f/D out of range \n";
     }
     con.digits(3);
     con.out << "\n    Estimated aperture diameter = " << horn.con_aperture_dia << " wavelengths = "
-            << horn.con_aperture_dia * horn.wavelength / metric << " " << units << " \n\n";
+            << shown_length(horn.con_aperture_dia * horn.wavelength) << " \n\n";
 }
 
 }  // namespace
@@ -74,8 +72,8 @@ bool Conical_horn::W2IMU_feedhorn()
             << "ENTER DESIRED PHYSICAL DIMENSIONS OF W2IMU Dual-Mode FEEDHORN: \n";
     bad = 1;
     while (bad >= 1) {
-        circ_wg_diam = con.ask_double(length_prompt("\nEnter input circular waveguide diameter of horn in ")) * metric;
-        con_aperture_dia = con.ask_double(length_prompt("\nEnter aperture diameter of dual-mode horn in ")) * metric;
+        circ_wg_diam = ask_length("\nEnter input circular waveguide diameter of horn in ");
+        con_aperture_dia = ask_length("\nEnter aperture diameter of dual-mode horn in ");
         switch (check_dual_mode_pair(circ_wg_diam, con_aperture_dia, wavelength)) {
         case DualModePair::input_below_cutoff:
             con.out << " ERROR - frequency below input waveguide cutoff \n";
@@ -117,7 +115,7 @@ bool Conical_horn::W2IMU_feedhorn()
     flare_angle = (44.8 / crad) * wavelength / con_aperture_dia;
     con.digits(3);
     con.out << "\n     Flare half-angle = " << flare_angle * crad << " degrees\n";
-    con.out << "\n\n    Output phasing section length = " << phasing_section_length / metric << " " << units
+    con.out << "\n\n    Output phasing section length = " << shown_length(phasing_section_length)
             << " \n\n";
 
     // Not shown on the screen, but carried into the template's comments and

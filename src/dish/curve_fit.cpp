@@ -63,10 +63,8 @@ void OffsetDish::curve_fit()
     xin[off_num] = 0;
     yin[off_num] = large_diameter;
     for (std::int16_t i = 2; i < off_num; ++i) {
-        xin[i] = con.ask_double(std::string("\nDepth of dish at next point in") + units + ": ") * metric;
-        yin[i] = con.ask_double(std::string("\nDistance of next point from bottom edge along large axis  in")
-                                + units + ": ")
-                 * metric;
+        xin[i] = ask_length("\nDepth of dish at next point in");
+        yin[i] = ask_axis_position("\nDistance of next point from bottom edge along large axis  in");
     }
 
     const double L = large_diameter;
@@ -151,7 +149,7 @@ void OffsetDish::curve_fit()
     f_over_D = focal_length / ((ytop + ybot) * 2);
     // The bottom edge is in the sum but not in the count of points.
     con.out << "Average surface error for " << off_num - 1 << " points on surface = "
-            << std::sqrt(min_error / (off_num - 1)) / metric << units;
+            << user_length(std::sqrt(min_error / (off_num - 1))) << units;
     if (!has_results()) {
         con.out << "\n\nThe best trial gives no parabola with a real focal length:"
                 << " \nno results.";
@@ -161,15 +159,5 @@ void OffsetDish::curve_fit()
 
 void o_curfit()
 {
-    Console& con = console();
-    con.out << "\n\nTRIAL CURVE_FITTING FOR OFFSET PARABOLIC DISH ANTENNA \n\n";
-    OffsetDish od;
-    od.get_freq();
-    od.offset_init2();
-    od.curve_fit();
-    if (od.bad > 2)
-        return;
-    od.display_results();
-    od.offset_illumination();
-    od.offset_calc_gain();
+    offset_option("\n\nTRIAL CURVE_FITTING FOR OFFSET PARABOLIC DISH ANTENNA \n\n", &OffsetDish::curve_fit);
 }

@@ -1,5 +1,6 @@
 #include "dish/dish.h"
 
+#include "antenna/aperture_gain.h"
 #include "shell/console.h"
 #include "shell/options.h"
 #include "shell/units.h"
@@ -40,7 +41,7 @@ double gain_at_half_efficiency(double diameter, double wavelength)
 {
     double radius = diameter * 0.5;
     double area = pi * radius * radius;
-    return 10 * std::log10(0.5 * area * 4 * pi / (wavelength * wavelength));
+    return aperture_gain(0.5, area, wavelength);
 }
 
 double focal_length_from_depth(double diameter, double depth)
@@ -64,9 +65,8 @@ bool usable_focus(double f_over_D, double focal_length)
 void Dish::d_init()
 {
     Console& con = console();
-    const std::string diameter_prompt = std::string("\nDiameter of dish in ") + units + ": ";
     for (;;) {
-        diameter = con.ask_double(diameter_prompt) * metric;
+        diameter = ask_length("\nDiameter of dish in ");
         if (diameter <= 0)
             con.out << " ERROR - diameter must be greater than zero \n";
         else if (!std::isfinite(gain_at_half_efficiency(diameter, wavelength)))
@@ -87,9 +87,8 @@ void Dish::d_init()
                 break;
         }
     } else {
-        const std::string depth_prompt = std::string(" \n Enter Depth of dish in ") + units + ": ";
         for (;;) {
-            depth = con.ask_double(depth_prompt) * metric;
+            depth = ask_length(" \n Enter Depth of dish in ");
             focal_length = focal_length_from_depth(diameter, depth);
             f_over_D = focal_length / diameter;
             if (depth <= 0)
@@ -104,7 +103,7 @@ void Dish::d_init()
     }
 
     con.digits(4);
-    con.out << "\nFocal length = " << focal_length / metric << " " << units << "\n";
+    con.out << "\nFocal length = " << shown_length(focal_length) << "\n";
     con.flush();
 }
 

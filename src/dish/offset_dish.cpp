@@ -16,32 +16,15 @@ void Rotate_point(double xa, double ya, double angle, double& xr, double& yr)
     rotate_by(xa, ya, std::cos(angle), std::sin(angle), xr, yr);
 }
 
-namespace {
-
-// A measured length: zero or below is no dish, so it is refused and the
-// same question asked again.
-double ask_length(Console& con, const std::string& prompt, const char* refusal)
-{
-    for (;;) {
-        double v = con.ask_double(prompt + units + ": ") * metric;
-        if (v > 0)
-            return v;
-        con.discard_line();
-        con.out << " ERROR - " << refusal << " \n";
-    }
-}
-
-}  // namespace
-
 void OffsetDish::offset_init2()
 {
     Console& con = console();
     bad = 1;
     while (bad >= 1) {
-        large_diameter = ask_length(con, "\nPLEASE ENTER:\n\nDiameter of large axis of dish in",
-                                    "the large axis must be greater than zero");
-        small_diameter = ask_length(con, "\nDiameter of small axis of dish in",
-                                    "the small axis must be greater than zero");
+        large_diameter = ask_positive_length("\nPLEASE ENTER:\n\nDiameter of large axis of dish in",
+                                             "the large axis must be greater than zero");
+        small_diameter = ask_positive_length("\nDiameter of small axis of dish in",
+                                             "the small axis must be greater than zero");
         if (large_diameter >= small_diameter) {
             bad = 0;
         } else {
@@ -52,12 +35,24 @@ void OffsetDish::offset_init2()
                 break;
         }
     }
-    odepth = ask_length(con, "\nDepth of dish at deepest point in",
-                        "the depth must be greater than zero");
-    odepth_position =
-        con.ask_double(std::string("\nDistance of deepest point from bottom edge along large axis  in")
-                       + units + ": ")
-        * metric;
+    odepth = ask_positive_length("\nDepth of dish at deepest point in",
+                                 "the depth must be greater than zero");
+    odepth_position = ask_axis_position("\nDistance of deepest point from bottom edge along large axis  in");
+}
+
+double OffsetDish::ask_axis_position(const std::string& text)
+{
+    Console& con = console();
+    for (;;) {
+        double v = ask_length(text);
+        // A point off the dish solves to a parabola that opens the wrong
+        // way: a negative focal length presented as a result.
+        if (v >= 0 && v <= large_diameter)
+            return v;
+        con.discard_line();
+        con.out << " ERROR - the point must lie on the dish, from 0 to " << shown_length(large_diameter)
+                << "along the large axis \n";
+    }
 }
 
 ThreePointParabola OffsetDish::three_point_parabola(double t) const
@@ -127,17 +122,21 @@ void OffsetDish::three_points()
     }
 }
 
-void odish()
+void offset_option(const char* title, void (OffsetDish::*solve)())
 {
-    Console& con = console();
-    con.out << "\n\nOFFSET PARABOLIC DISH ANTENNA CALCULATIONS \n\n";
+    console().out << title;
     OffsetDish od;
     od.get_freq();
     od.offset_init2();
-    od.three_points();
+    (od.*solve)();
     if (od.bad > 2)
         return;
     od.display_results();
     od.offset_illumination();
     od.offset_calc_gain();
+}
+
+void odish()
+{
+    offset_option("\n\nOFFSET PARABOLIC DISH ANTENNA CALCULATIONS \n\n", &OffsetDish::three_points);
 }

@@ -8,6 +8,8 @@
 
 #include "antenna/antenna.h"
 
+#include <string>
+
 // Dish frame: a surface point is (depth d below the line joining the two
 // edges, distance s from the bottom edge along that line). Parabola frame:
 // origin at the bottom edge, X along the parabola's axis toward the focus,
@@ -45,9 +47,6 @@ struct FeedTaper {
     double equiv_f_over_D, R_edge, Space_attn, Desired_taper;
 };
 
-// Gain in dBi of an aperture of `aperture` mm^2 at a wavelength in mm.
-double aperture_gain(double efficiency, double aperture, double wavelength);
-
 class OffsetDish : public Antenna {
 public:
     OffsetDish();
@@ -81,6 +80,9 @@ public:
 
     // Dialogue steps, in the order of the options.
     void offset_init2();
+    // A measured point's distance from the bottom edge along the large
+    // axis, asked until it lies on the dish (0 to large_diameter).
+    double ask_axis_position(const std::string& text);
     void three_points();  // option O; bad > 2 afterwards: no results
     void curve_fit();     // option T; bad > 2 afterwards: no results
     void display_results();
@@ -96,3 +98,8 @@ public:
     // negative focal length, whose results are shown as they are).
     bool has_results() const;
 };
+
+// The flow of options O and T: the title, the frequency, the measured
+// axes and depth, then `solve` (three_points or curve_fit) and, when it
+// found a dish, the results, the illumination and the gain.
+void offset_option(const char* title, void (OffsetDish::*solve)());

@@ -2,16 +2,12 @@
 // the focus, the feed illumination and the gain.
 #include "dish/offset_dish.h"
 
+#include "antenna/aperture_gain.h"
 #include "shell/console.h"
 #include "shell/units.h"
 
 #include <cmath>
 #include <ostream>
-
-double aperture_gain(double efficiency, double aperture, double wavelength)
-{
-    return 10 * std::log10(efficiency * aperture * 4 * pi / (wavelength * wavelength));
-}
 
 FocusView OffsetDish::focus_view() const
 {
@@ -63,11 +59,11 @@ void OffsetDish::display_results()
 {
     Console& con = console();
     con.digits(4);
-    con.out << "\nFocal length = " << focal_length / metric << " " << units << "\n";
+    con.out << "\nFocal length = " << shown_length(focal_length) << "\n";
     con.flush();
     con.digits(5);
     con.out << "\nThis offset reflector is a section of a full parabola with a diameter \nof "
-            << (ytop + ybot) * 2 / metric << " " << units;
+            << shown_length((ytop + ybot) * 2);
     // ybot is in millimetres whatever the units.
     if (ybot < 1.0) {
         con.digits(2);
@@ -76,8 +72,8 @@ void OffsetDish::display_results()
                 << "criticality of focal \nlength.";
     } else {
         con.digits(4);
-        con.out << "whose vertex is " << xbot / metric << " " << units << "behind and "
-                << ybot / metric << " " << units << "below"
+        con.out << "whose vertex is " << shown_length(xbot) << "behind and "
+                << shown_length(ybot) << "below"
                 << "\nthe bottom edge of the offset reflector."
                 << "  The full parabola has \nan f/D = ";
         con.digits(2);
@@ -88,9 +84,8 @@ void OffsetDish::display_results()
     large_feedangle = v.large_feedangle;
     small_feedangle = v.small_feedangle;
     con.digits(5);
-    con.out << "\n\nThe focal point of the dish is " << v.bottom_string / metric << " " << units
-            << "from the bottom edge of the \nreflector and " << v.top_string / metric << " "
-            << units << "from the top edge of the reflector.\n";
+    con.out << "\n\nThe focal point of the dish is " << shown_length(v.bottom_string)
+            << "from the bottom edge of the \nreflector and " << shown_length(v.top_string) << "from the top edge of the reflector.\n";
     con.digits(3);
     con.out << " \nFor operation with the main beam on the horizon with the feed at the bottom, "
             << "\nthe dish must be tilted forward" << " so that the large axis is "

@@ -25,7 +25,7 @@ double ask_dimension(const std::string& text)
 {
     Console& con = console();
     for (;;) {
-        double v = con.ask_double("\n" + text + units + ": ") * metric;
+        double v = ask_length("\n" + text);
         if (!(v > 0))
             con.out << " ERROR - dimension must be greater than zero \n";
         else if (v < FLT_MIN || v > horn_max_dimension)
@@ -83,9 +83,9 @@ void Horn::lookup()
     optimum_dimensions(static_cast<int>(gain));
     con.digits(4);
     con.out << "\n" << " CALCULATED HORN DIMENSIONS: \n"
-            << "\n" << "   Axial length of horn is " << axial_length / metric << " " << units
-            << "\n" << "   H-plane aperture of horn is " << H_aperture / metric << " " << units
-            << "\n" << "   E-plane aperture of horn is " << E_aperture / metric << " " << units;
+            << "\n" << "   Axial length of horn is " << shown_length(axial_length)
+            << "\n" << "   H-plane aperture of horn is " << shown_length(H_aperture)
+            << "\n" << "   E-plane aperture of horn is " << shown_length(E_aperture);
 }
 
 void Horn::simple_gain()

@@ -78,9 +78,9 @@ void Antenna::G3RPE_approximation(double target_f_over_D)
     // similar triangles.
     axial_length = (H_aperture - H_wg) / H_aperture * apex_length;
     console().out << "\n\nEstimated feedhorn dimensions:"
-                  << "\n\n   H aperture = " << H_aperture / metric << " " << units
-                  << "\n   E aperture = " << E_aperture / metric << " " << units
-                  << "\n   Axial length = " << axial_length / metric << " " << units << "\n"
+                  << "\n\n   H aperture = " << shown_length(H_aperture)
+                  << "\n   E aperture = " << shown_length(E_aperture)
+                  << "\n   Axial length = " << shown_length(axial_length) << "\n"
                   << "\n\n *** YOU must adjust the length of the horn to "
                   << "match phase centers ***\n";
 }

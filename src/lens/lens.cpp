@@ -30,8 +30,8 @@ void Lens::dimension()
     Console& con = console();
     bad = 1;
     while (bad >= 1) {
-        Lens_diam = con.ask_double(std::string("Enter approximate lens diameter in ") + units + ": ") * metric;
-        spacing = con.ask_double(std::string("Enter EXACT lens plate spacing in ") + units + ": ") * metric;
+        Lens_diam = ask_length("Enter approximate lens diameter in ");
+        spacing = ask_length("Enter EXACT lens plate spacing in ");
         long n = plate_count(Lens_diam, spacing);
         // Below half a wavelength the plates cut the wave off; at a
         // wavelength or more the next mode can travel between them.

@@ -59,7 +59,7 @@ void Antenna::PANFI_corr()
     con.out << "\n\n";
     double nf = 0;
     con.out << "Enter a negative Noise Figure to return to Main Menu\n\n\n";
-    const std::string dia_prompt = std::string("Aperture diameter in ") + units + ": ";
+    const std::string dia_prompt = length_prompt("Aperture diameter in ");
     do {
         const double std_nf = con.ask_double("\nIndicated Noise Figure for Standard gain antenna: ");
         const double Y_std = panfi_y_factor(Tex_dB, std_nf);

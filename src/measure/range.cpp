@@ -29,14 +29,15 @@ double source_antenna_height(double wavelength, double range_length, double meas
 void Antenna::range_calc()
 {
     Console& con = console();
-    const std::string aperture_prompt =
-        std::string("\nLargest aperture diameter to be measured, in ") + units + ": ";
     for (;;) {
-        aperture = con.ask_double(aperture_prompt) * metric;
+        aperture = ask_length("\nLargest aperture diameter to be measured, in ");
         rayleigh_dist = rayleigh_distance(aperture, wavelength);
-        if (std::isfinite(rayleigh_dist))
+        if (!(aperture > 0))
+            con.out << " ERROR - aperture diameter must be greater than zero \n";
+        else if (std::isfinite(rayleigh_dist))
             break;
-        con.out << " ERROR - aperture diameter too large \n";
+        else
+            con.out << " ERROR - aperture diameter too large \n";
     }
 
     const LongUnit lu = long_unit(metric);
@@ -55,9 +56,14 @@ void Antenna::range_calc()
     double range_length = 0;
     for (;;) {
         range_length = con.ask_double(length_prompt) * big_u;
-        if (std::isfinite(range_length))
+        // A range of no length puts the source on the antenna: the source
+        // height would come out zero or negative.
+        if (!(range_length > 0))
+            con.out << " ERROR - range length must be greater than zero \n";
+        else if (std::isfinite(range_length))
             break;
-        con.out << " ERROR - number too large, please type it again \n";
+        else
+            con.out << " ERROR - number too large, please type it again \n";
     }
     if (rayleigh_dist > range_length)
         con.out << "\n\nWARNING - range too short for "
@@ -84,7 +90,7 @@ void Antenna::range_calc()
 
     // Left at 4 digits: a later task may write with it.
     con.digits(4);
-    con.out << "\n\nHeight of source antenna should be " << source_height / metric << " " << units
+    con.out << "\n\nHeight of source antenna should be " << shown_length(source_height)
             << " \n\n";
 }
 

@@ -26,6 +26,54 @@ char upper(int ch)
     return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : static_cast<char>(ch);
 }
 
+// One decimal number, the whole of `w`: optional sign, digits, optional
+// point and fraction (at least one digit in all), optional exponent with
+// at least one digit. `whole` tells whether it had neither fraction nor
+// exponent.
+bool decimal_number(const std::string& w, bool& whole)
+{
+    std::size_t i = 0;
+    auto digits = [&] {
+        std::size_t from = i;
+        while (i < w.size() && is_digit(w[i]))
+            ++i;
+        return i - from;
+    };
+    whole = true;
+    if (i < w.size() && (w[i] == '+' || w[i] == '-'))
+        ++i;
+    std::size_t mantissa = digits();
+    if (i < w.size() && w[i] == '.') {
+        whole = false;
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < w.size() && (w[i] == 'e' || w[i] == 'E')) {
+        whole = false;
+        ++i;
+        if (i < w.size() && (w[i] == '+' || w[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == w.size();
+}
+
+// A decimal comma, the way most of Europe writes 22.86: one comma, no
+// point, and a number once the comma is a point.
+bool decimal_comma(std::string w)
+{
+    auto comma = w.find(',');
+    if (comma == std::string::npos || w.find(',', comma + 1) != std::string::npos
+        || w.find('.') != std::string::npos)
+        return false;
+    w[comma] = '.';
+    bool whole;
+    return decimal_number(w, whole);
+}
+
 Console* current = nullptr;
 
 }  // namespace
@@ -41,11 +89,20 @@ Console::Console(std::istream& in, std::ostream& out, std::ostream& err)
     : out(out), err(err), in_(in)
 {
     err.tie(&out);
+    out.imbue(general_numbers());
+    err.imbue(general_numbers());
+    starting_digits();
 }
 
 void Console::flush() { out.flush(); }
 
 void Console::digits(int n) { out.precision(n); }
+
+void Console::starting_digits()
+{
+    out.precision(first_digits);
+    err.precision(first_digits);
+}
 
 int Console::peek()
 {
@@ -69,47 +126,39 @@ void Console::skip_white()
         throw EndOfInput();
 }
 
+std::string Console::take_word()
+{
+    std::string word;
+    while (peek() != std::char_traits<char>::eof() && !is_white(peek())) {
+        int ch = get();
+        if (word.size() <= max_text)
+            word += static_cast<char>(ch);
+    }
+    return word;
+}
+
 void Console::refuse(const char* why)
 {
     discard_line();
     out << " ERROR - " << why << " \n";
 }
 
-// Takes one decimal number: optional sign, digits, optional point and
-// fraction, optional exponent. Anything else refuses the answer and asks
-// again, so no task computes with a value that was never typed.
+// Takes the whole next word and accepts it only when all of it is one
+// decimal number: a number glued to other text ("22,86", "0.4in",
+// "22.86.5") is refused where it was typed, so that no part of it can
+// answer this prompt or the next one.
 Console::Token Console::read_token(const std::string& prompt)
 {
     for (;;) {
         out << prompt;
         skip_white();
         Token t;
-        auto take = [&] { t.text += static_cast<char>(get()); };
-        if (peek() == '+' || peek() == '-')
-            take();
-        int mantissa = 0;
-        for (; is_digit(peek()); ++mantissa)
-            take();
-        if (peek() == '.') {
-            t.whole = false;
-            take();
-            for (; is_digit(peek()); ++mantissa)
-                take();
-        }
-        bool good = mantissa > 0;
-        if (good && (peek() == 'e' || peek() == 'E')) {
-            t.whole = false;
-            take();
-            if (peek() == '+' || peek() == '-')
-                take();
-            int exponent = 0;
-            for (; is_digit(peek()); ++exponent)
-                take();
-            good = exponent > 0;
-        }
-        if (good)
+        t.text = take_word();
+        if (t.text.size() <= max_text && decimal_number(t.text, t.whole))
             return t;
         refuse("that is not a number, please type it again");
+        if (decimal_comma(t.text))
+            out << "         the decimal mark is a point: 22.86, not 22,86 \n";
     }
 }
 
@@ -168,13 +217,7 @@ std::string Console::ask_word(const std::string& prompt)
 {
     out << prompt;
     skip_white();
-    std::string word;
-    while (peek() != std::char_traits<char>::eof() && !is_white(peek())) {
-        int ch = get();
-        if (word.size() <= max_text)
-            word += static_cast<char>(ch);
-    }
-    return word;
+    return take_word();
 }
 
 std::string Console::ask_line(const std::string& prompt)
@@ -226,7 +269,6 @@ void Console::drop_buffered()
 Console& console()
 {
     if (!current) {
-        install_number_format();
         static FdInput stdin_buffer(0);
         static std::istream stdin_stream(&stdin_buffer);
         static Console program(stdin_stream, std::cout, std::cerr);
@@ -247,6 +289,7 @@ ConsoleScope::~ConsoleScope() { current = previous_; }
 
 bool open_output(std::ofstream& file, const std::string& name)
 {
+    file.imbue(general_numbers());
     if (name.size() <= Console::max_text)
         file.open(name, std::ios::out | std::ios::trunc);
     if (file.is_open())

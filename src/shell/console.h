@@ -7,9 +7,14 @@
 // Reads skip blanks, tabs and line ends first (except take_char and
 // ask_line), flush the console before waiting, and leave whatever follows
 // the answer pending for the next read, so several answers may share one
-// line. A number that is not a number, or does not fit its type, is
-// refused with an error line, the rest of that input line is dropped and
-// the prompt is written again. The end of the input throws EndOfInput.
+// line, separated by white space. A numeric answer is the whole next word:
+// a word that is not all one number ("22,86", "0.4in", "22.86.5"), or a
+// number that does not fit its type, is refused with an error line, the
+// rest of that input line is dropped and the prompt is written again. The
+// end of the input throws EndOfInput.
+//
+// Numbers are written in general format with the sticky digit setting;
+// every menu task starts at 6 significant digits on both streams.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +32,8 @@ public:
     // characters with its terminator.
     static constexpr std::size_t max_text = 1023;
 
+    // Writes through out and err with the number format of
+    // number_format.h (imbued on them here) at first_digits.
     Console(std::istream& in, std::ostream& out, std::ostream& err);
 
     std::ostream& out;
@@ -38,6 +45,14 @@ public:
     // it always appears after the console text written before it.
     std::ostream& err;
 
+    // Numbers: optional sign, digits, optional point and fraction,
+    // optional exponent, and nothing else up to the white space; a word
+    // longer than max_text is no number. A decimal comma ("22,86") gets a
+    // hint line under the error. ask_double and ask_float refuse what
+    // overflows their width (what underflows is taken as the nearest
+    // value of the width, 0 for 1e-400);
+    // ask_int16 refuses a fraction or an exponent and what does not fit
+    // 16 bits.
     double ask_double(const std::string& prompt);
     float ask_float(const std::string& prompt);
     std::int16_t ask_int16(const std::string& prompt);
@@ -72,14 +87,23 @@ public:
     // text typed after an answer cannot reach a later prompt unseen.
     void drop_buffered();
 
-    // Sets the sticky number of significant digits of the console.
+    // Sets the sticky number of significant digits of the console; it
+    // holds until the task sets it again or the task ends.
     void digits(int n);
+
+    // Significant digits at the start of every menu task.
+    static constexpr int first_digits = 6;
+    // Puts the console and its error stream back to first_digits; the
+    // menu calls it before every task, so no task inherits the digits
+    // that the one before it left.
+    void starting_digits();
 
     void flush();
 
 private:
     struct Token;
     Token read_token(const std::string& prompt);
+    std::string take_word();
     void refuse(const char* why);
     void skip_white();
     int peek();
@@ -106,7 +130,8 @@ private:
 };
 
 // Opens a text output file under a name the user typed, creating it or
-// replacing it. A name longer than Console::max_text, or a file that
+// replacing it, with the console's number format (6 significant digits to
+// start with). A name longer than Console::max_text, or a file that
 // cannot be created, gives "Cannot open output file for output" on the
 // error stream and false; writes to the unopened stream are then lost.
 bool open_output(std::ofstream& file, const std::string& name);

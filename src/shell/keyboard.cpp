@@ -1,17 +1,39 @@
 #include "shell/keyboard.h"
 
+#include <cerrno>
 #include <csignal>
 #include <initializer_list>
-#include <cerrno>
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
+// The settings the terminal had before the menu made it raw, and the raw
+// ones, both kept for the signal handlers.
 struct termios saved_settings;
+struct termios raw_settings;
 volatile std::sig_atomic_t raw_active = 0;
+// Set by a continue (SIGCONT) and by the return from a stop.
+volatile std::sig_atomic_t continued = 0;
 bool handlers_installed = false;
+// SIGTSTP was ignored when the program started (a shell without job
+// control): the suspend key then does nothing, as it would at a prompt.
+bool stop_ignored = false;
+// The signal mask outside raw mode. In raw mode SIGTSTP and SIGCONT are
+// blocked except while the keyboard sleeps, so that a stop or a continue
+// cannot slip in between the last look at `continued` and the sleep.
+sigset_t outer_mask;
+
+sigset_t stop_and_continue()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigaddset(&set, SIGCONT);
+    return set;
+}
 
 void restore_terminal()
 {
@@ -21,20 +43,79 @@ void restore_terminal()
     }
 }
 
+void set_handler(int sig, void (*handler)(int))
+{
+    struct sigaction action{};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(sig, &action, nullptr);
+}
+
+bool ignored_from_start(int sig)
+{
+    struct sigaction old{};
+    ::sigaction(sig, nullptr, &old);
+    return old.sa_handler == SIG_IGN;
+}
+
+// Ends the program as the signal would, with the terminal put back.
 extern "C" void on_fatal_signal(int sig)
 {
     restore_terminal();
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+    set_handler(sig, SIG_DFL);
+    ::raise(sig);
 }
+
+// Stops as the default action would, but with the terminal put back
+// first; SIGCONT is let through during the stop, so that its handler has
+// run when the stop is over and no continue is left pending. Where the
+// stop is refused (a process group without a shell to continue it) the
+// program simply goes on. Only async-signal-safe calls.
+extern "C" void on_stop_signal(int sig)
+{
+    int saved_errno = errno;
+    bool was_raw = raw_active;
+    restore_terminal();
+    set_handler(sig, SIG_DFL);
+    sigset_t let_through = stop_and_continue();
+    sigset_t during;
+    ::sigprocmask(SIG_UNBLOCK, &let_through, &during);
+    ::raise(sig);
+    ::sigprocmask(SIG_SETMASK, &during, nullptr);
+    set_handler(sig, on_stop_signal);
+    if (was_raw)
+        raw_active = 1;  // made raw again by wait_key, out of the handler
+    continued = 1;
+    errno = saved_errno;
+}
+
+extern "C" void on_continue(int) { continued = 1; }
 
 void install_handlers()
 {
     if (handlers_installed)
         return;
+    // A signal ignored from the start (nohup, a shell without job
+    // control) stays ignored.
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-        std::signal(sig, on_fatal_signal);
+        if (!ignored_from_start(sig))
+            set_handler(sig, on_fatal_signal);
+    stop_ignored = ignored_from_start(SIGTSTP);
+    if (!stop_ignored)
+        set_handler(SIGTSTP, on_stop_signal);
+    set_handler(SIGCONT, on_continue);
     handlers_installed = true;
+}
+
+// The key that suspends the program at a prompt (Ctrl+Z unless the user
+// chose another), or -1 when the terminal gives none.
+int suspend_byte()
+{
+    cc_t c = saved_settings.c_cc[VSUSP];
+    if (!(saved_settings.c_lflag & ISIG) || c == _POSIX_VDISABLE)
+        return -1;
+    return c;
 }
 
 // True when a byte arrives within the given milliseconds.
@@ -108,47 +189,68 @@ std::uint16_t key_from_byte(int b)
     return static_cast<std::uint16_t>(b);
 }
 
-}  // namespace
-
-std::uint16_t KeyEvent()
+// Sleeps until a byte can be read, letting a stop or a continue in
+// meanwhile; false when a signal ended the sleep.
+bool sleep_for_byte()
 {
-    if (!byte_within(0))
-        return 0;
-    int b = read_byte();
-    return b < 0 ? 0 : key_from_byte(b);
+    sigset_t awake = outer_mask;
+    sigdelset(&awake, SIGTSTP);
+    sigdelset(&awake, SIGCONT);
+    struct pollfd p{0, POLLIN, 0};
+    return ::ppoll(&p, 1, nullptr, &awake) > 0;
 }
+
+}  // namespace
 
 RawKeyboard::RawKeyboard()
 {
     install_handlers();
+    sigset_t blocked = stop_and_continue();
+    ::sigprocmask(SIG_BLOCK, &blocked, &outer_mask);
+    continued = 0;
     if (::tcgetattr(0, &saved_settings) != 0)
         return;
-    struct termios raw = saved_settings;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-    raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
+    raw_settings = saved_settings;
+    raw_settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    raw_settings.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+    raw_settings.c_cc[VMIN] = 1;
+    raw_settings.c_cc[VTIME] = 0;
     raw_active = 1;
-    ::tcsetattr(0, TCSANOW, &raw);
+    ::tcsetattr(0, TCSANOW, &raw_settings);
 }
 
 RawKeyboard::~RawKeyboard()
 {
-    if (raw_active) {
-        // TCSANOW keeps keys typed ahead for the prompts that follow.
-        ::tcsetattr(0, TCSANOW, &saved_settings);
-        raw_active = 0;
-    }
+    // TCSANOW keeps keys typed ahead for the prompts that follow.
+    restore_terminal();
+    ::sigprocmask(SIG_SETMASK, &outer_mask, nullptr);
 }
 
 std::uint16_t RawKeyboard::wait_key()
 {
     for (;;) {
-        if (!byte_within(-1))
+        if (continued) {
+            continued = 0;
+            if (raw_active)
+                ::tcsetattr(0, TCSANOW, &raw_settings);
+            return continued_key;
+        }
+        if (!sleep_for_byte()) {
+            if (errno == EINTR)
+                continue;
             return 0;
+        }
         int b = read_byte();
         if (b < 0)
             return 0;  // the terminal has hung up
+        if (b == suspend_byte() && raw_active) {
+            // As the terminal does for the key in cooked mode: the whole
+            // foreground job stops, this program in on_stop_signal as
+            // soon as the next sleep lets the signal in.
+            if (!stop_ignored)
+                ::kill(0, SIGTSTP);
+            continue;
+        }
         if (std::uint16_t k = key_from_byte(b))
             return k;
     }

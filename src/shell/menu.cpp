@@ -4,6 +4,7 @@
 #include "shell/console.h"
 #include "shell/keyboard.h"
 #include "shell/options.h"
+#include "shell/screen.h"
 
 #include <cstdint>
 #include <ostream>
@@ -39,7 +40,8 @@ Option option_for(char mode)
 // the keyboard; the terminal goes raw before the menu is drawn, so a key
 // typed as soon as the menu shows is neither echoed nor line-buffered, and
 // whatever was typed after the last answer is dropped so that it cannot
-// answer the next prompt unseen. From a file or pipe the key is the next
+// answer the next prompt unseen. After a stop (Ctrl+Z) and a continue the
+// menu is drawn again. From a file or pipe the key is the next
 // character that is not white space. Throws EndOfInput when there is no
 // more input.
 std::uint16_t menu_key(Console& con)
@@ -47,12 +49,15 @@ std::uint16_t menu_key(Console& con)
     if (con.keyboard_is_terminal) {
         con.drop_buffered();
         RawKeyboard raw;
-        menu();
-        con.flush();
-        std::uint16_t k = raw.wait_key();
-        if (k == 0)
-            throw EndOfInput();
-        return k;
+        for (;;) {
+            menu();
+            con.flush();
+            std::uint16_t k = raw.wait_key();
+            if (k == 0)
+                throw EndOfInput();
+            if (k != continued_key)
+                return k;
+        }
     }
     menu();
     for (;;) {
@@ -79,7 +84,7 @@ void menu()
 {
     Console& con = console();
     if (con.screen_is_terminal)
-        con.out << clear_screen;
+        clear_screen(con.out);
     con.out << "\n"
             << "Enter first letter for selection \n\n"
             << "   Horn antenna design and template\n"
@@ -120,6 +125,7 @@ int run_program()
             if (mode == 'Q')
                 return 0;
             if (Option option = option_for(mode)) {
+                con.starting_digits();
                 try {
                     option();
                 } catch (const EndOfInput&) {

@@ -1,7 +1,6 @@
 #include "shell/number_format.h"
 
 #include <charconv>
-#include <iostream>
 
 GeneralNumbers::iter_type GeneralNumbers::do_put(iter_type out, std::ios_base& str, char fill,
                                                  double v) const
@@ -22,10 +21,8 @@ GeneralNumbers::iter_type GeneralNumbers::do_put(iter_type out, std::ios_base& s
     return out;
 }
 
-void install_number_format()
+const std::locale& general_numbers()
 {
-    std::locale numbers(std::locale::classic(), new GeneralNumbers);
-    std::locale::global(numbers);
-    std::cout.imbue(numbers);
-    std::cerr.imbue(numbers);
+    static const std::locale numbers(std::locale::classic(), new GeneralNumbers);
+    return numbers;
 }

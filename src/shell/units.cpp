@@ -1,6 +1,7 @@
 #include "shell/units.h"
 
 #include "shell/console.h"
+#include "shell/options.h"
 
 #include <ostream>
 
@@ -8,13 +9,9 @@ const char* units = " mm.  ";
 float metric = 1.0f;
 const char* unit_type = "Metric ";
 
-void english_units()
+void set_units(UnitSystem system)
 {
-    Console& con = console();
-    con.out << " \n\nCurrently using " << unit_type << " units for dimensions\n";
-    if (!con.ask_yes(" \n\nChange to alternate units(Yes or No) "))
-        return;
-    if (metric == 1.0f) {
+    if (system == UnitSystem::english) {
         metric = 25.4f;
         units = " inches ";
         unit_type = "English";
@@ -23,4 +20,36 @@ void english_units()
         units = " mm.  ";
         unit_type = "Metric ";
     }
+}
+
+UnitSystem current_units() { return metric == 1.0f ? UnitSystem::metric : UnitSystem::english; }
+
+std::string length_prompt(const std::string& text) { return text + units + ": "; }
+
+double ask_length(const std::string& text) { return console().ask_double(length_prompt(text)) * metric; }
+
+double ask_positive_length(const std::string& text, const std::string& refusal)
+{
+    Console& con = console();
+    for (;;) {
+        double v = ask_length(text);
+        if (v > 0)
+            return v;
+        con.discard_line();
+        con.out << " ERROR - " << refusal << " \n";
+    }
+}
+
+std::ostream& operator<<(std::ostream& os, ShownLength length)
+{
+    return os << user_length(length.mm) << " " << units;
+}
+
+void english_units()
+{
+    Console& con = console();
+    con.out << " \n\nCurrently using " << unit_type << " units for dimensions\n";
+    if (!con.ask_yes(" \n\nChange to alternate units(Yes or No) "))
+        return;
+    set_units(current_units() == UnitSystem::metric ? UnitSystem::english : UnitSystem::metric);
 }

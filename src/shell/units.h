@@ -1,12 +1,41 @@
-// The units setting of the run: lengths are held in millimetres; typed
-// lengths are multiplied by `metric` (mm per user unit) and shown lengths
-// divided by it and followed by the `units` label. Starts metric.
+// The units setting of the run, and every convention of a length in the
+// dialogue: lengths are held in millimetres; a typed length is multiplied
+// by `metric` (mm per user unit), a shown length is divided by it and
+// followed by the `units` label. Starts metric; only the U option and the
+// test and fuzz fixtures change it, through set_units.
 #pragma once
+
+#include <iosfwd>
+#include <string>
 
 extern const char* units;      // " mm.  " or " inches "
 extern float metric;           // 1.0 or 25.4, single precision on purpose:
                                // every conversion uses 25.399999618530273
 extern const char* unit_type;  // "Metric " or "English"
 
-// Menu key U: shows the units in force and offers to switch them.
-void english_units();
+enum class UnitSystem { metric, english };
+
+void set_units(UnitSystem system);
+UnitSystem current_units();
+
+// A length in mm as the user's units show it (divided by `metric` in double
+// precision, as every shown length is).
+inline double user_length(double mm) { return mm / metric; }
+
+// text, the units label and ": ".
+std::string length_prompt(const std::string& text);
+
+// Asks with length_prompt(text) and returns the answer in mm.
+double ask_length(const std::string& text);
+
+// As ask_length, until the length is above zero; each refusal drops the
+// rest of the line and writes " ERROR - ", refusal and " \n".
+double ask_positive_length(const std::string& text, const std::string& refusal);
+
+// Writes a length in the user's units, a blank and the units label:
+// `os << shown_length(mm)`.
+struct ShownLength {
+    double mm;
+};
+inline ShownLength shown_length(double mm) { return ShownLength{mm}; }
+std::ostream& operator<<(std::ostream& os, ShownLength length);

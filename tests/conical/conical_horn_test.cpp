@@ -5,6 +5,7 @@
 
 #include "shell/dialogue.h"
 #include "shell/options.h"
+#include "shell/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -367,8 +368,7 @@ TEST(W2IMUFeedhornDialogue, ErrorsWarningsAndGivingUp)
             << k.typed;
         EXPECT_EQ(occurrences(shown, "Output phasing section length"), k.calculated ? 1 : 0) << k.typed;
         EXPECT_EQ(occurrences(shown, "no feedhorn is calculated"), k.calculated ? 0 : 1) << k.typed;
-        EXPECT_EQ(shown.find("nan"), std::string::npos) << k.typed;
-        EXPECT_EQ(shown.find("inf"), std::string::npos) << k.typed;
+        EXPECT_TRUE(no_nan_or_inf(shown)) << k.typed;
     }
 }
 
@@ -391,8 +391,7 @@ TEST(ConicalOptions, EndWithAMessageWhereNoNumberHasAValue)
         k.option();
         std::string shown = d.out.str() + d.err.str();
         EXPECT_NE(shown.find(k.message), std::string::npos) << k.typed << "\n" << shown;
-        EXPECT_EQ(shown.find("nan"), std::string::npos) << k.typed;
-        EXPECT_EQ(shown.find("inf"), std::string::npos) << k.typed;
+        EXPECT_TRUE(no_nan_or_inf(shown)) << k.typed;
         EXPECT_EQ(shown.find("description line"), std::string::npos) << k.typed;
         std::string rest;
         EXPECT_FALSE(d.in >> rest) << k.typed << ": input left over, " << rest;

@@ -1,6 +1,7 @@
 #include "dish/dish.h"
 #include "shell/dialogue.h"
 #include "shell/options.h"
+#include "shell/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -127,8 +128,7 @@ TEST_F(DishDialogue, SizesWithoutRealResultsAreRefused)
     out = run("10368 600 n 1e300 90\n");
     EXPECT_NE(out.find(" ERROR - depth out of range for this diameter \n"), std::string::npos) << out;
     EXPECT_DOUBLE_EQ(d.focal_length, 250);
-    EXPECT_EQ(out.find("nan"), std::string::npos);
-    EXPECT_EQ(out.find("inf"), std::string::npos);
+    EXPECT_TRUE(no_nan_or_inf(out));
 }
 
 TEST_F(DishDialogue, TooSmallRatioForAnyTaperSaysSoAndStillGivesTheGain)
@@ -142,7 +142,7 @@ TEST_F(DishDialogue, TooSmallRatioForAnyTaperSaysSoAndStillGivesTheGain)
                        "\nGain at 50% efficiency = 33.3 dBi \n"),
               std::string::npos)
         << out;
-    EXPECT_EQ(out.find("nan"), std::string::npos);
+    EXPECT_TRUE(no_nan_or_inf(out));
     EXPECT_EQ(d.BW3, 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "dish/offset_test_support.h"
 #include "shell/dialogue.h"
+#include "shell/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ TEST(ThreePoints, SmallAxisLongerThanLargeGivesNoResults)
     EXPECT_EQ(od.bad, 4);
     EXPECT_EQ(d.err.str(), "");
     EXPECT_NE(d.out.str().find("no results"), std::string::npos);
-    EXPECT_EQ(d.out.str().find("nan"), std::string::npos);
+    EXPECT_TRUE(no_nan_or_inf(d.out.str()));
 }
 
 TEST(OffsetInit2, RetryAnswers)

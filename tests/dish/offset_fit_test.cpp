@@ -4,6 +4,7 @@
 
 #include "dish/offset_test_support.h"
 #include "shell/dialogue.h"
+#include "shell/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -162,8 +163,7 @@ TEST(CurveFit, TinyDishWritesNoNonNumbers)
     OffsetDish od = measured(3, 2, 0.3, 1.5);
     od.curve_fit();
     const std::string out = d.out.str();
-    EXPECT_EQ(out.find("nan"), std::string::npos);
-    EXPECT_EQ(out.find("inf"), std::string::npos);
+    EXPECT_TRUE(no_nan_or_inf(out));
     EXPECT_GT(occurrences(out, " Curve fitting, error = "), 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "dish/offset_test_support.h"
 #include "shell/dialogue.h"
+#include "shell/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +169,7 @@ TEST(OffsetResults, NoBeamwidthWhenSpaceAttenuationReachesTenDecibels)
               std::string::npos)
         << out;
     EXPECT_EQ(od.BW3, 0);
-    EXPECT_EQ(out.find("nan"), std::string::npos);
+    EXPECT_TRUE(no_nan_or_inf(out));
 }
 
 // G = 10 log10(efficiency (pi D / wavelength)^2) with D the small axis:

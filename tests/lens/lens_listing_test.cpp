@@ -5,12 +5,12 @@
 #include "lens/lens.h"
 
 #include "shell/dialogue.h"
+#include "shell/text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -43,11 +43,6 @@ std::string file_listing(Lens& l)
     std::ostringstream os;
     l.write_data(os, 0);
     return os.str();
-}
-
-bool has_nonfinite(const std::string& text)
-{
-    return std::regex_search(text, std::regex("(^|[^A-Za-z])-?(nan|inf)([^A-Za-z]|$)"));
 }
 
 const char* const heading_320 =
@@ -181,14 +176,14 @@ TEST(LensListing, PlatesOffTheCircleAreMarked)
                              "\nFor a Zoned lens plate, step distance = 88.7 mm.\n\n";
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
     EXPECT_NEAR(l.width_increase, 124.390931, 1e-6);
-    EXPECT_FALSE(has_nonfinite(text));
+    EXPECT_TRUE(no_nan_or_inf(text));
 
     Lens comp = lens_10GHz(300, 40, 0.2, 1.0);
     text = file_listing(comp);
     EXPECT_NE(text.find("    8      off circle     232.2 mm.       min + off circle   off circle\n"),
               std::string::npos)
         << text;
-    EXPECT_FALSE(has_nonfinite(text));
+    EXPECT_TRUE(no_nan_or_inf(text));
 }
 
 TEST(LensSketch, TwentyFiveTextsWithSingleBackslashes)

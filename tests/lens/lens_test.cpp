@@ -6,6 +6,7 @@
 
 #include "shell/dialogue.h"
 #include "shell/options.h"
+#include "shell/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -212,7 +213,6 @@ TEST(Mlens, DesignWithoutFiniteValuesEndsWithAMessage)
     mlens();
     std::string out = d.out.str() + d.err.str();
     EXPECT_NE(out.find("\n ERROR - lens design out of range for these dimensions \n"), std::string::npos) << out;
-    EXPECT_EQ(out.find("nan"), std::string::npos);
-    EXPECT_EQ(out.find("inf"), std::string::npos);
+    EXPECT_TRUE(no_nan_or_inf(out));
     EXPECT_EQ(out.find("Metal plate"), std::string::npos);
 }

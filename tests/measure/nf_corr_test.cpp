@@ -2,6 +2,7 @@
 
 #include "measure/test_support.h"
 #include "shell/dialogue.h"
+#include "shell/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +89,7 @@ TEST(PanfiCorr, ReadingFarBelowTheExcessNoiseIsNamedNotWritten)
     EXPECT_NE(run.out.find("           Y factor = out of range\n"), std::string::npos);
     EXPECT_NE(run.out.find("      Corrected gain = out of range\n"), std::string::npos);
     EXPECT_NE(run.out.find("      Aperture efficiency = out of range\n"), std::string::npos);
-    EXPECT_EQ(run.out.find("inf"), std::string::npos);
-    EXPECT_EQ(run.out.find("nan"), std::string::npos);
+    EXPECT_TRUE(no_nan_or_inf(run.out));
 }
 
 }  // namespace

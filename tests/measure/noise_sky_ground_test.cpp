@@ -2,6 +2,7 @@
 
 #include "measure/test_support.h"
 #include "shell/dialogue.h"
+#include "shell/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +94,7 @@ TEST(SunGndNF, ValuesWithoutFiniteValueAreNamedAndTheTaskGoesOn)
     EXPECT_EQ(occurrences(run.out, "= no finite value - Y-factor too close to 0 dB\n"), 2);
     EXPECT_EQ(occurrences(run.out, "= no finite value - Y-factor or temperatures too large\n"), 2);
     EXPECT_EQ(occurrences(run.out, "Receiver Noise temperature = -310 K"), 2);
-    EXPECT_EQ(run.out.find("inf"), std::string::npos);
-    EXPECT_EQ(run.out.find("nan"), std::string::npos);
+    EXPECT_TRUE(no_nan_or_inf(run.out));
 }
 
 }  // namespace

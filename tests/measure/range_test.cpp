@@ -2,6 +2,7 @@
 
 #include "measure/test_support.h"
 #include "shell/dialogue.h"
+#include "shell/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ TEST(RangeCalc, ValuesWithoutFiniteResultAreAskedAgain)
     EXPECT_EQ(occurrences(run.out, " ERROR - number too large, please type it again \n"), 1);
     EXPECT_EQ(occurrences(run.out, " ERROR - measurement height too small for this range length \n"), 1);
     EXPECT_NE(run.out.find("Height of source antenna should be 72.29  mm.   \n"), std::string::npos);
-    EXPECT_EQ(run.out.find("inf"), std::string::npos);
+    EXPECT_TRUE(no_nan_or_inf(run.out));
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -171,13 +170,6 @@ std::vector<std::string> files_in(const std::string& dir)
     return names;
 }
 
-// C++ streams write a value without a finite value as nan or inf.
-bool has_nonfinite(const std::string& text)
-{
-    static const std::regex word("(^|[^A-Za-z])-?(nan|inf)([^A-Za-z]|$)");
-    return std::regex_search(text, word);
-}
-
 struct Outcome {
     bool finished = false;
     int status = 0;
@@ -242,7 +234,7 @@ std::string check_session(const Script& script, const std::string& dir)
             problems += "status 1 without running out of input in a task; ";
     } else if (WEXITSTATUS(o.status) != 0)
         problems += "exit status " + std::to_string(WEXITSTATUS(o.status)) + "; ";
-    if (has_nonfinite(out))
+    if (!no_nan_or_inf(out))
         problems += "nan or inf on the console; ";
     const std::vector<std::string> written = files_in(work);
     auto beside_a_template = [&](const std::string& name) {
@@ -252,7 +244,7 @@ std::string check_session(const Script& script, const std::string& dir)
     for (const std::string& name : written) {
         if (!script.typed(name) && !beside_a_template(name))
             problems += "stray file " + name + "; ";
-        else if (has_nonfinite(read_file(work + "/" + name)))
+        else if (!no_nan_or_inf(read_file(work + "/" + name)))
             problems += "nan or inf in file " + name + "; ";
     }
     if (problems.empty())

@@ -3,14 +3,31 @@
 # folder and compares the merged console and error output with BASE.out,
 # the exit status with BASE.status (0 when absent), and the files written
 # with BASE.files/. A file the script did not ask for is a failure.
+#
+# With QUELMIR_UPDATE_SESSIONS=1 in the environment it rewrites BASE.out,
+# BASE.status and BASE.files/ from what the program does now instead, and
+# passes: review the change with git diff before committing it.
 set -u
-bin=$1
-base=$2
+bin=$(realpath "$1")
+base=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir "$tmp/work"
 (cd "$tmp/work" && timeout 20 "$bin" <"$base.in" >"$tmp/out" 2>&1)
 rc=$?
+
+if [ "${QUELMIR_UPDATE_SESSIONS:-0}" = 1 ]; then
+  [ -f "$tmp/out" ] || { echo "no output from $base.in"; exit 1; }
+  cp "$tmp/out" "$base.out"
+  if [ "$rc" = 0 ]; then rm -f "$base.status"; else echo "$rc" >"$base.status"; fi
+  rm -rf "$base.files"
+  if [ -n "$(cd "$tmp/work" && find . -type f)" ]; then
+    cp -r "$tmp/work" "$base.files"
+  fi
+  echo "updated $base.out (exit status $rc)"
+  exit 0
+fi
+
 want_rc=0
 [ -f "$base.status" ] && want_rc=$(cat "$base.status")
 fail=0

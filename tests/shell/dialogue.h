@@ -31,25 +31,13 @@ struct Dialogue {
 // before it afterwards, so a test cannot leak its units setting.
 class InchUnits {
 public:
-    InchUnits() : units_(units), metric_(metric), unit_type_(unit_type)
-    {
-        metric = 25.4f;
-        units = " inches ";
-        unit_type = "English";
-    }
-    ~InchUnits()
-    {
-        metric = metric_;
-        units = units_;
-        unit_type = unit_type_;
-    }
+    InchUnits() : before_(current_units()) { set_units(UnitSystem::english); }
+    ~InchUnits() { set_units(before_); }
     InchUnits(const InchUnits&) = delete;
     InchUnits& operator=(const InchUnits&) = delete;
 
 private:
-    const char* units_;
-    float metric_;
-    const char* unit_type_;
+    UnitSystem before_;
 };
 
 // Number of times `what` stands in `text`, overlapping ones included.

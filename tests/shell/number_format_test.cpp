@@ -1,9 +1,13 @@
 #include "shell/number_format.h"
 
+#include "shell/console.h"
+#include "shell/dialogue.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cmath>
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -51,4 +55,34 @@ TEST(GeneralNumbers, LeavesOtherNotationsToTheStandardConversion)
 {
     EXPECT_EQ(with_facet(1234.5, 0, std::ios_base::fixed), "1234");
     EXPECT_EQ(with_facet(2.0, 3, std::ios_base::showpoint), "2.00");
+}
+
+namespace {
+
+bool writes_general_numbers(const std::locale& loc)
+{
+    return dynamic_cast<const GeneralNumbers*>(&std::use_facet<std::num_put<char>>(loc)) != nullptr;
+}
+
+}  // namespace
+
+// The facet sits on the console's streams and on the files the dialogues
+// open, and nowhere else: the global locale stays as it was, so a stream
+// formats the same whether it was made before or after the console.
+TEST(GeneralNumbers, OnTheConsoleAndItsFilesOnly)
+{
+    console();
+    Dialogue d;
+    EXPECT_TRUE(writes_general_numbers(d.out.getloc()));
+    EXPECT_TRUE(writes_general_numbers(d.err.getloc()));
+    EXPECT_TRUE(writes_general_numbers(console().out.getloc()));
+    std::ofstream file;
+    std::string name = testing::TempDir() + "number_format_test.txt";
+    ASSERT_TRUE(open_output(file, name));
+    EXPECT_TRUE(writes_general_numbers(file.getloc()));
+    file.close();
+    std::remove(name.c_str());
+
+    EXPECT_FALSE(writes_general_numbers(std::locale()));
+    EXPECT_FALSE(writes_general_numbers(std::ostringstream().getloc()));
 }

@@ -1,8 +1,11 @@
-// Test helpers for written text: the whole of a file, and a text cut into
-// its lines.
+// Test helpers for written text: the whole of a file, a text cut into its
+// lines, and the check that a text shows no number without a value.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,4 +27,18 @@ inline std::vector<std::string> lines_of(const std::string& text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+// Success when no number in `text` was written without a finite value.
+// C++ streams write such a value as nan or inf, with a minus sign when
+// negative, as a word of its own: "information" or "infinite" is no match.
+// The failure names the first line that shows one.
+inline testing::AssertionResult no_nan_or_inf(const std::string& text)
+{
+    static const std::regex word("(^|[^A-Za-z])-?(nan|inf)([^A-Za-z]|$)");
+    std::vector<std::string> lines = lines_of(text);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (std::regex_search(lines[i], word))
+            return testing::AssertionFailure() << "nan or inf in line " << i + 1 << ": " << lines[i];
+    return testing::AssertionSuccess();
 }

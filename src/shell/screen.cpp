@@ -1,0 +1,5 @@
+#include "shell/screen.h"
+
+#include <ostream>
+
+void clear_screen(std::ostream& screen) { screen << "\033[H\033[2J"; }
