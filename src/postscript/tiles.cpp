@@ -228,13 +228,13 @@ std::vector<std::vector<std::string>> page_code(const std::string& text)
             continue;
         }
         std::size_t end = std::min(text.find('\n', at), text.size());
-        const char* line = text.data() + at;
-        std::size_t length = end - at;
+        std::string_view line(text.data() + at, end - at);
         at = end + 1;
-        if (std::string_view(line, length) == "showpage")
+        bool draws = line.find_first_not_of(' ') != std::string_view::npos && line[0] != '%';
+        if (line == "showpage")
             pages.emplace_back();
-        else if (length > 0 && line[0] != '%' && std::string_view(line, length).find_first_not_of(' ') != std::string_view::npos)
-            pages.back().emplace_back(line, length);
+        else if (draws)
+            pages.back().emplace_back(line);
     }
     pages.pop_back();  // what follows the last showpage draws nothing
     return pages;
