@@ -242,8 +242,11 @@ TEST_F(Ghostscript, ScaleBarsMeasureOneHundredMillimetresAndFourInches)
 {
     std::string path = save(tiles_of(written(sample_dish(600, 250))), "tiles_gs_bars.PS");
     // Through the middle of each bar, 1 mm high from 20 and 25 mm up.
-    EXPECT_NEAR(bar_length(path, 25.5), 100.0, 0.05);
-    EXPECT_NEAR(bar_length(path, 20.5), 101.6, 0.05);
+    // Ghostscript inks every pixel that a fill touches: up to one pixel
+    // (0.035 mm) more at each end.
+    const double two_pixels = 2 * 25.4 / 720;
+    EXPECT_NEAR(bar_length(path, 25.5), 100.0 + two_pixels / 2, two_pixels / 2 + 0.001);
+    EXPECT_NEAR(bar_length(path, 20.5), 101.6 + two_pixels / 2, two_pixels / 2 + 0.001);
 }
 
 TEST_F(Ghostscript, EachWritersExtentHoldsAllThatItsPagesMark)
