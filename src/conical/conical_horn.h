@@ -7,6 +7,10 @@
 #pragma once
 
 #include "antenna/antenna.h"
+#include "postscript/tiles.h"
+
+#include <iosfwd>
+#include <string>
 
 class Conical_horn : public Antenna {
 public:
@@ -29,7 +33,13 @@ public:
 
     void simple_gain();
     void gain();
+    // The flare template: PS_template refuses a flare with no ring sector,
+    // asks for the description line and the file name, shows the pattern's
+    // radii and angle on the console, then write_template writes the one-
+    // page PostScript (coordinates in mm whatever the units) and returns its
+    // title and what its page draws.
     void PS_template();
+    DrawnTemplate write_template(std::ostream& os, const std::string& descriptor) const;
 };
 
 // Loss in dB below the ideal aperture gain for a largest phase deviation s

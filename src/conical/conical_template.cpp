@@ -5,11 +5,13 @@
 
 #include "postscript/point.h"
 #include "postscript/template_file.h"
+#include "postscript/tiles.h"
 #include "shell/console.h"
 #include "shell/units.h"
 
 #include <cmath>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -26,17 +28,25 @@ void write_identified_gain(std::ostream& f, double con_gain, double freq)
     f << freq << " MHz";
 }
 
-void write_arcs(std::ostream& f, const FlatPattern& p)
+// The inner arc counterclockwise, then the outer one back: the path
+// joins their ends with the straight edges of the sector.
+void write_arcs(std::ostream& f, PageInk& ink, const FlatPattern& p)
 {
     f.precision(4);
     double a = p.rotation_angle_deg;
+    double from = 0, to = a;
     if (a < wide_sector) {
+        from = 90;
+        to = a + 90;
         f << "0 0 " << p.inner_radius << " mm 90 " << a + 90 << " arc \n";
         f << "0 0 " << p.outer_radius << " mm " << a + 90 << " 90 arcn \n";
     } else {
         f << "0 0 " << p.inner_radius << " mm 0 " << a << " arc \n";
         f << "0 0 " << p.outer_radius << " mm " << a << " 0 arcn \n";
     }
+    const Point apex(0, 0);
+    ink.stroke_arc(apex, as_written(f, p.inner_radius), from, as_written(f, to), true);
+    ink.stroke_arc(apex, as_written(f, p.outer_radius), as_written(f, to), from, false);
 }
 
 }  // namespace
@@ -77,10 +87,16 @@ void Conical_horn::PS_template()
             << "Outer radius = " << p.outer_radius / metric << " " << units << " \n"
             << "Rotation angle = " << p.rotation_angle_deg << " " << "degrees \n";
 
+    write_template_files(t, [&](std::ostream& os) { return write_template(os, t.descriptor); });
+}
+
+DrawnTemplate Conical_horn::write_template(std::ostream& f, const std::string& descriptor) const
+{
+    DrawnTemplate drawn;
+    FlatPattern p = flat_pattern(circ_wg_diam, con_aperture_dia, flare_angle);
     // The apex of the pattern on the page.
     Point offset(p.outer_radius + 25.0, 140.0);
 
-    std::ostream& f = t.file;
     ps_header(f, TemplateKind::conical);
     ps_mm_procedure(f);
     ps_in_procedure(f);
@@ -97,7 +113,7 @@ void Conical_horn::PS_template()
       << "% Inner radius = " << p.inner_radius / metric << " " << units << " \n"
       << "% Outer radius = " << p.outer_radius / metric << " " << units << " \n"
       << "% Rotation angle = " << p.rotation_angle_deg << " " << "degrees \n";
-    ps_identification(f, t.descriptor);
+    ps_identification(f, descriptor);
     f << "% Print on PostScript or Ghostscript printer\n"
       << "% stick to flashing copper" << "% and cut out pieces.\n"
       << "% Then roll it up into a funnel and solder the straight edges,"
@@ -110,6 +126,7 @@ void Conical_horn::PS_template()
       << "% HORN " << std::string(46, '*') << "\n"
       << "%\n";
     ps_translate_to(f, offset);
+    PageInk ink(as_written(f, offset));
     f << "%\n"
       << "%\n"
       << "% HORN\n"
@@ -117,20 +134,27 @@ void Conical_horn::PS_template()
       << "gsave\n"
       << "newpath\n"
       << "1 setlinewidth\n";
-    write_arcs(f, p);
+    write_arcs(f, ink, p);
     f << "closepath\n"
       << "stroke\n"
       << "grestore\n";
     ps_label_font(f);
     f.precision(4);
-    f << -p.outer_radius << " mm " << p.outer_radius + 20 << " mm moveto\n";
-    f << "(Template for ";
-    write_identified_gain(f, con_gain, freq);
-    f << ") show\n";
+    const Point title_at(-p.outer_radius, p.outer_radius + 20);
+    std::ostringstream title;
+    title.copyfmt(f);
+    title << "Template for ";
+    write_identified_gain(title, con_gain, freq);
+    f << title_at.xc << " mm " << title_at.yc << " mm moveto\n";
+    f << "(" << title.str() << ") show\n";
+    ink.label(as_written(f, title_at), title.str());
     f.precision(5);
     f << 10 - p.outer_radius << " mm " << p.outer_radius + 10 << " mm moveto\n"
       << "  \n"
       << "% END HORN " << std::string(39, '*') << "\n"
       << "grestore\n"
       << "showpage\n";
+    drawn.title = title.str();
+    drawn.pages.push_back(ink.extent());
+    return drawn;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "antenna/antenna.h"
+#include "postscript/tiles.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -76,6 +77,7 @@ public:
     // Asks a description and a file name and writes the profile template.
     void PS_template();
 
-    // The template itself, for a dish that template_radius accepts.
-    void write_template(std::ostream& os, const std::string& descriptor) const;
+    // The template itself, for a dish that template_radius accepts; returns
+    // its title and what its page draws.
+    DrawnTemplate write_template(std::ostream& os, const std::string& descriptor) const;
 };

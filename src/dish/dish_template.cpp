@@ -4,11 +4,13 @@
 #include "dish/dish.h"
 
 #include "postscript/template_file.h"
+#include "postscript/tiles.h"
 #include "shell/console.h"
 #include "shell/units.h"
 
 #include <limits>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -36,11 +38,12 @@ void Dish::PS_template()
         return;
     }
     TemplateFile t = open_template(TemplateKind::dish);
-    write_template(t.file, t.descriptor);
+    write_template_files(t, [&](std::ostream& os) { return write_template(os, t.descriptor); });
 }
 
-void Dish::write_template(std::ostream& os, const std::string& descriptor) const
+DrawnTemplate Dish::write_template(std::ostream& os, const std::string& descriptor) const
 {
+    DrawnTemplate drawn;
     const Point offset(50, 260);
     const std::int16_t prad = template_radius(diameter).value_or(0);
     const double pa = focal_length * 4 * points_per_mm;
@@ -59,6 +62,7 @@ void Dish::write_template(std::ostream& os, const std::string& descriptor) const
     ps_scale_block(os);
     os << "% DISH " << stars << "\n\n";
     ps_translate_to(os, offset);
+    PageInk ink(as_written(os, offset));
     os << "% DISH\n"
        << "gsave\n"
        << "newpath\n"
@@ -84,15 +88,28 @@ void Dish::write_template(std::ostream& os, const std::string& descriptor) const
        << "0 " << bottom << " lineto\n"
        << curvature << " " << bottom << " lineto\n"
        << "stroke\n";
+    // The curve runs inside the box, from its corner on the axis to the
+    // opposite one.
+    const double rim = as_written(os, curvature);
+    for (double x : {0.0, rim})
+        for (double y : {0, bottom})
+            ink.stroke_points(x, y);
 
     ps_label_font(os);
     // The label gives the diameter in mm whatever the units setting.
+    std::ostringstream title;
+    title.copyfmt(os);
+    title << "Template for " << diameter << "mm dish with f/d = " << f_over_D << " ";
     os << "-25 mm -25 mm moveto\n"
-       << "(Template for " << diameter << "mm dish with f/d = " << f_over_D << " ) show\n"
+       << "(" << title.str() << ") show\n"
        << "-25 mm  -35 mm moveto\n"
        << "  \n"
        << "% END DISH " << stars << "\n"
        << "grestore\n"
        << "showpage\n"
        << "%\n";
+    ink.label(Point(-25, -25), title.str());
+    drawn.title = title.str();
+    drawn.pages.push_back(ink.extent());
+    return drawn;
 }

@@ -6,6 +6,7 @@
 
 #include "antenna/antenna.h"
 #include "postscript/point.h"
+#include "postscript/tiles.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -33,11 +34,12 @@ public:
     // The four walls laid out flat, and the template that prints them:
     // PS_template asks for the description line and the file name, then
     // write_template writes the one- or two-page PostScript (coordinates
-    // in mm whatever the units). A two-page template leaves the H side in
-    // inner[1], outer[0] and outer[1].
+    // in mm whatever the units) and returns its title and what each page
+    // draws. A two-page template leaves the H side in inner[1], outer[0]
+    // and outer[1], so the writer runs once per horn.
     void coords();
     void PS_template();
-    void write_template(std::ostream& os, const std::string& descriptor);
+    DrawnTemplate write_template(std::ostream& os, const std::string& descriptor);
     // Number of pages (1 or 2) and the translation of the first page, mm.
     std::int16_t template_layout(Point& offset) const;
 

@@ -1,6 +1,7 @@
 #include "horn/horn.h"
 
 #include "postscript/template_file.h"
+#include "postscript/tiles.h"
 #include "shell/units.h"
 
 #include <algorithm>
@@ -74,44 +75,59 @@ std::int16_t Horn::template_layout(Point& offset) const
 void Horn::PS_template()
 {
     TemplateFile t = open_template(TemplateKind::horn);
-    write_template(t.file, t.descriptor);
-    t.file.close();
+    write_template_files(t, [&](std::ostream& os) { return write_template(os, t.descriptor); });
 }
 
 namespace {
 
-void outline(std::ostream& os, const Point* corners[], int n)
+void outline(std::ostream& os, PageInk& ink, const Point* corners[], int n)
 {
     os << "newpath\n" << PS_moveto(0, 0) << "\n";
-    for (int i = 0; i < n; ++i)
+    ink.stroke(Point(0, 0));
+    for (int i = 0; i < n; ++i) {
         os << PS_lineto(*corners[i]) << "\n";
+        ink.stroke(as_written(os, *corners[i]));
+    }
     os << "stroke\n";
 }
 
-void dashed(std::ostream& os, const Point& from, const Point& to)
+void dashed(std::ostream& os, PageInk& ink, const Point& from, const Point& to)
 {
     os << "newpath\n"
        << "[10 10] 0 setdash\n"
        << PS_moveto(from) << "\n"
        << PS_lineto(to) << "\n"
        << "stroke\n";
+    ink.stroke(as_written(os, from));
+    ink.stroke(as_written(os, to));
 }
 
-// The label above a wall's mouth edge and the plane name beside it.
-void label(std::ostream& os, const Point outer[], double horn_gain, double freq, const char* plane)
+// The label above a wall's mouth edge and the plane name beside it; the
+// label's text is the template's title.
+std::string label(std::ostream& os, PageInk& ink, const Point outer[], double horn_gain, double freq,
+                  const char* plane)
 {
-    os << outer[0].xc + 10.0 << " mm " << outer[1].yc + 12.0 << " mm moveto\n"
-       << "(Template for " << horn_gain << " dBi horn for " << whole_MHz(freq) << " MHz) show\n"
-       << "-10.0 mm " << outer[1].yc - 7.0 << " mm moveto\n"
+    const Point title_at(outer[0].xc + 10.0, outer[1].yc + 12.0);
+    const Point plane_at(-10.0, outer[1].yc - 7.0);
+    std::ostringstream title;
+    title.copyfmt(os);
+    title << "Template for " << horn_gain << " dBi horn for " << whole_MHz(freq) << " MHz";
+    os << title_at.xc << " mm " << title_at.yc << " mm moveto\n"
+       << "(" << title.str() << ") show\n"
+       << "-10.0 mm " << plane_at.yc << " mm moveto\n"
        << "(" << plane << ") show\n"
        << "-10.0 mm " << outer[1].yc - 14.0 << " mm moveto\n"
        << "  \n";
+    ink.label(as_written(os, title_at), title.str());
+    ink.label(as_written(os, plane_at), plane);
+    return title.str();
 }
 
 }  // namespace
 
-void Horn::write_template(std::ostream& os, const std::string& descriptor)
+DrawnTemplate Horn::write_template(std::ostream& os, const std::string& descriptor)
 {
+    DrawnTemplate drawn;
     Point offset;
     std::int16_t pages = template_layout(offset);
 
@@ -145,34 +161,37 @@ void Horn::write_template(std::ostream& os, const std::string& descriptor)
        << "% HORN **********************************************\n"
        << "%\n";
     ps_translate_to(os, offset);
+    PageInk ink(as_written(os, offset));
     os << "%\n"
        << "%\n"
        << "% HORN\n"
        << "%\n";
     ps_label_font(os);
-    label(os, outer, horn_gain, freq, "E-plane");
+    drawn.title = label(os, ink, outer, horn_gain, freq, "E-plane");
 
     if (pages == 1) {
         const Point* corners[] = {&outer[0], &outer[1], &outer[2], &outer[3], &outer[4],
                                   &inner[4], &inner[3], &inner[2], &inner[1], &inner[0]};
-        outline(os, corners, 10);
+        outline(os, ink, corners, 10);
         os << "%\n"
            << "% fold lines\n";
         for (int i = 0; i <= 5; ++i)
-            dashed(os, inner[i], outer[i]);
+            dashed(os, ink, inner[i], outer[i]);
         os << "% finish solder flap\n";
-        dashed(os, inner[4], inner[5]);
-        dashed(os, outer[4], outer[5]);
+        dashed(os, ink, inner[4], inner[5]);
+        dashed(os, ink, outer[4], outer[5]);
         os << "% END HORN ***************************************\n"
            << "grestore\n"
            << "showpage\n";
-        return;
+        drawn.pages.push_back(ink.extent());
+        return drawn;
     }
 
     // Page 1: the first E side alone.
     os << "% E-plane side of HORN ***************************************\n";
     const Point* wall[] = {&outer[0], &outer[1], &inner[1], &inner[0]};
-    outline(os, wall, 4);
+    outline(os, ink, wall, 4);
+    drawn.pages.push_back(ink.extent());
     os << "%\n"
        << "% END E-plane side of HORN ****************************\n"
        << "grestore\n"
@@ -186,15 +205,18 @@ void Horn::write_template(std::ostream& os, const std::string& descriptor)
         offset = Point((215.0 - H_aperture) * 0.5 - outer[0].xc, 254.0 - outer[0].yc);
     os << "%\n";
     ps_translate_to(os, offset);
+    PageInk H_side_ink(as_written(os, offset));
     os << "%\n";
     inner[1] = Point(H_wg, 0);
     outer[0] = Point(-(H_aperture - H_wg) * 0.5, H_side);
     outer[1] = outer[0] + Point(H_aperture, 0);
-    outline(os, wall, 4);
+    outline(os, H_side_ink, wall, 4);
     os << "%\n";
     ps_label_font(os);
-    label(os, outer, horn_gain, freq, "H-plane");
+    label(os, H_side_ink, outer, horn_gain, freq, "H-plane");
     os << "grestore\n"
        << "showpage\n"
        << "%\n";
+    drawn.pages.push_back(H_side_ink.extent());
+    return drawn;
 }

@@ -34,7 +34,8 @@ TemplateFile open_template(TemplateKind kind)
     TemplateFile t;
     con.discard_line();
     t.descriptor = con.ask_line(p.description);
-    open_output(t.file, con.ask_word(p.file_name));
+    t.name = con.ask_word(p.file_name);
+    open_output(t.file, t.name);
     return t;
 }
 

@@ -14,6 +14,7 @@ enum class TemplateKind { dish, horn, conical };
 
 struct TemplateFile {
     std::string descriptor;  // the user's description line, at most 1023 characters
+    std::string name;        // the file name as typed
     std::ofstream file;      // not open when it could not be created: writes are lost
 };
 

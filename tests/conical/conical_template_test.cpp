@@ -6,6 +6,7 @@
 #include "conical/conical_horn.h"
 
 #include "postscript/ghostscript.h"
+#include "postscript/tiles.h"
 #include "shell/dialogue.h"
 #include "shell/text_file.h"
 #include "shell/units.h"
@@ -38,24 +39,27 @@ Conical_horn horn(double wg, double aperture, double flare, double axial, double
 
 Conical_horn worked_horn() { return horn(20, 100, std::atan(40.0 / 150.0), 150, 18.9759231); }
 
+// The template cut into its lines.
 struct Written {
-    std::string console;
-    std::string errors;
-    std::vector<std::string> lines;  // the file, a line each
+    std::vector<std::string> lines;
     // A line by its place in the template layout: the flare-angle line
     // (12) is followed by an empty line, so from 13 on the file runs one
     // line further.
     const std::string& line(std::size_t n) const { return lines.at(n <= 12 ? n - 1 : n); }
 };
 
-Written write_template(Conical_horn h, const std::string& file, const std::string& description = "My horn")
+std::string template_text(const Conical_horn& h, const std::string& description = "My horn")
 {
-    std::string path = testing::TempDir() + file;
-    std::remove(path.c_str());
-    Dialogue d("\n" + description + "\n" + path + "\n");
-    h.PS_template();
-    return {d.out.str(), d.err.str(), lines_of(read_file(path))};
+    std::ostringstream os;
+    h.write_template(os, description);
+    return os.str();
 }
+
+Written write_template(const Conical_horn& h, const std::string& description = "My horn")
+{
+    return {lines_of(template_text(h, description))};
+}
+
 }  // namespace
 
 TEST(FlatPattern, RadiiAndSectorAngle)
@@ -71,16 +75,30 @@ TEST(FlatPattern, RadiiAndSectorAngle)
     EXPECT_FALSE(drawable(flat_pattern(0, 0, 0)));
 }
 
-TEST(ConicalTemplate, ConsoleAndFileOfTheWorkedHorn)
+TEST(ConicalTemplate, DialogueShowsThePatternAndWritesTheTemplateFile)
 {
-    Written w = write_template(worked_horn(), "cone_worked.PS");
-    EXPECT_EQ(w.console,
+    std::string path = testing::TempDir() + "cone_worked.PS";
+    std::remove(path.c_str());
+    Dialogue d("\nMy horn\n" + path + "\n");
+    worked_horn().PS_template();
+    EXPECT_EQ(d.out.str(),
               " Conical Horn description line: File name for Conical horn template (should be .PS ): "
               "\n\nDimensions for conical horn template:\n\n"
               "Inner radius = 38.8  mm.   \n"
               "Outer radius = 194  mm.   \n"
-              "Rotation angle = 92.8 degrees \n");
-    EXPECT_EQ(w.errors, "");
+              "Rotation angle = 92.8 degrees \n"
+              // Its apex stands 219.1 mm across the page.
+              " The template is 198 x 229 mm and runs off a sheet of A4 or Letter: "
+                  + tiles_name(path) + " holds it on 1 sheet \n");
+    EXPECT_EQ(d.err.str(), "");
+    EXPECT_EQ(read_file(path), template_text(worked_horn()));
+    std::remove(path.c_str());
+    std::remove(tiles_name(path).c_str());
+}
+
+TEST(ConicalTemplate, FileOfTheWorkedHorn)
+{
+    Written w = write_template(worked_horn());
     ASSERT_EQ(w.lines.size(), 52u);
     struct Line {
         std::size_t n;
@@ -124,9 +142,14 @@ TEST(ConicalTemplate, InchUnitsInTheCommentLinesOnly)
     InchUnits inches;
     double m = metric;
     // 0.8, 4 and 6 inches: the worked horn's shape, a little larger.
-    Written w = write_template(horn(0.8 * m, 4 * m, std::atan(1.6 / 6), 6 * m, 19.0914483), "cone_inch.PS");
-    EXPECT_NE(w.console.find("Inner radius = 1.55  inches  \nOuter radius = 7.76  inches  \n"), std::string::npos)
-        << w.console;
+    Conical_horn h = horn(0.8 * m, 4 * m, std::atan(1.6 / 6), 6 * m, 19.0914483);
+    // The console lines do not depend on the file: one that cannot be
+    // created will do.
+    Dialogue d("\nMy horn\nno-such-folder/cone.PS\n");
+    h.PS_template();
+    EXPECT_NE(d.out.str().find("Inner radius = 1.55  inches  \nOuter radius = 7.76  inches  \n"), std::string::npos)
+        << d.out.str();
+    Written w = write_template(h);
     ASSERT_EQ(w.lines.size(), 52u);
     struct Line {
         std::size_t n;
@@ -164,7 +187,7 @@ TEST(ConicalTemplate, SectorsFrom269DegreesStartOnTheXAxis)
         {60, "0 0 11.55 mm 0 311.8 arc ", "0 0 57.74 mm 311.8 0 arcn "},
     };
     for (const Case& k : cases) {
-        Written w = write_template(horn(20, 100, k.flare_deg / crad, 0, 13), "cone_wide.PS");
+        Written w = write_template(horn(20, 100, k.flare_deg / crad, 0, 13));
         ASSERT_EQ(w.lines.size(), 52u) << k.flare_deg;
         EXPECT_EQ(w.line(37), k.inner) << k.flare_deg;
         EXPECT_EQ(w.line(38), k.outer) << k.flare_deg;
@@ -173,14 +196,15 @@ TEST(ConicalTemplate, SectorsFrom269DegreesStartOnTheXAxis)
 
 TEST(ConicalTemplate, EmptyDescriptionAndUnopenableFile)
 {
-    Written w = write_template(worked_horn(), "cone_empty.PS", "");
+    Written w = write_template(worked_horn(), "");
     ASSERT_EQ(w.lines.size(), 52u);
     EXPECT_EQ(w.line(19), "%%");
 
-    Written lost = write_template(worked_horn(), "no-such-folder/cone.PS");
-    EXPECT_EQ(lost.errors, "Cannot open output file for output");
-    EXPECT_NE(lost.console.find("Rotation angle = 92.8 degrees \n"), std::string::npos);
-    EXPECT_TRUE(lost.lines.empty());
+    Dialogue d("\nMy horn\nno-such-folder/cone.PS\n");
+    worked_horn().PS_template();
+    EXPECT_EQ(d.err.str(), "Cannot open output file for output");
+    EXPECT_NE(d.out.str().find("Rotation angle = 92.8 degrees \n"), std::string::npos);
+    EXPECT_FALSE(std::ifstream("no-such-folder/cone.PS").is_open());
 }
 
 TEST(ConicalTemplate, FlareAngleOfZeroWritesNoFile)
@@ -196,20 +220,20 @@ TEST(ConicalTemplate, FlareAngleOfZeroWritesNoFile)
 
 namespace {
 
-// The same file without its labels, so that the marks are the sector alone.
-std::string without_labels(const std::vector<std::string>& lines, const std::string& path)
+// The same template without its labels, so that the marks are the sector alone.
+std::string without_labels(const std::vector<std::string>& lines)
 {
-    std::ofstream f(path);
+    std::string out;
     bool label = false;
     for (const std::string& s : lines) {
         if (s == "/Helvetica-Bold findfont")
             label = true;
         if (!label)
-            f << s << "\n";
+            out += s + "\n";
         if (s == "  ")
             label = false;
     }
-    return path;
+    return out;
 }
 
 }  // namespace
@@ -234,12 +258,11 @@ TEST(ConicalTemplateGhostscript, EverySectorRendersAtItsSize)
          {70.87, 100.87, 620.22, 946.20}},
     };
     for (const Case& k : cases) {
-        Written w = write_template(k.h, "cone_gs.PS");
-        std::string path = testing::TempDir() + "cone_gs.PS";
-        Render whole = ghostscript_bbox(path);
+        Written w = write_template(k.h);
+        Render whole = ghostscript_bbox_of_text(template_text(k.h), "cone_gs.PS");
         EXPECT_TRUE(rendered_cleanly(whole)) << k.name;
 
-        Render sector = ghostscript_bbox(without_labels(w.lines, testing::TempDir() + "cone_gs_sector.PS"));
+        Render sector = ghostscript_bbox_of_text(without_labels(w.lines), "cone_gs_sector.PS");
         ASSERT_FALSE(sector.boxes.empty()) << k.name << "\n" << sector.output;
         // The 1-point line adds half a point around the outline.
         for (int i = 0; i < 4; ++i)

@@ -3,6 +3,7 @@
 // device reports the extent of everything marked on the page, in points.
 #include "dish/dish.h"
 #include "postscript/ghostscript.h"
+#include "postscript/tiles.h"
 #include "shell/dialogue.h"
 #include "shell/text_file.h"
 
@@ -110,6 +111,7 @@ TEST_F(Ghostscript, SixHundredMillimetreDishRunsOffTheBottomOfThePage)
     // 850 points of radius below an origin 737 points up the page.
     EXPECT_NEAR(r.box().lly, 0, tolerance);
     std::remove(path.c_str());
+    std::remove(tiles_name(path).c_str());
 }
 
 TEST_F(Ghostscript, BrokenPostScriptIsCaught)

@@ -2,10 +2,11 @@
 // extremes and garbage, piped into the program. Every session must end by
 // itself, with status 0 (or 1 when the input ran out inside a task),
 // never by a signal, never write nan or inf, and create no file whose name
-// the script did not type.
+// the script did not type, but for the tiles file beside a template.
 //
 // QUELMIR_SEED and QUELMIR_SESSIONS in the environment choose another
 // seed and count; a failing session is kept in the temp folder and named.
+#include "postscript/tiles.h"
 #include "shell/text_file.h"
 
 #include <gtest/gtest.h>
@@ -235,8 +236,13 @@ std::string check_session(const Script& script, const std::string& dir)
         problems += "exit status " + std::to_string(WEXITSTATUS(o.status)) + "; ";
     if (!no_nan_or_inf(out))
         problems += "nan or inf on the console; ";
-    for (const std::string& name : files_in(work)) {
-        if (!script.typed(name))
+    const std::vector<std::string> written = files_in(work);
+    auto beside_a_template = [&](const std::string& name) {
+        return std::any_of(written.begin(), written.end(),
+                           [&](const std::string& t) { return script.typed(t) && tiles_name(t) == name; });
+    };
+    for (const std::string& name : written) {
+        if (!script.typed(name) && !beside_a_template(name))
             problems += "stray file " + name + "; ";
         else if (!no_nan_or_inf(read_file(work + "/" + name)))
             problems += "nan or inf in file " + name + "; ";
