@@ -83,8 +83,8 @@ void Conical_horn::PS_template()
 
     con.digits(3);
     con.out << "\n\nDimensions for conical horn template:\n\n"
-            << "Inner radius = " << p.inner_radius / metric << " " << units << " \n"
-            << "Outer radius = " << p.outer_radius / metric << " " << units << " \n"
+            << "Inner radius = " << shown_length(p.inner_radius) << " \n"
+            << "Outer radius = " << shown_length(p.outer_radius) << " \n"
             << "Rotation angle = " << p.rotation_angle_deg << " " << "degrees \n";
 
     write_template_files(t, [&](std::ostream& os) { return write_template(os, t.descriptor); });
@@ -105,13 +105,13 @@ DrawnTemplate Conical_horn::write_template(std::ostream& f, const std::string& d
     write_identified_gain(f, con_gain, freq);
     f << "\n";
     f.precision(3);
-    f << "% Circular waveguide diameter = " << circ_wg_diam / metric << " " << units << " \n"
-      << "% Conical horn aperture diameter = " << con_aperture_dia / metric << " " << units << " \n"
-      << "% Axial length = " << axial_length / metric << " " << units << " \n"
+    f << "% Circular waveguide diameter = " << shown_length(circ_wg_diam) << " \n"
+      << "% Conical horn aperture diameter = " << shown_length(con_aperture_dia) << " \n"
+      << "% Axial length = " << shown_length(axial_length) << " \n"
       << "% Flare half-angle = " << flare_angle * crad << " degrees " << " \n\n"
       << "% Dimensions for conical horn template:\n"
-      << "% Inner radius = " << p.inner_radius / metric << " " << units << " \n"
-      << "% Outer radius = " << p.outer_radius / metric << " " << units << " \n"
+      << "% Inner radius = " << shown_length(p.inner_radius) << " \n"
+      << "% Outer radius = " << shown_length(p.outer_radius) << " \n"
       << "% Rotation angle = " << p.rotation_angle_deg << " " << "degrees \n";
     ps_identification(f, descriptor);
     f << "% Print on PostScript or Ghostscript printer\n"
@@ -119,7 +119,7 @@ DrawnTemplate Conical_horn::write_template(std::ostream& f, const std::string& d
       << "% Then roll it up into a funnel and solder the straight edges,"
       << "% then solder it to dircular waveguide.\n";
     f.precision(4);
-    f << "% Waveguide diameter is " << circ_wg_diam / metric << " " << units << "\n"
+    f << "% Waveguide diameter is " << shown_length(circ_wg_diam) << "\n"
       << "%\n"
       << "%\n"
       << "gsave\n"

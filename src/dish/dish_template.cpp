@@ -49,9 +49,8 @@ DrawnTemplate Dish::write_template(std::ostream& os, const std::string& descript
     const double pa = focal_length * 4 * points_per_mm;
 
     ps_header(os, TemplateKind::dish);
-    os << "% template for " << diameter / metric << " " << units << " parabolic dish\n"
-       << "% with f/d = " << f_over_D << " and focal length = " << focal_length / metric << " "
-       << units << "\n";
+    os << "% template for " << shown_length(diameter) << " parabolic dish\n"
+       << "% with f/d = " << f_over_D << " and focal length = " << shown_length(focal_length) << "\n";
     ps_identification(os, descriptor);
     os << "% Print on PostScript printer\n"
        << "% cut along the curve,\n"

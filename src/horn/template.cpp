@@ -142,9 +142,9 @@ DrawnTemplate Horn::write_template(std::ostream& os, const std::string& descript
     ps_identification(os, descriptor);
     os << "\n";
     os.precision(4);
-    os << "%   Axial length of horn is " << axial_length / metric << " " << units << "\n"
-       << "%   H-plane aperture of horn is " << H_aperture / metric << " " << units << "\n"
-       << "%   E-plane aperture of horn is " << E_aperture / metric << " " << units << "\n";
+    os << "%   Axial length of horn is " << shown_length(axial_length) << "\n"
+       << "%   H-plane aperture of horn is " << shown_length(H_aperture) << "\n"
+       << "%   E-plane aperture of horn is " << shown_length(E_aperture) << "\n";
     os.precision(3);
     os << "%   H-Plane phase center is " << H_phase_center << " wavelengths inside horn mouth\n"
        << "%   E-Plane phase center is " << E_phase_center << " wavelengths inside horn mouth\n"
@@ -153,8 +153,7 @@ DrawnTemplate Horn::write_template(std::ostream& os, const std::string& descript
        << "% stick to flashing copper" << "% and cut out pieces.\n"
        << "% Then fold up and solder horn" << "% then solder it to waveguide flange.\n";
     os.precision(4);
-    os << "% Waveguide size is " << H_wg / metric << " " << units << " x " << E_wg / metric << " "
-       << units << "\n"
+    os << "% Waveguide size is " << shown_length(H_wg) << " x " << shown_length(E_wg) << "\n"
        << "%\n"
        << "%\n"
        << "gsave\n"

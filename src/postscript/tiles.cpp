@@ -464,18 +464,9 @@ std::string size_in_units(double mm)
 {
     std::ostringstream s;
     s.setf(std::ios::fixed);
-    s.precision(metric == 1.0f ? 0 : 1);
-    s << mm / metric;
+    s.precision(current_units() == UnitSystem::metric ? 0 : 1);
+    s << user_length(mm);
     return s.str();
-}
-
-// The units label without its blanks and full stop: "mm" or "inches".
-std::string unit_word()
-{
-    std::string u = trimmed(units);
-    while (!u.empty() && (u.back() == '.' || u.back() == ' '))
-        u.pop_back();
-    return u;
 }
 
 }  // namespace

@@ -282,7 +282,7 @@ std::string plain_length(double mm)
 {
     std::ostringstream os;
     os.precision(4);
-    os << user_length(mm) << (current_units() == UnitSystem::metric ? " mm" : " in");
+    os << user_length(mm) << " " << unit_symbol();
     return os.str();
 }
 

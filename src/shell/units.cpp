@@ -24,6 +24,9 @@ void set_units(UnitSystem system)
 
 UnitSystem current_units() { return metric == 1.0f ? UnitSystem::metric : UnitSystem::english; }
 
+const char* unit_word() { return current_units() == UnitSystem::metric ? "mm" : "inches"; }
+const char* unit_symbol() { return current_units() == UnitSystem::metric ? "mm" : "in"; }
+
 std::string length_prompt(const std::string& text) { return text + units + ": "; }
 
 double ask_length(const std::string& text) { return console().ask_double(length_prompt(text)) * metric; }
