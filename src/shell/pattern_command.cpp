@@ -187,8 +187,7 @@ std::optional<Refusal> design_from_options(const Request& r, Design& d)
     for (const char* n : need)
         if (!has(r, n))
             return usage(std::string(pyramidal ? "a pyramidal" : "a conical") + " horn needs " + n + " as well");
-    double scale = r.inches ? static_cast<double>(25.4f) : 1.0;
-    auto mm = [&](const char* n) { return r.lengths.at(n) * scale; };
+    auto mm = [&](const char* n) { return length_in_mm(r.lengths.at(n), r.inches); };
     d.pyramidal = pyramidal;
     d.freq = *r.freq;
     if (pyramidal) {
@@ -384,7 +383,7 @@ void write_summary(const Design& d, const FeedAnalysis& a, const DishReport* dis
        << "Illumination efficiency = " << 100 * dish->dish.illumination() << " %\n"
        << "Aperture efficiency (their product) = " << 100 * dish->dish.aperture << " %\n";
     if (r.diameter) {
-        double mm = *r.diameter * (r.inches ? static_cast<double>(25.4f) : 1.0);
+        double mm = length_in_mm(*r.diameter, r.inches);
         con.digits(4);
         os << "Gain of a dish of " << shown_length(mm) << " diameter = ";
         con.digits(3);

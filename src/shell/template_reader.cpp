@@ -1,5 +1,7 @@
 #include "shell/template_reader.h"
 
+#include "shell/units.h"
+
 #include <cstdlib>
 #include <sstream>
 #include <iterator>
@@ -9,7 +11,6 @@ namespace {
 // The template writers divide each length by the units factor, which for
 // inches is the single-precision 25.4; multiplying by the same number
 // brings back the millimetres they started from.
-const double mm_per_inch = static_cast<double>(25.4f);
 
 struct Reading {
     double mm = 0;
@@ -36,7 +37,7 @@ bool length_after(const std::string& line, const std::string& key, Reading& r, s
         r.inches = true;
     else if (unit != "mm.")
         return false;
-    r.mm = r.inches ? value * mm_per_inch : value;
+    r.mm = length_in_mm(value, r.inches);
     r.found = true;
     if (rest)
         std::getline(after, *rest);

@@ -12,17 +12,17 @@ const char* unit_type = "Metric ";
 void set_units(UnitSystem system)
 {
     if (system == UnitSystem::english) {
-        metric = 25.4f;
+        metric = english_mm_per_unit;
         units = " inches ";
         unit_type = "English";
     } else {
-        metric = 1.0f;
+        metric = metric_mm_per_unit;
         units = " mm.  ";
         unit_type = "Metric ";
     }
 }
 
-UnitSystem current_units() { return metric == 1.0f ? UnitSystem::metric : UnitSystem::english; }
+UnitSystem current_units() { return metric == metric_mm_per_unit ? UnitSystem::metric : UnitSystem::english; }
 
 const char* unit_word() { return current_units() == UnitSystem::metric ? "mm" : "inches"; }
 const char* unit_symbol() { return current_units() == UnitSystem::metric ? "mm" : "in"; }

@@ -15,6 +15,18 @@ extern const char* unit_type;  // "Metric " or "English"
 
 enum class UnitSystem { metric, english };
 
+// Millimetres per user unit of each system; the inch in single precision,
+// as `metric` holds it.
+inline constexpr float metric_mm_per_unit = 1.0f;
+inline constexpr float english_mm_per_unit = 25.4f;
+
+// A length typed in the given system, in mm, whatever the run's setting
+// (the pattern command's options and the templates it reads).
+inline double length_in_mm(double value, bool inches)
+{
+    return value * static_cast<double>(inches ? english_mm_per_unit : metric_mm_per_unit);
+}
+
 void set_units(UnitSystem system);
 UnitSystem current_units();
 
