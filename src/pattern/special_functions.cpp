@@ -116,6 +116,26 @@ void bessel_j0_j2(double x, double& j0, double& j2)
     j2 = 2 * bessel_j1(x) / x - j0;
 }
 
+namespace {
+
+// P_n(z) by the three-term recurrence, and its derivative from P_n and
+// P_(n-1).
+struct Legendre {
+    double p, dp;
+};
+Legendre legendre(int n, double z)
+{
+    double p0 = 1, p1 = 0;
+    for (int j = 0; j < n; ++j) {
+        double p2 = p1;
+        p1 = p0;
+        p0 = ((2 * j + 1) * z * p1 - j * p2) / (j + 1);
+    }
+    return {p0, n * (z * p0 - p1) / (z * z - 1)};
+}
+
+}  // namespace
+
 // Newton's method on the Legendre polynomial from the usual first guess of
 // its k-th root (Abramowitz and Stegun 25.4.29; Numerical Recipes 4.5).
 GaussRule gauss_legendre(int n, double lo, double hi)
@@ -127,28 +147,15 @@ GaussRule gauss_legendre(int n, double lo, double hi)
     double half = 0.5 * (hi - lo);
     for (int i = 0; i < (n + 1) / 2; ++i) {
         double z = std::cos(Pi * (i + 0.75) / (n + 0.5));
-        double dp = 0;
         for (int iter = 0; iter < 100; ++iter) {
-            double p0 = 1, p1 = 0;
-            for (int j = 0; j < n; ++j) {
-                double p2 = p1;
-                p1 = p0;
-                p0 = ((2 * j + 1) * z * p1 - j * p2) / (j + 1);
-            }
-            dp = n * (z * p0 - p1) / (z * z - 1);
-            double dz = p0 / dp;
+            Legendre l = legendre(n, z);
+            double dz = l.p / l.dp;
             z -= dz;
             if (std::fabs(dz) < 1e-15)
                 break;
         }
-        // Recompute the derivative at the converged root for the weight.
-        double p0 = 1, p1 = 0;
-        for (int j = 0; j < n; ++j) {
-            double p2 = p1;
-            p1 = p0;
-            p0 = ((2 * j + 1) * z * p1 - j * p2) / (j + 1);
-        }
-        dp = n * (z * p0 - p1) / (z * z - 1);
+        // The derivative at the converged root, for the weight.
+        double dp = legendre(n, z).dp;
         double w = 2 * half / ((1 - z * z) * dp * dp);
         auto lo_i = static_cast<std::size_t>(i);
         auto hi_i = static_cast<std::size_t>(n - 1 - i);

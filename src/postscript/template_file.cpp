@@ -74,3 +74,14 @@ void ps_label_font(std::ostream& os)
        << "14 scalefont\n"
        << "setfont\n";
 }
+
+std::string ps_string(const std::string& text)
+{
+    std::string s = "(";
+    for (char c : text) {
+        if (c == '(' || c == ')' || c == '\\')
+            s += '\\';
+        s += c;
+    }
+    return s + ")";
+}

@@ -240,19 +240,6 @@ std::vector<std::vector<std::string>> page_code(const std::string& text)
     return pages;
 }
 
-// Text for a PostScript string: the characters that end or escape one,
-// escaped.
-std::string ps_string(const std::string& text)
-{
-    std::string s = "(";
-    for (char c : text) {
-        if (c == '(' || c == ')' || c == '\\')
-            s += '\\';
-        s += c;
-    }
-    return s + ")";
-}
-
 std::string page_procedure(int page) { return "TemplatePage" + std::to_string(page); }
 
 // A procedure of at most this many lines of drawing code: some

@@ -162,29 +162,24 @@ Console::Token Console::read_token(const std::string& prompt)
     }
 }
 
-double Console::ask_double(const std::string& prompt)
+// ERANGE with a result below 1 in size is an underflow, which is kept (as
+// the nearest value, 0 or a subnormal); an overflow is refused.
+template <class Real>
+Real Console::ask_real(const std::string& prompt, Real (*parse)(const char*, char**))
 {
     for (;;) {
         Token t = read_token(prompt);
         errno = 0;
-        double v = std::strtod(t.text.c_str(), nullptr);
-        if (errno != ERANGE || std::fabs(v) < 1.0)
+        Real v = parse(t.text.c_str(), nullptr);
+        if (errno != ERANGE || std::fabs(v) < Real(1))
             return v;
         refuse("number too large, please type it again");
     }
 }
 
-float Console::ask_float(const std::string& prompt)
-{
-    for (;;) {
-        Token t = read_token(prompt);
-        errno = 0;
-        float v = std::strtof(t.text.c_str(), nullptr);
-        if (errno != ERANGE || std::fabs(v) < 1.0f)
-            return v;
-        refuse("number too large, please type it again");
-    }
-}
+double Console::ask_double(const std::string& prompt) { return ask_real<double>(prompt, std::strtod); }
+
+float Console::ask_float(const std::string& prompt) { return ask_real<float>(prompt, std::strtof); }
 
 std::int16_t Console::ask_int16(const std::string& prompt)
 {

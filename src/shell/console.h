@@ -103,6 +103,8 @@ public:
 private:
     struct Token;
     Token read_token(const std::string& prompt);
+    template <class Real>
+    Real ask_real(const std::string& prompt, Real (*parse)(const char*, char**));
     std::string take_word();
     void refuse(const char* why);
     void skip_white();

@@ -1,5 +1,7 @@
 #include "shell/pattern_plot.h"
 
+#include "postscript/template_file.h"
+
 #include <algorithm>
 #include <cmath>
 #include <locale>
@@ -18,17 +20,6 @@ struct Panel {
     double x(double v) const { return (left + (v - x_lo) / (x_hi - x_lo) * width) * points_per_mm; }
     double y(double v) const { return (bottom + (v - y_lo) / (y_hi - y_lo) * height) * points_per_mm; }
 };
-
-std::string ps_string(const std::string& s)
-{
-    std::string out = "(";
-    for (char c : s) {
-        if (c == '(' || c == ')' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + ")";
-}
 
 // A figure for a label, in the program's general format.
 std::string figure(double v, int digits = 3)
