@@ -45,8 +45,8 @@ double OffsetDish::ask_axis_position(const std::string& text)
     Console& con = console();
     for (;;) {
         double v = ask_length(text);
-        // A point off the dish solves to a parabola that opens the wrong
-        // way: a negative focal length presented as a result.
+        // A point off the dish is no measurement of it (the deepest point
+        // at 700 mm on a 600 mm dish solved to a focal length of -199 mm).
         if (v >= 0 && v <= large_diameter)
             return v;
         con.discard_line();

@@ -65,26 +65,37 @@ double H_Phase_Center(double a, double v, double l, double& lv, double& hv)
     return result;
 }
 
-double Phase_center(char plane, float aperture, float guide, float wavelength, float Horn_length)
+PhaseCentreBounds phase_centre_bounds(char plane, double aperture, double guide, double wavelength,
+                                      double length)
 {
-    double Ap_lambda = static_cast<double>(aperture) / wavelength;
-    double half_flare = (static_cast<double>(aperture) - guide) / 2;
-    double length = Horn_length;
+    PhaseCentreBounds b;
+    double Ap_lambda = aperture / wavelength;
+    double half_flare = (aperture - guide) / 2;
     // Slant length of the walls that flare in this plane, in wavelengths.
     double side_length = std::sqrt(half_flare * half_flare + length * length) / wavelength;
     // A horn of no length and no flare in this plane is the open end of
     // the waveguide (and a mouth of no size has no field): the phase
     // centre is taken in the mouth.
     if (!(side_length > 0) || Ap_lambda == 0)
-        return 0.0;
+        return b;
     double v = std::sqrt(side_length / 2);
-    double dmin, dmax;
-    double PC = plane == 'E' ? E_Phase_Center(Ap_lambda, v, side_length, dmin, dmax)
-                             : H_Phase_Center(Ap_lambda, v, side_length, dmin, dmax);
+    b.evaluated = true;
+    b.PC = plane == 'E' ? E_Phase_Center(Ap_lambda, v, side_length, b.dmin, b.dmax)
+                        : H_Phase_Center(Ap_lambda, v, side_length, b.dmin, b.dmax);
+    b.large_mouth = Ap_lambda > 1;
+    return b;
+}
+
+double Phase_center(char plane, float aperture, float guide, float wavelength, float Horn_length)
+{
+    PhaseCentreBounds b = phase_centre_bounds(plane, aperture, guide, wavelength, Horn_length);
+    if (!b.evaluated)
+        return 0.0;
+    double PC = b.PC, dmin = b.dmin, dmax = b.dmax;
     Console& con = console();
     if (std::fabs(dmax) - std::fabs(dmin) != std::fabs(dmax - dmin))
         con.err << " \n\nERROR: BUG in " << plane << "_Phase_Center function\n\n";
-    else if (PC / 16 < std::fabs(dmax - dmin) && Ap_lambda > 1)
+    else if (PC / 16 < std::fabs(dmax - dmin) && b.large_mouth)
         con.err << " \n\nEXCESSIVE ERROR in " << plane << "_Phase_Center function \n\n";
     // A length beyond single precision (a waveguide dimension of 1e39 mm,
     // say) leaves the centre undefined; the message above has been written

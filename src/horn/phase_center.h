@@ -21,6 +21,18 @@ double hpc(double l, double r, double t, double c, double s);
 double E_Phase_Center(double a, double v, double l, double& lv, double& hv);
 double H_Phase_Center(double a, double v, double l, double& lv, double& hv);
 
+// The centre of one plane ('E' or 'H') and its two bounds, from its mouth,
+// its waveguide dimension, the wavelength and the axial length (all mm),
+// with the slant length of the walls; not evaluated for a plane of no
+// length and no flare, or a mouth of no size. No messages.
+struct PhaseCentreBounds {
+    bool evaluated = false;
+    bool large_mouth = false;  // over a wavelength: a wide bound spread is worth a message
+    double PC = 0, dmin = 0, dmax = 0;
+};
+PhaseCentreBounds phase_centre_bounds(char plane, double aperture, double guide, double wavelength,
+                                      double length);
+
 // Phase centre of one plane ('E' or 'H') from its mouth, its waveguide
 // dimension, the wavelength and the axial length (all mm). Single
 // precision arguments on purpose: the record's lengths are narrowed here.

@@ -93,7 +93,7 @@ void Antenna::PANFI_corr()
         }
         directivity = circular_directivity(dia, wavelength);
         efficiency = aperture_efficiency(G_db, directivity);
-        // Left at 2 digits after the last pass: a later task may write with it.
+        // Left at 2 digits after the last pass, for the rest of the task.
         con.digits(2);
         con.out << "\n\n      Aperture efficiency = ";
         write_finite(con.out, efficiency * 100.0, " %");

@@ -46,7 +46,7 @@ void write_noise(Console& con, double Y_db, double Te)
     else
         os << no_temperature_reason(Y_db) << "\n\n";
 
-    // Left at 3 digits: a later task may write with it.
+    // Left at 3 digits for the rest of the task.
     con.digits(3);
     os << "\n    Receiver Noise figure = ";
     const double nf_db = Te_finite ? noise_figure_db(Te) : 0.0;
@@ -65,7 +65,7 @@ void Antenna::sun_gnd_NF()
     Console& con = console();
     const double Tsky = con.ask_double("\nEnter temperature of cold sky in K: ");
     float Tground = 0;
-    if (metric > 1.0f)
+    if (current_units() == UnitSystem::english)
         Tground = fahrenheit_to_kelvin(con.ask_float("\nEnter temperature of ground in degrees Fahrenheit: "));
     else
         Tground = con.ask_float("\nEnter temperature of ground in K: ");

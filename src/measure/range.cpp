@@ -88,7 +88,7 @@ void Antenna::range_calc()
         con.out << "\n\nWARNING - measurement height insufficient for "
                 << "accurate gain measurement\n\n";
 
-    // Left at 4 digits: a later task may write with it.
+    // Left at 4 digits for the rest of the task.
     con.digits(4);
     con.out << "\n\nHeight of source antenna should be " << shown_length(source_height)
             << " \n\n";

@@ -78,6 +78,12 @@ Console* current = nullptr;
 
 }  // namespace
 
+bool is_decimal_number(const std::string& text)
+{
+    bool whole;
+    return decimal_number(text, whole);
+}
+
 // The characters of one decimal number as typed, and whether they had a
 // fraction or an exponent (which a whole-number answer must not have).
 struct Console::Token {

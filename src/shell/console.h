@@ -114,6 +114,11 @@ private:
     std::istream& in_;
 };
 
+// Whether `text`, the whole of it, is one plain decimal number, the form
+// every numeric answer must have (no hexadecimal, inf or nan, nothing
+// glued on).
+bool is_decimal_number(const std::string& text);
+
 // The console of the running program (standard input, output and error).
 Console& console();
 

@@ -35,7 +35,8 @@ const char* const pattern_usage =
     "  --guide-h L, --guide-e L, --mouth-h L, --mouth-e L   pyramidal horn\n"
     "  --guide-dia L, --mouth-dia L                         conical horn\n"
     "  --length L      axial length\n"
-    "  --inches        lengths typed and shown in inches (also for an inch template)\n"
+    "  --inches        lengths typed and shown in inches (an inch template is\n"
+    "                  shown in inches; its options are typed in mm without this)\n"
     "  --dual-mode     a conical horn as a dual-mode feed (TE11 with TM11)\n"
     "  --fd F          f/D of a centre-fed dish: edge taper, spillover and\n"
     "                  illumination efficiency, and the best f/D for this feed\n"
@@ -67,7 +68,8 @@ struct Request {
     std::string file;
     std::map<std::string, double> lengths;  // the dimension options, in the typed units
     std::optional<double> freq, fd, diameter;
-    bool inches = false;
+    bool inches = false;           // --inches: typed lengths in inches
+    bool template_inches = false;  // the template read was written in inches: shown in inches
     bool dual_mode = false;
     bool table = false;
     std::string plot;
@@ -87,18 +89,12 @@ bool is_length_option(const std::string& name)
 // A whole argument that is a finite decimal number.
 std::optional<double> number(const std::string& text)
 {
-    if (text.empty())
+    if (!is_decimal_number(text))
         return std::nullopt;
     errno = 0;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || errno == ERANGE || !std::isfinite(v))
+    double v = std::strtod(text.c_str(), nullptr);
+    if (errno == ERANGE || !std::isfinite(v))
         return std::nullopt;
-    // Hex floats and "inf"/"nan" are numbers to strtod, not to a builder.
-    for (char c : text)
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e'
-              || c == 'E'))
-            return std::nullopt;
     return v;
 }
 
@@ -221,7 +217,7 @@ std::optional<Refusal> design_from_file(Request& r, Design& d)
     TemplateDesign t = read_template(text.str(), why);
     if (t.kind == TemplateHorn::none)
         return data(r.file + ": " + why);
-    r.inches = r.inches || t.inches;
+    r.template_inches = t.inches;
     d.freq = t.freq;
     d.pyramidal = t.kind == TemplateHorn::pyramidal;
     d.pyramid = PyramidalHorn{0, t.H_wg, t.E_wg, t.H_aperture, t.E_aperture, t.axial_length};
@@ -310,12 +306,7 @@ void write_beam(std::ostream& os, const char* plane, const PlaneFigures& f)
 // formula over the slant length of the walls, in wavelengths.
 double menu_phase_centre(char plane, double mouth, double guide, double wavelength, double length)
 {
-    double a = mouth / wavelength;
-    double half_flare = (mouth - guide) / 2;
-    double slant = std::sqrt(half_flare * half_flare + length * length) / wavelength;
-    double v = std::sqrt(slant / 2);
-    double lo, hi;
-    return plane == 'E' ? E_Phase_Center(a, v, slant, lo, hi) : H_Phase_Center(a, v, slant, lo, hi);
+    return phase_centre_bounds(plane, mouth, guide, wavelength, length).PC;
 }
 
 void write_summary(const Design& d, const FeedAnalysis& a, const DishReport* dish, const Request& r,
@@ -458,7 +449,7 @@ int pattern_command(const std::vector<std::string>& args)
         refusal = check(d, r);
     if (refusal)
         return refuse(*refusal);
-    if (r.inches)
+    if (r.inches || r.template_inches)
         set_units(UnitSystem::english);
 
     std::unique_ptr<Aperture> aperture;
@@ -475,9 +466,13 @@ int pattern_command(const std::vector<std::string>& args)
     std::optional<DishReport> dish;
     if (r.fd)
         dish = analyse_dish(a, *r.fd);
-    if (!finite(a) || (dish && !finite(*dish))
-        || (dish && r.diameter && !std::isfinite(dish_gain_dBi(dish->dish.aperture, *r.diameter, wavelength))))
+    if (!finite(a))
         return refuse(data("no pattern can be computed for these dimensions"));
+    if (dish && !finite(*dish))
+        return refuse(data("no dish can be analysed at this f/D"));
+    if (dish && r.diameter
+        && !std::isfinite(dish_gain_dBi(dish->dish.aperture, length_in_mm(*r.diameter, r.inches), wavelength)))
+        return refuse(data("no dish gain can be computed for this diameter"));
 
     std::string plot;
     if (!r.plot.empty()) {

@@ -48,7 +48,6 @@ public:
     {
         os_ << "newpath " << x1 << " " << y1 << " moveto " << x2 << " " << y2 << " lineto stroke\n";
     }
-    // Text at a point: align 0 left, 0.5 centred, 1 right.
     // Text at a point: align 0 left, 0.5 centred, 1 right; `boxed` on a
     // white ground, so that a curve under it does not hide it.
     void label(double x, double y, const std::string& s, double align = 0, bool boxed = false)

@@ -18,14 +18,17 @@ struct Reading {
     bool inches = false;
 };
 
-// The number after `key` in `line` and the units word after it ("mm." or
-// "inches"); `rest` receives the text that follows the units word.
+bool starts_with(const std::string& line, const std::string& key) { return line.compare(0, key.size(), key) == 0; }
+
+// The number after `key` at the start of `line` and the units word after
+// it ("mm." or "inches"); `rest` receives the text that follows the units
+// word. Only the writer's own line starts count, so a description line
+// that mentions a length is not taken for one.
 bool length_after(const std::string& line, const std::string& key, Reading& r, std::string* rest = nullptr)
 {
-    auto at = line.find(key);
-    if (at == std::string::npos)
+    if (!starts_with(line, key))
         return false;
-    const char* start = line.c_str() + at + key.size();
+    const char* start = line.c_str() + key.size();
     char* end = nullptr;
     double value = std::strtod(start, &end);
     if (end == start)
@@ -70,10 +73,16 @@ TemplateDesign read_template(const std::string& text, std::string& why)
     TemplateHorn kind = TemplateHorn::none;
     bool dish = false;
     Reading axial, H_ap, E_ap, H_wg, E_wg, guide, mouth;
+    // The user's description stands on the line after " " and "%": it is
+    // the user's words, never data.
+    std::string before_last, last;
     while (std::getline(in, line)) {
-        if (line.empty() || line[0] != '%')
+        bool description = before_last == " " && last == "%";
+        before_last = last;
+        last = line;
+        if (description || line.empty() || line[0] != '%')
             continue;
-        if (line.find("parabolic dish") != std::string::npos)
+        if (starts_with(line, "% template for ") && line.find(" parabolic dish") != std::string::npos)
             dish = true;
         if (kind == TemplateHorn::none && line.compare(0, 15, "% Template for ") == 0
             && frequency_in(line, " horn for ", d.freq)) {
@@ -82,18 +91,18 @@ TemplateDesign read_template(const std::string& text, std::string& why)
             else if (line.find(" conical horn for ") != std::string::npos)
                 kind = TemplateHorn::conical;
         }
-        length_after(line, "Axial length of horn is ", axial);
+        length_after(line, "%   Axial length of horn is ", axial);
         length_after(line, "% Axial length = ", axial);
-        length_after(line, "H-plane aperture of horn is ", H_ap);
-        length_after(line, "E-plane aperture of horn is ", E_ap);
+        length_after(line, "%   H-plane aperture of horn is ", H_ap);
+        length_after(line, "%   E-plane aperture of horn is ", E_ap);
         std::string rest;
-        if (length_after(line, "Waveguide size is ", H_wg, &rest)) {
-            auto x = rest.find('x');
+        if (length_after(line, "% Waveguide size is ", H_wg, &rest)) {
+            auto x = rest.find("x ");
             if (x != std::string::npos)
-                length_after(rest, "x ", E_wg);
+                length_after(rest.substr(x), "x ", E_wg);
         }
-        length_after(line, "Circular waveguide diameter = ", guide);
-        length_after(line, "Conical horn aperture diameter = ", mouth);
+        length_after(line, "% Circular waveguide diameter = ", guide);
+        length_after(line, "% Conical horn aperture diameter = ", mouth);
     }
     if (dish) {
         why = "a dish template: give a horn or cone template";

@@ -44,8 +44,8 @@ double ask_length(const std::string& text);
 // rest of the line and writes " ERROR - ", refusal and " \n".
 double ask_positive_length(const std::string& text, const std::string& refusal);
 
-// The units in a word, for text that is not the Parts' fixed lines: "mm"
-// or "inches", and the symbol "mm" or "in".
+// The units in a word, for the newer texts that do not use the padded
+// label: "mm" or "inches", and the symbol "mm" or "in".
 const char* unit_word();
 const char* unit_symbol();
 

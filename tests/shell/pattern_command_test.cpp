@@ -26,13 +26,17 @@ struct Written {
 
 // Each template as a user writes it; inch answers after "u y c".
 const Written written[] = {
-    {"h_mm.PS", "\nh\n10368\n22.86 10.16\n20\nn\ny\nH mm\nh_mm.PS\nc\nq\n", false, false, false, 135.2},
+    // The user's own description line is never data, even when it reads
+    // like one of the template's lines.
+    {"h_mm.PS", "\nh\n10368\n22.86 10.16\n20\nn\ny\nH mm feed for my parabolic dish\nh_mm.PS\nc\nq\n", false, false,
+     false, 135.2},
     {"h_in.PS", "\nu\ny\nc\nh\n10368\n0.9 0.4\n20\nn\ny\nH in\nh_in.PS\nc\nq\n", false, true, false, 135.2},
     {"e_mm.PS", "\ne\n10368\n22.86 10.16\n150 120 90\ny\nE mm\ne_mm.PS\nc\nq\n", false, false, false, 120},
     {"e_in.PS", "\nu\ny\nc\ne\n10368\n0.9 0.4\n6 5 4\ny\nE in\ne_in.PS\nc\nq\n", false, true, false, 127},
     {"f_mm.PS", "\nf\n10368\n22.86 10.16\n0.6\nn\ny\nF mm\nf_mm.PS\nc\nq\n", false, false, false, 33.06},
     {"f_in.PS", "\nu\ny\nc\nf\n10368\n0.9 0.4\n0.6\nn\ny\nF in\nf_in.PS\nc\nq\n", false, true, false, 33.07},
-    {"c_mm.PS", "\nc 10000\n20 100\nL 150\ny\nC mm\nc_mm.PS\nc\nq\n", true, false, false, 100},
+    {"c_mm.PS", "\nc 10000\n20 100\nL 150\ny\n Conical horn aperture diameter = 99 mm. for WC-80\nc_mm.PS\nc\nq\n", true,
+     false, false, 100},
     {"c_in.PS", "\nu y\nc\nc 10000\n0.8 4\nL 6\ny\nC in\nc_in.PS\nc\nq\n", true, true, false, 101.6},
     {"g_mm.PS", "\ng 10000\n20 20\ny\nG mm\ng_mm.PS\nc\nq\n", true, false, false, 132},
     {"g_in.PS", "\nu y\nc\ng 10000\n20 0.8\ny\nG in\ng_in.PS\nc\nq\n", true, true, false, 132.1},
@@ -71,14 +75,6 @@ double figure_after(const std::string& text, const std::string& label)
     return v;
 }
 
-bool has_nan_or_inf(const std::string& text)
-{
-    for (const char* bad : {"nan", "inf", "NaN", "Inf", "NAN", "INF"})
-        if (text.find(bad) != std::string::npos)
-            return true;
-    return false;
-}
-
 TEST_F(PatternCommand, ReadsTheTemplatesOfEveryHornTaskInBothUnits)
 {
     std::map<std::string, double> directivity;
@@ -101,7 +97,7 @@ TEST_F(PatternCommand, ReadsTheTemplatesOfEveryHornTaskInBothUnits)
         // Lengths come back in the template's own units.
         EXPECT_NE(r.out.find(w.inches ? " inches " : " mm.  "), std::string::npos) << w.file;
         EXPECT_EQ(r.out.find(w.inches ? " mm.  " : " inches "), std::string::npos) << w.file;
-        EXPECT_FALSE(has_nan_or_inf(r.out)) << w.file << "\n" << r.out;
+        EXPECT_TRUE(no_nan_or_inf(r.out)) << w.file;
         directivity[w.file] = figure_after(r.out, "Directivity = ");
         EXPECT_TRUE(std::isfinite(directivity[w.file])) << w.file;
         EXPECT_TRUE(std::isfinite(figure_after(r.out, "Aperture efficiency (their product) = "))) << w.file;
@@ -129,6 +125,12 @@ TEST_F(PatternCommand, OptionsGiveTheSameHornAsItsTemplate)
             << label;
     EXPECT_NE(in.out.find("Gain of a dish of 23.62  inches  diameter = "), std::string::npos) << in.out;
     EXPECT_NE(mm.out.find("Gain of a dish of 600  mm.   diameter = "), std::string::npos) << mm.out;
+    // An inch template is shown in inches, but a typed option is in mm
+    // unless --inches says otherwise.
+    ProgramRun inch_file = pattern("h_in.PS --fd 0.45 --diameter 600");
+    ASSERT_EQ(inch_file.status, 0) << inch_file.err;
+    EXPECT_NE(inch_file.out.find("Gain of a dish of 23.62  inches  diameter = "), std::string::npos) << inch_file.out;
+    EXPECT_NEAR(figure_after(inch_file.out, "diameter = "), figure_after(mm.out, "diameter = "), 0.1);
     // The menu's phase centres stand beside the far-field ones.
     EXPECT_NE(mm.out.find("(menu: 4.08)"), std::string::npos) << mm.out;
     EXPECT_NE(mm.out.find("(menu: 3.01)"), std::string::npos) << mm.out;
@@ -187,6 +189,8 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
         {"h_mm.PS --fd -0.4", 1, "the f/D must be larger than 0"},
         {"h_mm.PS --diameter 600", 2, "--diameter needs --fd"},
         {"h_mm.PS --fd 0.4 --diameter 0", 1, "diameter must be larger than 0"},
+        {"h_mm.PS --fd 1e300", 1, "no dish can be analysed at this f/D"},
+        {"h_mm.PS --fd 0.4 --diameter 1e308", 1, "no dish gain can be computed for this diameter"},
         {"h_mm.PS --dual-mode", 2, "--dual-mode is for conical horns"},
         {"h_mm.PS --tables", 2, "unknown option '--tables'"},
         {"h_mm.PS --table=yes", 2, "--table takes no value"},
@@ -238,11 +242,13 @@ TEST_F(PatternCommand, OddHornsGiveNoNanOrInf)
           "--freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 600 --mouth-e 10.16 --length 1 --fd 0.4",
           "--freq 10000 --guide-dia 20 --mouth-dia 20 --length 1e-300 --fd 1e-3 --diameter 1e-300",
           "--freq 10000 --guide-dia 20 --mouth-dia 100 --length 150 --fd 1e300 --diameter 1e300",
+          "--inches --freq 10368 --guide-h 0.9 --guide-e 0.4 --mouth-h 5.3 --mouth-e 3.94 --length 5.92 --fd 0.45 "
+          "--diameter 1e307",
           "w_mm.PS --dual-mode --fd 0.2"}) {
         ProgramRun r = pattern(std::string(args) + " -o odd.ps");
         EXPECT_TRUE(r.status == 0 || (r.status == 1 && lines_of(r.err).size() == 1)) << args << ": " << r.err;
-        EXPECT_FALSE(has_nan_or_inf(r.out + r.err)) << args << "\n" << r.out << r.err;
-        EXPECT_FALSE(has_nan_or_inf(read_file(path("odd.ps")))) << args;
+        EXPECT_TRUE(no_nan_or_inf(r.out + r.err)) << args;
+        EXPECT_TRUE(no_nan_or_inf(read_file(path("odd.ps")))) << args;
         std::remove(path("odd.ps").c_str());
     }
 }
