@@ -37,7 +37,8 @@ const char* const pattern_usage =
     "  --length L      axial length\n"
     "  --inches        lengths typed and shown in inches (an inch template is\n"
     "                  shown in inches; its options are typed in mm without this)\n"
-    "  --dual-mode     a conical horn as a dual-mode feed (TE11 with TM11)\n"
+    "  --dual-mode     a conical horn as a dual-mode feed (TE11 with TM11);\n"
+    "                  give it for a W template, which reads as a plain cone\n"
     "  --fd F          f/D of a centre-fed dish: edge taper, spillover and\n"
     "                  illumination efficiency, and the best f/D for this feed\n"
     "  --diameter L    with --fd: the dish's diameter, for its gain\n"
@@ -158,6 +159,9 @@ struct Design {
     PyramidalHorn pyramid;
     ConicalHorn cone;
     double freq = 0;
+    // The menu's own phase centres, as a template gives them; NaN when
+    // the horn came from options.
+    double menu_E = NAN, menu_H = NAN;
 };
 
 bool has(const Request& r, const char* name) { return r.lengths.count(name) != 0; }
@@ -222,6 +226,8 @@ std::optional<Refusal> design_from_file(Request& r, Design& d)
     d.pyramidal = t.kind == TemplateHorn::pyramidal;
     d.pyramid = PyramidalHorn{0, t.H_wg, t.E_wg, t.H_aperture, t.E_aperture, t.axial_length};
     d.cone = ConicalHorn{0, t.guide_dia, t.mouth_dia, t.axial_length, false};
+    d.menu_E = t.E_phase_center;
+    d.menu_H = t.H_phase_center;
     return std::nullopt;
 }
 
@@ -344,8 +350,13 @@ void write_summary(const Design& d, const FeedAnalysis& a, const DishReport* dis
     write_beam(os, "45 degrees", a.D45);
     os << "\nPhase centres from the far-field phase over each plane's -10 dB beam:\n";
     const PyramidalHorn& h = d.pyramid;
-    double menu_E = d.pyramidal ? menu_phase_centre('E', h.E_aperture, h.E_wg, h.wavelength, h.axial_length) : NAN;
-    double menu_H = d.pyramidal ? menu_phase_centre('H', h.H_aperture, h.H_wg, h.wavelength, h.axial_length) : NAN;
+    // A template's own figures are the menu's exactly; its rounded lengths
+    // would give them only to about the last digit.
+    double menu_E = d.menu_E, menu_H = d.menu_H;
+    if (d.pyramidal && !std::isfinite(menu_E))
+        menu_E = menu_phase_centre('E', h.E_aperture, h.E_wg, h.wavelength, h.axial_length);
+    if (d.pyramidal && !std::isfinite(menu_H))
+        menu_H = menu_phase_centre('H', h.H_aperture, h.H_wg, h.wavelength, h.axial_length);
     const struct {
         const char* name;
         double centre;

@@ -47,6 +47,18 @@ bool length_after(const std::string& line, const std::string& key, Reading& r, s
     return true;
 }
 
+// The number after `key` at the start of `line`.
+void number_after(const std::string& line, const std::string& key, double& value)
+{
+    if (!starts_with(line, key))
+        return;
+    const char* start = line.c_str() + key.size();
+    char* end = nullptr;
+    double v = std::strtod(start, &end);
+    if (end != start)
+        value = v;
+}
+
 // The frequency of a title line "... horn for 10368 MHz".
 bool frequency_in(const std::string& line, const std::string& key, double& freq)
 {
@@ -101,6 +113,8 @@ TemplateDesign read_template(const std::string& text, std::string& why)
             if (x != std::string::npos)
                 length_after(rest.substr(x), "x ", E_wg);
         }
+        number_after(line, "%   E-Plane phase center is ", d.E_phase_center);
+        number_after(line, "%   H-Plane phase center is ", d.H_phase_center);
         length_after(line, "% Circular waveguide diameter = ", guide);
         length_after(line, "% Conical horn aperture diameter = ", mouth);
     }

@@ -4,6 +4,7 @@
 // inches as each line says. Returns lengths in mm. No console.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 enum class TemplateHorn { none, pyramidal, conical };
@@ -15,6 +16,9 @@ struct TemplateDesign {
     double H_wg = 0, E_wg = 0, H_aperture = 0, E_aperture = 0;  // pyramidal, mm
     double guide_dia = 0, mouth_dia = 0;                         // conical, mm
     double axial_length = 0;                                     // mm
+    // The phase centres the menu wrote into a pyramidal horn template, in
+    // wavelengths; NaN when the lines are missing.
+    double E_phase_center = NAN, H_phase_center = NAN;
 };
 
 // The design, or kind none with `why` set to one line saying what is wrong

@@ -31,6 +31,8 @@ const Written written[] = {
     {"h_mm.PS", "\nh\n10368\n22.86 10.16\n20\nn\ny\nH mm feed for my parabolic dish\nh_mm.PS\nc\nq\n", false, false,
      false, 135.2},
     {"h_in.PS", "\nu\ny\nc\nh\n10368\n0.9 0.4\n20\nn\ny\nH in\nh_in.PS\nc\nq\n", false, true, false, 135.2},
+    // Its rounded lengths give an E-plane centre of 8.77, the menu 8.78.
+    {"h25.PS", "\nh\n5760\n40.39 20.19\n25\nn\ny\nH 25 dB\nh25.PS\nc\nq\n", false, false, false, 432.7},
     {"e_mm.PS", "\ne\n10368\n22.86 10.16\n150 120 90\ny\nE mm\ne_mm.PS\nc\nq\n", false, false, false, 120},
     {"e_in.PS", "\nu\ny\nc\ne\n10368\n0.9 0.4\n6 5 4\ny\nE in\ne_in.PS\nc\nq\n", false, true, false, 127},
     {"f_mm.PS", "\nf\n10368\n22.86 10.16\n0.6\nn\ny\nF mm\nf_mm.PS\nc\nq\n", false, false, false, 33.06},
@@ -91,7 +93,7 @@ TEST_F(PatternCommand, ReadsTheTemplatesOfEveryHornTaskInBothUnits)
         EXPECT_EQ(r.err, "") << w.file;
         EXPECT_NE(r.out.find(w.conical ? (w.dual_mode ? "DUAL-MODE CONICAL HORN FOR 10000 MHz"
                                                       : "CONICAL HORN FOR 10000 MHz")
-                                       : "PYRAMIDAL HORN FOR 10368 MHz"),
+                                       : "PYRAMIDAL HORN FOR "),
                   std::string::npos)
             << w.file << "\n" << r.out;
         // Lengths come back in the template's own units.
@@ -101,6 +103,13 @@ TEST_F(PatternCommand, ReadsTheTemplatesOfEveryHornTaskInBothUnits)
         directivity[w.file] = figure_after(r.out, "Directivity = ");
         EXPECT_TRUE(std::isfinite(directivity[w.file])) << w.file;
         EXPECT_TRUE(std::isfinite(figure_after(r.out, "Aperture efficiency (their product) = "))) << w.file;
+        // The menu's phase centres beside the far-field ones are the
+        // template's own lines, not recomputed from its rounded lengths.
+        if (!w.conical) {
+            const std::string text = read_file(path(w.file));
+            EXPECT_EQ(figure_after(r.out, "(menu: "), figure_after(text, "%   E-Plane phase center is ")) << w.file;
+            EXPECT_EQ(t.H_phase_center, figure_after(text, "%   H-Plane phase center is ")) << w.file;
+        }
     }
     // The same designs in the two units are the same horns, to the
     // templates' rounding (3 digits in the cone's lines).
