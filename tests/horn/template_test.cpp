@@ -15,19 +15,6 @@ namespace {
 
 constexpr double pt_per_mm = 72 / 25.4;
 
-// The optimum horn of `dB` on WR-90 at 10368 MHz, evaluated and laid out.
-Horn optimum(int dB)
-{
-    Horn h = wr90_horn();
-    Dialogue d;
-    h.optimum_dimensions(dB);
-    h.horn_angles();
-    h.horn_calcgain();
-    h.horn_phasecenters();
-    h.coords();
-    return h;
-}
-
 std::string template_text(Horn h, const std::string& descriptor = "test")
 {
     std::ostringstream os;
@@ -48,7 +35,7 @@ double distance(const Point& a, const Point& b) { return std::hypot(a.xc - b.xc,
 // the horn in space, and every wall keep its throat and mouth widths.
 TEST(HornCoords, DevelopmentFoldsIntoTheHorn)
 {
-    Horn h = optimum(20);
+    Horn h = optimum_wr90_horn(20);
     double dx = (h.H_aperture - h.H_wg) / 2, dy = (h.E_aperture - h.E_wg) / 2;
     double edge = std::sqrt(dx * dx + dy * dy + h.axial_length * h.axial_length);
     EXPECT_NEAR(edge, 166.689648, 1e-6);
@@ -91,13 +78,13 @@ TEST(HornTemplateLayout, OnePageBelow260mmOfHeight)
         EXPECT_EQ(offset.xc, c.pages == 1 ? 45 : 35);
         EXPECT_EQ(offset.yc, 254 - c.top);
     }
-    Horn h15 = optimum(15);
+    Horn h15 = optimum_wr90_horn(15);
     Point offset;
     EXPECT_EQ(h15.template_layout(offset), 1);
     // outer[4] (x -29.988) lies left of outer[0] (x -23.075).
     EXPECT_NEAR(offset.xc, 54.988305, 1e-6);
     EXPECT_NEAR(offset.yc, 209.135911, 1e-6);
-    Horn h20 = optimum(20);
+    Horn h20 = optimum_wr90_horn(20);
     EXPECT_EQ(h20.template_layout(offset), 2);
     EXPECT_NEAR(offset.xc, 69.986608, 1e-6);
     EXPECT_NEAR(offset.yc, 93.495658, 1e-6);
@@ -105,7 +92,7 @@ TEST(HornTemplateLayout, OnePageBelow260mmOfHeight)
 
 TEST(HornTemplate, TwentyDecibelHornOnTwoPages)
 {
-    Horn h = optimum(20);
+    Horn h = optimum_wr90_horn(20);
     std::string t = template_text(h, "");
     EXPECT_TRUE(has_line(t, "%%"));
     EXPECT_TRUE(has_line(t, "% Template for 20 dBi pyramidal horn for 10368 MHz"));
@@ -151,7 +138,7 @@ TEST(HornTemplate, WideHSideIsCentredOnItsOwnPage)
 
 TEST(HornTemplate, LabelShowsWholeMegahertzAtAnyFrequency)
 {
-    Horn h = optimum(15);
+    Horn h = optimum_wr90_horn(15);
     h.freq = 47088.9;
     std::string t = template_text(h);
     EXPECT_TRUE(has_line(t, "% Template for 15 dBi pyramidal horn for 47089 MHz"));
@@ -165,7 +152,7 @@ TEST(HornTemplate, LabelShowsWholeMegahertzAtAnyFrequency)
 TEST(HornTemplate, InchesInTheCommentsMillimetresInTheDrawing)
 {
     InchUnits inches;
-    Horn h = optimum(15);
+    Horn h = optimum_wr90_horn(15);
     std::string t = template_text(h);
     // 36.144 mm, 76.016 mm, 56.309 mm over 25.4.
     EXPECT_TRUE(has_line(t, "%   Axial length of horn is 1.423  inches ")) << t;
@@ -213,8 +200,8 @@ void expect_box(const Box& b, double x0, double y0, double x1, double y1)
 TEST(HornTemplateGhostscript, BothFormsRenderAndDrawTheDevelopment)
 {
     SKIP_WITHOUT_GHOSTSCRIPT();
-    Horn h15 = optimum(15);
-    Horn h20 = optimum(20);
+    Horn h15 = optimum_wr90_horn(15);
+    Horn h20 = optimum_wr90_horn(20);
     for (Horn* h : {&h15, &h20})
         EXPECT_TRUE(rendered_cleanly(ghostscript_bbox_of_text(template_text(*h), "horn_full.PS")));
     // One page: 118.82 mm high from the mouth edge of the first E side at

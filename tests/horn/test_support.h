@@ -3,6 +3,7 @@
 #pragma once
 
 #include "horn/horn.h"
+#include "shell/dialogue.h"
 
 // 10368 MHz on a 22.86 mm x 10.16 mm waveguide.
 inline Horn wr90_horn()
@@ -26,6 +27,20 @@ inline Horn wr90_horn(double axial_length, double H_aperture, double E_aperture)
 
 // The optimum 20 dB horn on WR-90.
 inline Horn wr90_20dB_horn() { return wr90_horn(150.35886516388183, 135.17839520313333, 100.13321552694133); }
+
+// The optimum horn of `dB` on WR-90, evaluated and laid out for its
+// template; the phase-centre steps' console messages go nowhere.
+inline Horn optimum_wr90_horn(int dB)
+{
+    Horn h = wr90_horn();
+    Dialogue quiet;
+    h.optimum_dimensions(dB);
+    h.horn_angles();
+    h.horn_calcgain();
+    h.horn_phasecenters();
+    h.coords();
+    return h;
+}
 
 // The same horn with the wavelength and every length times `scale`: the
 // same horn in wavelengths, far out of band.

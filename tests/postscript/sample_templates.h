@@ -12,19 +12,8 @@
 #include <sstream>
 #include <string>
 
-// The optimum horn of `dB` on WR-90 at 10368 MHz, laid out: 15 and 20 dB
-// fit one sheet a page, 25 dB (two pages, 558 mm high) does not.
-inline Horn optimum_wr90_horn(int dB)
-{
-    Horn h = wr90_horn();
-    Dialogue quiet;  // the phase-centre steps may report to the console
-    h.optimum_dimensions(dB);
-    h.horn_angles();
-    h.horn_calcgain();
-    h.horn_phasecenters();
-    h.coords();
-    return h;
-}
+// optimum_wr90_horn (horn/test_support.h): 15 and 20 dB fit one sheet a
+// page, 25 dB (two pages, 558 mm high) does not.
 
 inline Dish sample_dish(double diameter, double focal_length)
 {
