@@ -1,6 +1,6 @@
 #include "pattern/horn_aperture.h"
 
-#include "pattern/special_functions.h"
+#include "pattern/field_functions.h"
 
 #include <algorithm>
 #include <cmath>

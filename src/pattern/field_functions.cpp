@@ -1,4 +1,4 @@
-#include "pattern/special_functions.h"
+#include "pattern/field_functions.h"
 
 #include <cmath>
 

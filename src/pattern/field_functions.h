@@ -1,4 +1,4 @@
-// The special functions of the aperture far fields, at double precision:
+// The mathematical functions of the aperture far fields, at double precision:
 // Fresnel integrals, Bessel functions of the first kind, and Gauss-Legendre
 // nodes. Pure computation. The horn module's own Fresnel approximation
 // (absolute error 0.002) is enough for gains and phase centres but not for

@@ -1,8 +1,8 @@
-// The special functions against independent values: the Fresnel integrals
+// The far-field functions against independent values: the Fresnel integrals
 // against Simpson's rule on their integrands, the Bessel functions against
 // the standard library's, the Gauss-Legendre rule against polynomials it
 // must integrate exactly.
-#include "pattern/special_functions.h"
+#include "pattern/field_functions.h"
 
 #include <gtest/gtest.h>
 
