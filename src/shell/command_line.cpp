@@ -2,7 +2,7 @@
 
 #include "shell/console.h"
 #include "shell/menu.h"
-#include "shell/pattern_command.h"
+#include "pattern/pattern_command.h"
 
 #include <ostream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "shell/template_reader.h"
+#include "postscript/template_reader.h"
 
 #include "shell/units.h"
 

@@ -1,4 +1,4 @@
-#include "shell/pattern_plot.h"
+#include "pattern/pattern_plot.h"
 
 #include "postscript/template_file.h"
 

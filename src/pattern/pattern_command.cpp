@@ -1,11 +1,11 @@
-#include "shell/pattern_command.h"
+#include "pattern/pattern_command.h"
 
 #include "antenna/constants.h"
 #include "horn/phase_center.h"
 #include "pattern/feed_analysis.h"
 #include "shell/console.h"
-#include "shell/pattern_plot.h"
-#include "shell/template_reader.h"
+#include "pattern/pattern_plot.h"
+#include "postscript/template_reader.h"
 #include "shell/units.h"
 
 #include <cerrno>

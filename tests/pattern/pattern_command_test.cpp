@@ -3,7 +3,7 @@
 // given by options, the refusals (one line, status 1 or 2, no plot file),
 // and the plot on one sheet that Ghostscript renders and converts.
 #include "shell/program_run.h"
-#include "shell/template_reader.h"
+#include "postscript/template_reader.h"
 
 #include "postscript/ghostscript.h"
 
