@@ -3,6 +3,7 @@
 // through its /mm procedure; the comment lines give the user's units.
 #include "conical/conical_horn.h"
 
+#include "postscript/template_lines.h"
 #include "postscript/point.h"
 #include "postscript/template_file.h"
 #include "postscript/tiles.h"
@@ -23,7 +24,7 @@ constexpr double wide_sector = 269.0;
 void write_identified_gain(std::ostream& f, double con_gain, double freq)
 {
     f.precision(3);
-    f << con_gain << " dBi conical horn for ";
+    f << con_gain << " dBi" << template_line::conical_title;
     f.precision(5);
     f << freq << " MHz";
 }
@@ -101,13 +102,13 @@ DrawnTemplate Conical_horn::write_template(std::ostream& f, const std::string& d
     ps_mm_procedure(f);
     ps_in_procedure(f);
     ps_scale_block(f);
-    f << "% Template for ";
+    f << template_line::title;
     write_identified_gain(f, con_gain, freq);
     f << "\n";
     f.precision(3);
-    f << "% Circular waveguide diameter = " << shown_length(circ_wg_diam) << " \n"
-      << "% Conical horn aperture diameter = " << shown_length(con_aperture_dia) << " \n"
-      << "% Axial length = " << shown_length(axial_length) << " \n"
+    f << template_line::guide_diameter << shown_length(circ_wg_diam) << " \n"
+      << template_line::mouth_diameter << shown_length(con_aperture_dia) << " \n"
+      << template_line::cone_axial_length << shown_length(axial_length) << " \n"
       << "% Flare half-angle = " << flare_angle * crad << " degrees " << " \n\n"
       << "% Dimensions for conical horn template:\n"
       << "% Inner radius = " << shown_length(p.inner_radius) << " \n"

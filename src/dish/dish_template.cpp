@@ -3,6 +3,7 @@
 // along the top edge, so that the printed cut-out gauges the surface.
 #include "dish/dish.h"
 
+#include "postscript/template_lines.h"
 #include "postscript/template_file.h"
 #include "postscript/tiles.h"
 #include "shell/console.h"
@@ -49,7 +50,7 @@ DrawnTemplate Dish::write_template(std::ostream& os, const std::string& descript
     const double pa = focal_length * 4 * points_per_mm;
 
     ps_header(os, TemplateKind::dish);
-    os << "% template for " << shown_length(diameter) << " parabolic dish\n"
+    os << template_line::dish_title << shown_length(diameter) << template_line::dish_title_end << "\n"
        << "% with f/d = " << f_over_D << " and focal length = " << shown_length(focal_length) << "\n";
     ps_identification(os, descriptor);
     os << "% Print on PostScript printer\n"

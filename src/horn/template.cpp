@@ -1,5 +1,6 @@
 #include "horn/horn.h"
 
+#include "postscript/template_lines.h"
 #include "postscript/template_file.h"
 #include "postscript/tiles.h"
 #include "shell/units.h"
@@ -136,24 +137,24 @@ DrawnTemplate Horn::write_template(std::ostream& os, const std::string& descript
     ps_in_procedure(os);
     ps_scale_block(os);
     os.precision(3);
-    os << "% Template for " << horn_gain << " dBi pyramidal horn for ";
+    os << template_line::title << horn_gain << " dBi" << template_line::pyramidal_title;
     os.precision(5);
     os << freq << " MHz\n";
     ps_identification(os, descriptor);
     os << "\n";
     os.precision(4);
-    os << "%   Axial length of horn is " << shown_length(axial_length) << "\n"
-       << "%   H-plane aperture of horn is " << shown_length(H_aperture) << "\n"
-       << "%   E-plane aperture of horn is " << shown_length(E_aperture) << "\n";
+    os << template_line::horn_axial_length << shown_length(axial_length) << "\n"
+       << template_line::H_aperture << shown_length(H_aperture) << "\n"
+       << template_line::E_aperture << shown_length(E_aperture) << "\n";
     os.precision(3);
-    os << "%   H-Plane phase center is " << H_phase_center << " wavelengths inside horn mouth\n"
-       << "%   E-Plane phase center is " << E_phase_center << " wavelengths inside horn mouth\n"
+    os << template_line::H_phase_center << H_phase_center << " wavelengths inside horn mouth\n"
+       << template_line::E_phase_center << E_phase_center << " wavelengths inside horn mouth\n"
        << "\n"
        << "% Print on PostScript printer\n"
        << "% stick to flashing copper" << "% and cut out pieces.\n"
        << "% Then fold up and solder horn" << "% then solder it to waveguide flange.\n";
     os.precision(4);
-    os << "% Waveguide size is " << shown_length(H_wg) << " x " << shown_length(E_wg) << "\n"
+    os << template_line::waveguide_size << shown_length(H_wg) << template_line::waveguide_by << shown_length(E_wg) << "\n"
        << "%\n"
        << "%\n"
        << "gsave\n"

@@ -1,4 +1,5 @@
 #include "postscript/template_file.h"
+#include "postscript/template_lines.h"
 
 #include "shell/console.h"
 
@@ -41,7 +42,7 @@ TemplateFile open_template(TemplateKind kind)
 
 void ps_header(std::ostream& os, TemplateKind kind)
 {
-    os << (kind == TemplateKind::dish ? "%! PostScript\n" : "%! PostScript \n");
+    os << template_line::header << (kind == TemplateKind::dish ? "\n" : " \n");
 }
 
 void ps_mm_procedure(std::ostream& os) { os << "/mm { 2.834646 mul } def\n"; }

@@ -1,4 +1,5 @@
 #include "postscript/template_reader.h"
+#include "postscript/template_lines.h"
 
 #include "shell/units.h"
 
@@ -78,7 +79,7 @@ TemplateDesign read_template(const std::string& text, std::string& why)
     TemplateDesign d;
     std::istringstream in(text);
     std::string line;
-    if (!std::getline(in, line) || line.compare(0, 13, "%! PostScript") != 0) {
+    if (!std::getline(in, line) || !starts_with(line, template_line::header)) {
         why = "not a template written by quelmir";
         return d;
     }
@@ -94,29 +95,29 @@ TemplateDesign read_template(const std::string& text, std::string& why)
         last = line;
         if (description || line.empty() || line[0] != '%')
             continue;
-        if (starts_with(line, "% template for ") && line.find(" parabolic dish") != std::string::npos)
+        if (starts_with(line, template_line::dish_title) && line.find(template_line::dish_title_end) != std::string::npos)
             dish = true;
-        if (kind == TemplateHorn::none && line.compare(0, 15, "% Template for ") == 0
-            && frequency_in(line, " horn for ", d.freq)) {
-            if (line.find(" pyramidal horn for ") != std::string::npos)
+        if (kind == TemplateHorn::none && starts_with(line, template_line::title)
+            && frequency_in(line, template_line::horn_title, d.freq)) {
+            if (line.find(template_line::pyramidal_title) != std::string::npos)
                 kind = TemplateHorn::pyramidal;
-            else if (line.find(" conical horn for ") != std::string::npos)
+            else if (line.find(template_line::conical_title) != std::string::npos)
                 kind = TemplateHorn::conical;
         }
-        length_after(line, "%   Axial length of horn is ", axial);
-        length_after(line, "% Axial length = ", axial);
-        length_after(line, "%   H-plane aperture of horn is ", H_ap);
-        length_after(line, "%   E-plane aperture of horn is ", E_ap);
+        length_after(line, template_line::horn_axial_length, axial);
+        length_after(line, template_line::cone_axial_length, axial);
+        length_after(line, template_line::H_aperture, H_ap);
+        length_after(line, template_line::E_aperture, E_ap);
         std::string rest;
-        if (length_after(line, "% Waveguide size is ", H_wg, &rest)) {
+        if (length_after(line, template_line::waveguide_size, H_wg, &rest)) {
             auto x = rest.find("x ");
             if (x != std::string::npos)
                 length_after(rest.substr(x), "x ", E_wg);
         }
-        number_after(line, "%   E-Plane phase center is ", d.E_phase_center);
-        number_after(line, "%   H-Plane phase center is ", d.H_phase_center);
-        length_after(line, "% Circular waveguide diameter = ", guide);
-        length_after(line, "% Conical horn aperture diameter = ", mouth);
+        number_after(line, template_line::E_phase_center, d.E_phase_center);
+        number_after(line, template_line::H_phase_center, d.H_phase_center);
+        length_after(line, template_line::guide_diameter, guide);
+        length_after(line, template_line::mouth_diameter, mouth);
     }
     if (dish) {
         why = "a dish template: give a horn or cone template";
