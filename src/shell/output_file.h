@@ -4,37 +4,48 @@
 // every byte is out; a name that is not a regular file (a device, a FIFO)
 // is written in place and never removed. Numbers go out in the console's
 // number format.
+//
+// A symbolic link is followed to the file it names: that file gets the new
+// content, the link stays a link. A file that is replaced keeps its
+// permissions (and its owner, where the system lets us); a new one gets
+// what the umask leaves of read and write for everyone. A file that we may
+// not write, and a folder in which no file may be created, count as a file
+// that cannot be created.
 #pragma once
 
-#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 
 class OutputFile {
 public:
-    OutputFile() = default;
+    OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
-    OutputFile(OutputFile&&) = default;
-    OutputFile& operator=(OutputFile&&) = default;
+    OutputFile(OutputFile&&) noexcept;
+    OutputFile& operator=(OutputFile&&) noexcept;
     // Not committed: what was written goes, and the name keeps what it held.
     ~OutputFile();
 
     // False when the file cannot be created (the name is longer than the
     // console's longest text, or its folder is missing); the caller says so.
     bool open(const std::string& name);
-    bool is_open() const { return file_.is_open(); }
+    bool is_open() const;
     const std::string& name() const { return name_; }
 
     // Writes to an unopened file are lost.
-    std::ostream& stream() { return file_; }
+    std::ostream& stream();
 
     // Flushes, closes and puts the file under its name. A failed write,
     // flush or close writes one line on the error stream,
-    // " ERROR - could not write NAME: REASON ", and returns false.
+    // " ERROR - could not write NAME: REASON ", and returns false; the
+    // temporary file is gone and an earlier file of that name is as it
+    // was. An unopened file returns false and writes nothing (its opener
+    // has said so).
     bool commit();
 
 private:
+    struct Target;
     std::string name_;
-    std::ofstream file_;
+    std::unique_ptr<Target> target_;
 };
