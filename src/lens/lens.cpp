@@ -2,11 +2,11 @@
 
 #include "shell/console.h"
 #include "shell/options.h"
+#include "shell/output_file.h"
 #include "shell/units.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -109,10 +109,11 @@ void mlens()
     lens.write_data(con.out, 1);
     if (con.ask_answer(" Save this lens design to file (yes or NO) ") != 'Y')
         return;
-    std::ofstream ostrm;
-    if (!open_output(ostrm, con.ask_word("\nEnter output filename: ")))
+    OutputFile file;
+    if (!open_output(file, con.ask_word("\nEnter output filename: ")))
         return;
-    lens.banner(ostrm);
-    lens.write_data(ostrm, 0);
-    lens.crude_graphics(ostrm);
+    lens.banner(file.stream());
+    lens.write_data(file.stream(), 0);
+    lens.crude_graphics(file.stream());
+    file.commit();
 }

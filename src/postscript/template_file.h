@@ -5,8 +5,8 @@
 #pragma once
 
 #include "postscript/point.h"
+#include "shell/output_file.h"
 
-#include <fstream>
 #include <iosfwd>
 #include <string>
 
@@ -15,13 +15,14 @@ enum class TemplateKind { dish, horn, conical };
 struct TemplateFile {
     std::string descriptor;  // the user's description line, at most 1023 characters
     std::string name;        // the file name as typed
-    std::ofstream file;      // not open when it could not be created: writes are lost
+    OutputFile file;         // not open when it could not be created: writes are lost
 };
 
 // Drops the rest of the pending input line, asks for the description line
-// and the file name, and creates the file. A file that cannot be created
-// gives "Cannot open output file for output" on the error stream and the
-// writer goes on, its file output discarded.
+// and the file name, and opens the file; the name gets the template only
+// when the file is committed. A file that cannot be created gives "Cannot
+// open output file for output" on the error stream and the writer goes on,
+// its file output discarded.
 TemplateFile open_template(TemplateKind kind);
 
 // "%! PostScript" and a line end; the horn and conical templates put a

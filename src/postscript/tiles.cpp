@@ -461,12 +461,11 @@ std::string size_in_units(double mm)
 void write_template_files(TemplateFile& t, const std::function<DrawnTemplate(std::ostream&)>& writer)
 {
     std::ostringstream stream;
-    stream.imbue(t.file.getloc());
+    stream.imbue(t.file.stream().getloc());
     DrawnTemplate drawn = writer(stream);
     const std::string text = stream.str();
-    bool written = t.file.is_open();
-    t.file << text;
-    t.file.close();
+    t.file.stream() << text;
+    bool written = t.file.commit();
     // A page without a finite extent has no size to tell.
     if (!written || std::all_of(drawn.pages.begin(), drawn.pages.end(), fits_sheet)
         || !std::all_of(drawn.pages.begin(), drawn.pages.end(), is_finite))

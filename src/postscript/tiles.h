@@ -113,7 +113,7 @@ std::vector<Sheet> plan_sheets(const std::vector<Extent>& pages);
 void write_tiles(std::ostream& os, const std::string& template_text, const DrawnTemplate& drawn,
                  const std::vector<Sheet>& sheets);
 
-// Runs the writer into the template file, then, when the file could be
-// created and a page does not fit the sheet, writes the tiles file and a
-// one-line notice on the console.
+// Runs the writer into the template file and commits it, then, when the
+// template was written whole and a page does not fit the sheet, writes the
+// tiles file and a one-line notice on the console.
 void write_template_files(TemplateFile& t, const std::function<DrawnTemplate(std::ostream&)>& writer);

@@ -2,6 +2,7 @@
 
 #include "shell/fd_input.h"
 #include "shell/number_format.h"
+#include "shell/output_file.h"
 
 #include <cerrno>
 #include <cmath>
@@ -287,6 +288,14 @@ ConsoleScope::ConsoleScope(std::istream& in, std::ostream& out, std::ostream& er
 }
 
 ConsoleScope::~ConsoleScope() { current = previous_; }
+
+bool open_output(OutputFile& file, const std::string& name)
+{
+    if (file.open(name))
+        return true;
+    console().err << "Cannot open output file for output";
+    return false;
+}
 
 bool open_output(std::ofstream& file, const std::string& name)
 {

@@ -22,6 +22,8 @@
 #include <iosfwd>
 #include <string>
 
+class OutputFile;
+
 struct EndOfInput : std::exception {
     const char* what() const noexcept override { return "end of input"; }
 };
@@ -141,4 +143,6 @@ private:
 // start with). A name longer than Console::max_text, or a file that
 // cannot be created, gives "Cannot open output file for output" on the
 // error stream and false; writes to the unopened stream are then lost.
+// An OutputFile reaches its name only at its commit.
+bool open_output(OutputFile& file, const std::string& name);
 bool open_output(std::ofstream& file, const std::string& name);

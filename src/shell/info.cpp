@@ -6,8 +6,8 @@
 
 #include "antenna/antenna.h"
 #include "shell/console.h"
+#include "shell/output_file.h"
 
-#include <fstream>
 #include <ostream>
 
 void Antenna::banner(std::ostream& os) const
@@ -231,11 +231,12 @@ void info()
     info.info_listing(con.out);
     if (!con.ask_yes(" \n\nWrite this information to file (Yes or No) "))
         return;
-    std::ofstream ostrm;
-    if (!open_output(ostrm, con.ask_word("\nEnter output filename: ")))
+    OutputFile file;
+    if (!open_output(file, con.ask_word("\nEnter output filename: ")))
         return;
-    info.banner(ostrm);
-    info.info_listing(ostrm);
+    info.banner(file.stream());
+    info.info_listing(file.stream());
+    file.commit();
 }
 
 void postinfo()
@@ -243,8 +244,9 @@ void postinfo()
     Console& con = console();
     Antenna pp;
     pp.post_print(con.out);
-    std::ofstream ostrm;
-    if (!open_output(ostrm, con.ask_word("\nEnter output filename: ")))
+    OutputFile file;
+    if (!open_output(file, con.ask_word("\nEnter output filename: ")))
         return;
-    pp.post_print(ostrm);
+    pp.post_print(file.stream());
+    file.commit();
 }

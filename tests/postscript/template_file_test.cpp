@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -80,8 +79,6 @@ TEST(TemplateDialogue, DropsThePendingLineThenTakesDescriptionAndName)
     std::string rest;
     std::getline(d.in, rest);
     EXPECT_EQ(rest, " more");  // a blank ends the name; the rest stays pending
-    t.file.close();
-    std::remove(name.c_str());
 }
 
 TEST(TemplateDialogue, LongDescriptionIsCutAndItsRestNamesTheFile)
@@ -91,8 +88,6 @@ TEST(TemplateDialogue, LongDescriptionIsCutAndItsRestNamesTheFile)
     TemplateFile t = open_template(TemplateKind::dish);
     EXPECT_EQ(t.descriptor, std::string(1023, 'x'));
     EXPECT_TRUE(t.file.is_open());
-    t.file.close();
-    std::remove(name.c_str());
 }
 
 TEST(TemplateDialogue, FileThatCannotBeCreatedIsReportedAndWritesAreLost)
@@ -102,5 +97,5 @@ TEST(TemplateDialogue, FileThatCannotBeCreatedIsReportedAndWritesAreLost)
     EXPECT_EQ(t.descriptor, "");
     EXPECT_FALSE(t.file.is_open());
     EXPECT_EQ(d.err.str(), "Cannot open output file for output");
-    t.file << "lost";  // the writer runs on; nothing happens
+    t.file.stream() << "lost";  // the writer runs on; nothing happens
 }
