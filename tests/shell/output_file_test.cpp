@@ -3,7 +3,7 @@
 // earlier file and no temporary behind and says so in one line, devices
 // and FIFOs are written in place and never removed. Then the same through
 // the real program: the menu's files on a full device or past the file
-// size limit.
+// size limit, and a program started with standard output closed.
 #include "shell/dialogue.h"
 #include "shell/output_file.h"
 #include "shell/program_run.h"
@@ -293,6 +293,22 @@ TEST(MenuFiles, AnEarlierTemplateOutlivesAWriteThatFails)
     EXPECT_EQ(r.out.find(" holds it on "), std::string::npos);
     EXPECT_EQ(names_in(work), std::set<std::string>{"dish600.PS"});
     EXPECT_EQ(read_file(work + "/dish600.PS"), "earlier\n");
+}
+
+// The console writes to descriptor 1; the first file opened would take
+// that number if it stood closed.
+TEST(StandardDescriptors, AClosedStandardOutputTakesNoFile)
+{
+    TempFolder temp("closed_stdout");
+    const std::string work = temp.path + "/work";
+    ::mkdir(work.c_str(), 0755);
+    ProgramRun r = run_script("\"$Q\" pattern --freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 135.2 "
+                              "--mouth-e 100.1 --length 150.4 -o p.ps >&-",
+                              work);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string plot = read_file(work + "/p.ps");
+    EXPECT_EQ(plot.compare(0, 2, "%!"), 0);
+    EXPECT_EQ(plot.find("Directivity"), std::string::npos);
 }
 
 }  // namespace
