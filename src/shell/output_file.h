@@ -27,13 +27,15 @@ public:
     // Not committed: what was written goes, and the name keeps what it held.
     ~OutputFile();
 
-    // False when the file cannot be created (the name is longer than the
-    // console's longest text, or its folder is missing); the caller says so.
+    // False when the file cannot be created (the name is empty, longer than
+    // the console's longest text or than a folder entry may be, names a
+    // folder, or its folder is missing); the caller says so. A regular file
+    // is not touched before the commit.
     bool open(const std::string& name);
     bool is_open() const;
     const std::string& name() const { return name_; }
 
-    // Writes to an unopened file are lost.
+    // Writes to an unopened or committed file are lost.
     std::ostream& stream();
 
     // Flushes, closes and puts the file under its name. A failed write,
