@@ -115,36 +115,43 @@ Found find_target(const std::string& name)
 {
     Found f;
     f.path = name;
-#ifdef _WIN32
-    if (::stat(name.c_str(), &f.st) != 0) {
-        f.kind = errno == ENOENT ? Found::missing : Found::unusable;
+    // What the kernel finds under the name, links and all: a pipe or a
+    // terminal behind /dev/stdout has no path of its own to follow.
+    const bool exists = ::stat(name.c_str(), &f.st) == 0;
+    if (!exists && errno != ENOENT)
+        return f;
+    if (exists && (f.st.st_mode & S_IFMT) != S_IFREG) {
+        f.kind = (f.st.st_mode & S_IFMT) == S_IFDIR ? Found::folder : Found::other;
         return f;
     }
-#else
-    // As many links as the kernel itself follows before it gives up.
-    for (int hops = 0;; ++hops) {
-        if (::lstat(f.path.c_str(), &f.st) != 0) {
-            f.kind = errno == ENOENT ? Found::missing : Found::unusable;
-            return f;
-        }
-        if (!S_ISLNK(f.st.st_mode))
+#ifndef _WIN32
+    // A regular file, or none yet: the temporary goes beside the end of
+    // the chain of links, as many as the kernel itself follows.
+    struct stat at {};
+    bool found_end = false;
+    for (int hops = 0; hops <= 40; ++hops) {
+        if (::lstat(f.path.c_str(), &at) != 0) {
+            if (errno != ENOENT)
+                return f;
+            found_end = !exists;
             break;
-        if (hops == 40)
-            return f;
-        std::vector<char> link(static_cast<std::size_t>(f.st.st_size > 0 ? f.st.st_size : 255) + 2);
+        }
+        if (!S_ISLNK(at.st_mode)) {
+            // The file that the kernel found, and no other reached in a race.
+            found_end = exists && at.st_dev == f.st.st_dev && at.st_ino == f.st.st_ino;
+            break;
+        }
+        std::vector<char> link(static_cast<std::size_t>(at.st_size > 0 ? at.st_size : 255) + 2);
         ssize_t n = ::readlink(f.path.c_str(), link.data(), link.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= link.size())
             return f;
         std::string to(link.data(), static_cast<std::size_t>(n));
         f.path = to[0] == '/' ? to : folder_of(f.path) + to;
     }
+    if (!found_end)
+        return f;
 #endif
-    if ((f.st.st_mode & S_IFMT) == S_IFREG)
-        f.kind = Found::regular;
-    else if ((f.st.st_mode & S_IFMT) == S_IFDIR)
-        f.kind = Found::folder;
-    else
-        f.kind = Found::other;
+    f.kind = exists ? Found::regular : Found::missing;
     return f;
 }
 

@@ -295,6 +295,22 @@ TEST(MenuFiles, AnEarlierTemplateOutlivesAWriteThatFails)
     EXPECT_EQ(read_file(work + "/dish600.PS"), "earlier\n");
 }
 
+// /dev/stdout is a link through /proc to "pipe:[N]", a name with no file
+// behind it: the kernel's own view of the name decides.
+TEST(MenuFiles, APipeBehindDevStdoutIsWrittenInPlace)
+{
+    TempFolder temp("menu_stdout");
+    const std::string work = temp.path + "/work";
+    ::mkdir(work.c_str(), 0755);
+    const std::string notes = read_file(std::string(QUELMIR_TEST_DATA) + "/sessions/shell_postinfo.files/notes.txt");
+    ASSERT_FALSE(notes.empty());
+    ProgramRun r = run_script("printf '\\np\\n/dev/stdout\\nc\\nq\\n' | \"$Q\" | cat", work);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(count_of(r.out, notes), 2u);  // on the screen, then as the file
+    EXPECT_TRUE(names_in(work).empty());
+}
+
 // The console writes to descriptor 1; the first file opened would take
 // that number if it stood closed.
 TEST(StandardDescriptors, AClosedStandardOutputTakesNoFile)
