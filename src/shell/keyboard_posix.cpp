@@ -287,3 +287,14 @@ std::uint16_t RawKeyboard::wait_key()
             return k;
     }
 }
+
+bool is_terminal(int fd) { return ::isatty(fd) == 1; }
+
+long read_input(int fd, char* buffer, std::size_t size)
+{
+    ssize_t n;
+    do
+        n = ::read(fd, buffer, size);
+    while (n < 0 && errno == EINTR);
+    return static_cast<long>(n);
+}

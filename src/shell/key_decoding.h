@@ -1,0 +1,24 @@
+// How a key pressed in a Windows console becomes a menu key: the fields of
+// one console input record that tell keys apart, as plain numbers, so that
+// the decoding builds and is tested on every platform. The codes are those
+// of keyboard.h; the terminal's bytes decode to the same codes.
+#pragma once
+
+#include <cstdint>
+
+struct ConsoleKeyEvent {
+    bool is_key = true;             // a keyboard event (not mouse, focus or resize)
+    bool key_down = true;           // pressed, not released
+    std::uint16_t virtual_key = 0;  // the console's virtual-key code
+    std::uint16_t character = 0;    // the UTF-16 unit the key types, 0 for none
+    bool alt_held = false;          // either Alt key down with it
+};
+
+// The menu key of one event, or 0 when the event is no key of its own: a
+// release, a modifier (Shift, Ctrl, Alt, the locks, the Windows keys)
+// pressed alone, or the second half of a character outside the Basic
+// Multilingual Plane (its first half was the key). Ctrl+C is ctrl_c_key;
+// a function, cursor or Escape key, or a character outside ASCII, is one
+// special_key. Alt+numpad digits compose a character: the digits are no
+// key, and the release of Alt, which carries the character, is the key.
+std::uint16_t key_from_console_event(const ConsoleKeyEvent& event);

@@ -1,0 +1,11 @@
+// Keys in a Windows console: every record either is one menu key or is
+// none, so that a key gives one answer and a modifier or a release none.
+#include "shell/key_decoding_cases.h"
+
+#include <gtest/gtest.h>
+
+TEST(KeyDecoding, EachConsoleRecordIsOneMenuKeyOrNone)
+{
+    for (const KeyDecodingCase& c : key_decoding_cases)
+        EXPECT_EQ(key_from_console_event(c.event), c.key) << c.name;
+}
