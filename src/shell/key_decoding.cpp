@@ -40,3 +40,14 @@ std::uint16_t key_from_console_event(const ConsoleKeyEvent& event)
         return special_key;
     return c;
 }
+
+std::size_t typed_line(char* line, std::size_t size)
+{
+    if (size > 0 && line[0] == 0x1A)
+        return 0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        if (!(line[i] == '\r' && i + 1 < size && line[i + 1] == '\n'))
+            line[kept++] = line[i];
+    return kept;
+}

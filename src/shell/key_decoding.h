@@ -1,9 +1,11 @@
-// How a key pressed in a Windows console becomes a menu key: the fields of
-// one console input record that tell keys apart, as plain numbers, so that
-// the decoding builds and is tested on every platform. The codes are those
-// of keyboard.h; the terminal's bytes decode to the same codes.
+// How a Windows console's input becomes what the dialogue reads, in plain
+// numbers and bytes, so that it builds and is tested on every platform:
+// the fields of one console input record that tell keys apart become a
+// menu key (the codes of keyboard.h, to which the terminal's bytes decode
+// too), and a line typed at a prompt becomes the bytes of a terminal's.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct ConsoleKeyEvent {
@@ -22,3 +24,9 @@ struct ConsoleKeyEvent {
 // special_key. Alt+numpad digits compose a character: the digits are no
 // key, and the release of Alt, which carries the character, is the key.
 std::uint16_t key_from_console_event(const ConsoleKeyEvent& event);
+
+// A line as the console gives it to a read at a prompt, made a terminal's
+// in place: CR LF becomes LF. Returns the bytes kept, or 0 when the line
+// starts with Ctrl+Z, the console's end of input (what follows it on the
+// line is dropped).
+std::size_t typed_line(char* line, std::size_t size);

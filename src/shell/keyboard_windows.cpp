@@ -43,20 +43,6 @@ void install_handler()
 
 HANDLE handle_of(int fd) { return reinterpret_cast<HANDLE>(::_get_osfhandle(fd)); }
 
-// A line typed at the console comes with CR LF; the dialogue reads LF as
-// the end of a line on every platform. A line that starts with Ctrl+Z is
-// the console's end of input.
-long typed_line(char* buffer, DWORD got)
-{
-    if (got > 0 && buffer[0] == 0x1A)
-        return 0;
-    DWORD kept = 0;
-    for (DWORD i = 0; i < got; ++i)
-        if (!(buffer[i] == '\r' && i + 1 < got && buffer[i + 1] == '\n'))
-            buffer[kept++] = buffer[i];
-    return static_cast<long>(kept);
-}
-
 }  // namespace
 
 RawKeyboard::RawKeyboard()
@@ -113,7 +99,7 @@ long read_input(int fd, char* buffer, std::size_t size)
         return ::_read(fd, buffer, want);
     DWORD got = 0;
     if (::ReadFile(handle_of(fd), buffer, want, &got, nullptr) && got > 0)
-        return typed_line(buffer, got);
+        return static_cast<long>(typed_line(buffer, got));
     // Nothing read: the console was closed, or Ctrl+C interrupted the read,
     // and the event handler is about to end the program; give it the time
     // to, so that an interrupted prompt does not read as end of input.

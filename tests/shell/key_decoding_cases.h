@@ -1,4 +1,5 @@
-// Console input records and the menu key each must give, shared by the
+// Console input records and the menu key each must give, and lines typed
+// at a prompt and what the dialogue must read of them; shared by the
 // GoogleTest test and by the plain check that runs as a Windows program.
 #pragma once
 
@@ -6,6 +7,7 @@
 #include "shell/keyboard.h"
 
 #include <cstdint>
+#include <string>
 
 struct KeyDecodingCase {
     const char* name;
@@ -41,3 +43,26 @@ inline const KeyDecodingCase key_decoding_cases[] = {
     {"emoji, second half", {true, true, 0, 0xDE00}, 0},
     {"mouse or resize record", {false, true, 0, 0}, 0},
 };
+
+struct TypedLineCase {
+    const char* name;
+    std::string typed;  // as the console gives it
+    std::string read;   // as the dialogue reads it; empty: the end of input
+};
+
+inline const TypedLineCase typed_line_cases[] = {
+    {"a line", "10368\r\n", "10368\n"},
+    {"an empty line", "\r\n", "\n"},
+    {"several answers", "22.86 10.16\r\n", "22.86 10.16\n"},
+    {"Ctrl+Z then Enter", "\x1a\r\n", ""},
+    {"Ctrl+Z then more", "\x1a" "abc\r\n", ""},
+    {"Ctrl+Z after text stays text", "ab\x1a\r\n", "ab\x1a\n"},
+    {"a lone CR", "a\rb\r\n", "a\rb\n"},
+    {"a line cut at its CR", "abc\r", "abc\r"},
+};
+
+inline std::string typed_line_of(std::string line)
+{
+    line.resize(typed_line(&line[0], line.size()));
+    return line;
+}

@@ -7,15 +7,22 @@
 
 int main()
 {
-    int failed = 0;
+    int cases = 0, failed = 0;
     for (const KeyDecodingCase& c : key_decoding_cases) {
+        ++cases;
         std::uint16_t got = key_from_console_event(c.event);
         if (got != c.key) {
             std::printf("%s: key 0x%04X, expected 0x%04X\n", c.name, got, c.key);
             ++failed;
         }
     }
-    std::printf("%d of %d key decoding cases hold\n", static_cast<int>(sizeof key_decoding_cases / sizeof key_decoding_cases[0]) - failed,
-                static_cast<int>(sizeof key_decoding_cases / sizeof key_decoding_cases[0]));
+    for (const TypedLineCase& c : typed_line_cases) {
+        ++cases;
+        if (typed_line_of(c.typed) != c.read) {
+            std::printf("%s: not read as typed on a terminal\n", c.name);
+            ++failed;
+        }
+    }
+    std::printf("%d of %d console input cases hold\n", cases - failed, cases);
     return failed == 0 ? 0 : 1;
 }
