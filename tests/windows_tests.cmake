@@ -1,6 +1,7 @@
 # The Windows program's tests, where GoogleTest is not at hand (Debian
 # packages none for mingw): the scripted sessions against the same expected
-# files as on Linux, and the console key decoding's cases as a plain
+# files as on Linux, Windows file names at the prompts, and the console
+# input decoding's cases as a plain
 # program. Cross-built, they run through CMAKE_CROSSCOMPILING_EMULATOR
 # (wine, from cmake/mingw-w64.cmake); the pattern command's tests run from
 # the Linux build with QUELMIR_TEST_PROGRAM set to quelmir-wine.
@@ -28,3 +29,6 @@ foreach(session ${QUELMIR_SESSIONS})
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/run_session.sh
             ${quelmir_runner} ${CMAKE_CURRENT_SOURCE_DIR}/sessions/${name})
 endforeach()
+
+add_test(NAME windows_file_names
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_names.sh ${quelmir_runner} ${CMAKE_CURRENT_SOURCE_DIR}/sessions)
