@@ -97,8 +97,11 @@ long read_input(int fd, char* buffer, std::size_t size)
     unsigned int want = size > INT_MAX ? INT_MAX : static_cast<unsigned int>(size);
     if (!is_terminal(fd))
         return ::_read(fd, buffer, want);
+    // Older consoles refuse reads much above 16 KB; a typed line is far
+    // shorter.
+    const unsigned int console_most = 16384;
     DWORD got = 0;
-    if (::ReadFile(handle_of(fd), buffer, want, &got, nullptr) && got > 0)
+    if (::ReadFile(handle_of(fd), buffer, want < console_most ? want : console_most, &got, nullptr) && got > 0)
         return static_cast<long>(typed_line(buffer, got));
     // Nothing read: the console was closed, or Ctrl+C interrupted the read,
     // and the event handler is about to end the program; give it the time
