@@ -4,6 +4,7 @@
 #include "horn/phase_center.h"
 #include "pattern/feed_analysis.h"
 #include "shell/console.h"
+#include "shell/files.h"
 #include "pattern/pattern_plot.h"
 #include "postscript/template_reader.h"
 #include "shell/units.h"
@@ -18,7 +19,6 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
-#include <sys/stat.h>
 
 const char* const pattern_usage =
     "  quelmir pattern FILE [OPTION]...\n"
@@ -211,7 +211,9 @@ std::optional<Refusal> design_from_file(Request& r, Design& d)
         return usage("a template file gives the horn: " + given + " does not go with it");
     }
     std::ifstream f(r.file, std::ios::binary);
-    if (!f)
+    // A folder opens as an empty file on POSIX and not at all on Windows:
+    // it reads as no template on both.
+    if (!f && !is_directory(r.file))
         return data("cannot read " + r.file);
     std::ostringstream text;
     text << f.rdbuf();
@@ -433,13 +435,6 @@ int refuse(const Refusal& r)
 {
     console().err << "quelmir pattern: " << r.why << "\n";
     return r.status;
-}
-
-bool same_file(const std::string& a, const std::string& b)
-{
-    struct stat sa, sb;
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev
-           && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "postscript/tiles.h"
 
 #include "shell/console.h"
+#include "shell/files.h"
 #include "shell/units.h"
 
 #include <algorithm>
@@ -138,8 +139,7 @@ void PageInk::label(const Point& at, const std::string& text)
 
 std::string tiles_name(const std::string& template_name)
 {
-    std::size_t name_at = template_name.rfind('/');
-    name_at = name_at == std::string::npos ? 0 : name_at + 1;
+    std::size_t name_at = file_name_start(template_name);
     std::size_t dot = template_name.rfind('.');
     // A name's leading dot (".PS", "..") starts no extension.
     bool extension = dot != std::string::npos && dot > name_at && template_name.substr(name_at) != "..";

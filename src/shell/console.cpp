@@ -1,8 +1,10 @@
 #include "shell/console.h"
 
 #include "shell/fd_input.h"
+#include "shell/keyboard.h"
 #include "shell/number_format.h"
 #include "shell/output_file.h"
+#include "shell/screen.h"
 
 #include <cerrno>
 #include <cmath>
@@ -11,7 +13,6 @@
 #include <iostream>
 #include <limits>
 #include <streambuf>
-#include <unistd.h>
 
 namespace {
 
@@ -271,11 +272,12 @@ void Console::drop_buffered()
 Console& console()
 {
     if (!current) {
+        binary_standard_streams();
         static FdInput stdin_buffer(0);
         static std::istream stdin_stream(&stdin_buffer);
         static Console program(stdin_stream, std::cout, std::cerr);
-        program.keyboard_is_terminal = ::isatty(0) == 1;
-        program.screen_is_terminal = ::isatty(1) == 1;
+        program.keyboard_is_terminal = is_terminal(0);
+        program.screen_is_terminal = is_terminal(1);
         current = &program;
     }
     return *current;
@@ -301,7 +303,7 @@ bool open_output(std::ofstream& file, const std::string& name)
 {
     file.imbue(general_numbers());
     if (name.size() <= Console::max_text)
-        file.open(name, std::ios::out | std::ios::trunc);
+        file.open(name, std::ios::out | std::ios::trunc | std::ios::binary);
     if (file.is_open())
         return true;
     console().err << "Cannot open output file for output";

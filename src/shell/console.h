@@ -140,7 +140,8 @@ private:
 
 // Opens a text output file under a name the user typed, creating it or
 // replacing it, with the console's number format (6 significant digits to
-// start with). A name longer than Console::max_text, or a file that
+// start with). Lines end in LF alone on every platform, so that a
+// template is the same file wherever it was written. A name longer than Console::max_text, or a file that
 // cannot be created, gives "Cannot open output file for output" on the
 // error stream and false; writes to the unopened stream are then lost.
 // An OutputFile reaches its name only at its commit.

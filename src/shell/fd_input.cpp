@@ -1,16 +1,12 @@
 #include "shell/fd_input.h"
 
-#include <cerrno>
-#include <unistd.h>
+#include "shell/keyboard.h"
 
 FdInput::int_type FdInput::underflow()
 {
     if (gptr() < egptr())
         return traits_type::to_int_type(*gptr());
-    ssize_t n;
-    do
-        n = ::read(fd_, buffer_, sizeof buffer_);
-    while (n < 0 && errno == EINTR);
+    long n = read_input(fd_, buffer_, sizeof buffer_);
     if (n <= 0)
         return traits_type::eof();
     setg(buffer_, buffer_, buffer_ + n);

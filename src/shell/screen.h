@@ -1,10 +1,19 @@
-// The console screen as a terminal: the one screen call the menu makes.
-// Write it only when standard output is a terminal; a file or pipe gets
-// plain text.
+// The console screen as a terminal or a Windows console: the one screen
+// call the menu makes. Write it only when standard output is a terminal; a
+// file or pipe gets plain text. One source per platform implements this
+// header.
 #pragma once
 
 #include <iosfwd>
 
 // Clears the screen and puts the cursor at the top left corner (column 1,
-// row 1), with the control sequences of an ANSI terminal.
+// row 1): on a terminal with the control sequences of an ANSI terminal,
+// written to `screen`; on a Windows console through its own calls, after
+// `screen` has been flushed.
 void clear_screen(std::ostream& screen);
+
+// Before the first byte in or out: standard input, output and error that
+// are not a console carry bytes as they are, so that a piped session is
+// the same transcript on every platform (a Windows program would otherwise
+// turn LF into CR LF and stop at a Ctrl+Z byte).
+void binary_standard_streams();

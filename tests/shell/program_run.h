@@ -28,6 +28,15 @@ inline std::string shell_quoted(const std::string& s)
     return q + "'";
 }
 
+// The program that run_quelmir runs: this build's, or the command named by
+// QUELMIR_TEST_PROGRAM, so that the same command lines and expectations
+// can try another build of it (the Windows program under wine).
+inline std::string program_under_test()
+{
+    const char* other = std::getenv("QUELMIR_TEST_PROGRAM");
+    return other && *other ? other : QUELMIR_BINARY;
+}
+
 // `args` is shell text, already quoted where it needs to be; `folder`
 // must exist. Standard input is `answers`, or empty.
 inline ProgramRun run_quelmir(const std::string& args, const std::string& folder, const std::string& answers = "")
@@ -36,7 +45,7 @@ inline ProgramRun run_quelmir(const std::string& args, const std::string& folder
     {
         std::ofstream(in) << answers;
     }
-    std::string command = "cd " + shell_quoted(folder) + " && " + shell_quoted(QUELMIR_BINARY) + " " + args + " <"
+    std::string command = "cd " + shell_quoted(folder) + " && " + shell_quoted(program_under_test()) + " " + args + " <"
                           + shell_quoted(in) + " >" + shell_quoted(out) + " 2>" + shell_quoted(err);
     int raw = std::system(command.c_str());
     ProgramRun r;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <pty.h>
 #include <poll.h>
@@ -298,6 +299,23 @@ TEST(Terminal, IdleMenuSleepsAndATerminatedProgramRestoresTheTerminal)
     int status = t.wait_exit();
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_TRUE(t.settings_restored());
+}
+
+// A signal that ends the program while the menu waits raw: the terminal
+// is put back first, and the program still dies by that very signal, so
+// that a shell sees 128 + its number.
+TEST(Terminal, FatalSignalsAtTheRawMenuRestoreTheTerminalAndKillBySameSignal)
+{
+    for (int sig : {SIGPIPE, SIGUSR1, SIGALRM, SIGHUP}) {
+        Terminal t;
+        reach_menu(t);
+        ASSERT_FALSE(t.settings_restored()) << strsignal(sig) << ": the menu waits in raw mode";
+        ::kill(t.pid(), sig);
+        int status = t.wait_exit();
+        ASSERT_TRUE(WIFSIGNALED(status)) << strsignal(sig) << ": status " << status;
+        EXPECT_EQ(WTERMSIG(status), sig) << strsignal(sig);
+        EXPECT_TRUE(t.settings_restored()) << strsignal(sig);
+    }
 }
 
 TEST(Terminal, EndOfInputAtThePromptEndsWithStatusOne)

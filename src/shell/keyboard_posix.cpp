@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <csignal>
-#include <initializer_list>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -59,12 +59,44 @@ bool ignored_from_start(int sig)
     return old.sa_handler == SIG_IGN;
 }
 
-// Ends the program as the signal would, with the terminal put back.
+// Ends the program as the signal would, with the terminal put back: the
+// signal is raised again under its default action and let through at
+// once, so that the parent sees the program killed by that signal.
 extern "C" void on_fatal_signal(int sig)
 {
     restore_terminal();
     set_handler(sig, SIG_DFL);
     ::raise(sig);
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, sig);
+    ::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+}
+
+// Every signal whose default action ends the process. SIGIO ends it only
+// on Linux (elsewhere it is ignored by default, and must stay so).
+std::vector<int> fatal_signals()
+{
+    std::vector<int> sigs = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,
+                             SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU,   SIGXFSZ,
+                             SIGVTALRM, SIGPROF, SIGSYS};
+#ifdef SIGSTKFLT
+    sigs.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGPWR
+    sigs.push_back(SIGPWR);
+#endif
+#ifdef SIGEMT
+    sigs.push_back(SIGEMT);
+#endif
+#if defined(__linux__) && defined(SIGIO)
+    sigs.push_back(SIGIO);
+#endif
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        sigs.push_back(sig);
+#endif
+    return sigs;
 }
 
 // Stops as the default action would, but with the terminal put back
@@ -98,7 +130,7 @@ void install_handlers()
         return;
     // A signal ignored from the start (nohup, a shell without job
     // control) stays ignored.
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    for (int sig : fatal_signals())
         if (!ignored_from_start(sig))
             set_handler(sig, on_fatal_signal);
     stop_ignored = ignored_from_start(SIGTSTP);
@@ -254,4 +286,15 @@ std::uint16_t RawKeyboard::wait_key()
         if (std::uint16_t k = key_from_byte(b))
             return k;
     }
+}
+
+bool is_terminal(int fd) { return ::isatty(fd) == 1; }
+
+long read_input(int fd, char* buffer, std::size_t size)
+{
+    ssize_t n;
+    do
+        n = ::read(fd, buffer, size);
+    while (n < 0 && errno == EINTR);
+    return static_cast<long>(n);
 }

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Windows file names at the Windows program's prompts: a template named
+# into a folder with a backslash, and one named by drive letter and full
+# path, must write the same files as the scripted session they come from,
+# in the folder named; and a template without an extension in a folder
+# whose name has a dot gets its companion beside it (the dot is no
+# extension of the file).
+#   windows_names.sh PROGRAM SESSIONS_FOLDER
+set -u
+run=$(realpath "$1")
+sessions=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail=0
+
+# The Windows name of a folder here: under wine, or in a POSIX shell on
+# Windows itself.
+windows_name() {
+  if command -v winepath >/dev/null 2>&1; then
+    winepath -w "$1" 2>/dev/null
+  else
+    cygpath -w "$1"
+  fi
+}
+
+# SESSION NAME: runs SESSION.in with its template's file name replaced by
+# NAME, and compares what lands in out.d/ with SESSION.files/.
+try() {
+  local session=$1 name=$2 work="$tmp/$1"
+  mkdir -p "$work/out.d"
+  local file
+  file=$(cd "$sessions/$session.files" && ls *.PS | grep -v -- -tiles | head -1)
+  local escaped=${name//\\/\\\\}
+  sed "s|^$file\$|$escaped|" "$sessions/$session.in" >"$work/in"
+  (cd "$work" && "$run" <in >out 2>&1)
+  local want got
+  want=$(cd "$sessions/$session.files" && find . -type f | sort)
+  got=$(cd "$work/out.d" && find . -type f | sort)
+  if [ "$got" != "$want" ]; then
+    echo "$session as $name: wrote [$got] in out.d, expected [$want]"
+    (cd "$work" && find . -type f ! -name in ! -name out)
+    fail=1
+    return
+  fi
+  for f in $want; do
+    cmp -s "$sessions/$session.files/$f" "$work/out.d/$f" || { echo "$session as $name: $f differs"; fail=1; }
+  done
+}
+
+try dish_depth_600 'out.d\dish600.PS'
+
+work="$tmp/no_extension"
+mkdir -p "$work/out.d"
+sed 's|^dish600.PS$|out.d\\dish600|' "$sessions/dish_depth_600.in" >"$work/in"
+(cd "$work" && "$run" <in >out 2>&1)
+written=$(cd "$work" && find . -type f ! -name in ! -name out | sort)
+if ! cmp -s "$sessions/dish_depth_600.files/dish600.PS" "$work/out.d/dish600" \
+   || [ "$(echo "$written" | grep -vc '^./out.d/dish600')" != 0 ] \
+   || [ "$(echo "$written" | wc -l)" != "$(cd "$sessions/dish_depth_600.files" && find . -type f | wc -l)" ]; then
+  echo "out.d\dish600: wrote [$written]"
+  fail=1
+fi
+mkdir -p "$tmp/horn_h_20db"
+try horn_h_20db "$(windows_name "$tmp/horn_h_20db/out.d")\\horn20.PS"
+exit $fail

@@ -1,0 +1,33 @@
+# The Windows program's tests, where GoogleTest is not at hand (Debian
+# packages none for mingw): the scripted sessions against the same expected
+# files as on Linux, Windows file names at the prompts, and the console
+# input decoding's cases as a plain program. Cross-built, they run through CMAKE_CROSSCOMPILING_EMULATOR
+# (wine, from cmake/mingw-w64.cmake); the pattern command's tests run from
+# the Linux build with QUELMIR_TEST_PROGRAM set to quelmir-wine.
+
+add_executable(key_decoding_check ${CMAKE_CURRENT_SOURCE_DIR}/shell/key_decoding_check.cpp)
+target_link_libraries(key_decoding_check PRIVATE quelmir_core)
+target_include_directories(key_decoding_check PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+if(QUELMIR_STATIC_RUNTIME)
+  target_link_options(key_decoding_check PRIVATE -static)
+endif()
+add_test(NAME key_decoding COMMAND key_decoding_check)
+
+# The program as a command for the shell scripts: quelmir.exe itself, or
+# under the emulator when cross-built.
+set(quelmir_runner ${CMAKE_BINARY_DIR}/quelmir-wine)
+string(JOIN " " emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
+file(GENERATE OUTPUT ${quelmir_runner}
+  CONTENT "#!/bin/sh\nexec ${emulator} '$<TARGET_FILE:quelmir>' \"$@\"\n"
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+file(GLOB QUELMIR_SESSIONS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sessions/*.in)
+foreach(session ${QUELMIR_SESSIONS})
+  get_filename_component(name ${session} NAME_WE)
+  add_test(NAME session.${name}
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/run_session.sh
+            ${quelmir_runner} ${CMAKE_CURRENT_SOURCE_DIR}/sessions/${name})
+endforeach()
+
+add_test(NAME windows_file_names
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_names.sh ${quelmir_runner} ${CMAKE_CURRENT_SOURCE_DIR}/sessions)
