@@ -16,15 +16,15 @@ namespace {
 const double wavelength_10368 = 299792456.0 / (10368 * 1000.0);
 
 // The optimum 20 dB horn on WR-90 at 10368 MHz, mm.
-PyramidalHorn horn_20dB()
+PyramidDimensions horn_20dB()
 {
-    return PyramidalHorn{wavelength_10368, 22.86, 10.16, 135.17839520313333, 100.13321552694133, 150.35886516388183};
+    return PyramidDimensions{wavelength_10368, 22.86, 10.16, 135.17839520313333, 100.13321552694133, 150.35886516388183};
 }
 
 // F_y by Simpson's rule over the mouth in x and y together, n x n
 // intervals, from the field's definition: cos(pi x / A) across the
 // H-plane and the phase about each flare's apex.
-Complex direct_pyramidal(const PyramidalHorn& h, double theta, double phi, int n)
+Complex direct_pyramidal(const PyramidDimensions& h, double theta, double phi, int n)
 {
     double k = 2 * M_PI / h.wavelength;
     double rho_H = h.axial_length * h.H_aperture / (h.H_aperture - h.H_wg);
@@ -44,10 +44,10 @@ Complex direct_pyramidal(const PyramidalHorn& h, double theta, double phi, int n
     return sum * (dx / 3) * (dy / 3);
 }
 
-TEST(PyramidalAperture, ClosedFormAgreesWithNumericalIntegration)
+TEST(PyramidAperture, ClosedFormAgreesWithNumericalIntegration)
 {
-    PyramidalHorn h = horn_20dB();
-    PyramidalAperture a(h);
+    PyramidDimensions h = horn_20dB();
+    PyramidAperture a(h);
     double on_axis = std::abs(a.Fy(0, 0));
     double k = 2 * M_PI / h.wavelength;
     struct Case {
@@ -64,10 +64,10 @@ TEST(PyramidalAperture, ClosedFormAgreesWithNumericalIntegration)
 // With no flare the mouth is the guide's own: the closed forms of the
 // cosine and uniform distributions (Balanis eq. 12-37 and its cosine
 // companion) without any Fresnel integral.
-TEST(PyramidalAperture, OpenGuideIsTheUniformPhaseAperture)
+TEST(PyramidAperture, OpenGuideIsTheUniformPhaseAperture)
 {
-    PyramidalHorn h{wavelength_10368, 22.86, 10.16, 22.86, 10.16, 40};
-    PyramidalAperture a(h);
+    PyramidDimensions h{wavelength_10368, 22.86, 10.16, 22.86, 10.16, 40};
+    PyramidAperture a(h);
     double A = h.H_aperture, B = h.E_aperture;
     for (double u : {0.0, 0.03, 0.1, 0.2}) {
         double X = u * A / 2, Y = u * B / 2;
@@ -81,7 +81,7 @@ TEST(PyramidalAperture, OpenGuideIsTheUniformPhaseAperture)
 // TE11 (and TM11) mouth fields written out in polar form, summed over a
 // polar grid: E = (J1(kc r)/r sin phi) r^ + kc J1'(kc r) cos phi phi^ for
 // TE11 and kc' J1'(kc' r) sin phi r^ + J1(kc' r)/r cos phi phi^ for TM11.
-Radiation direct_conical(const ConicalHorn& h, double alpha, double theta, double phi)
+Radiation direct_conical(const ConeDimensions& h, double alpha, double theta, double phi)
 {
     double a = h.mouth_dia / 2, k = 2 * M_PI / h.wavelength;
     double R = h.axial_length * h.mouth_dia / (h.mouth_dia - h.guide_dia);
@@ -109,12 +109,12 @@ Radiation direct_conical(const ConicalHorn& h, double alpha, double theta, doubl
     return Radiation{sum.x * cell, sum.y * cell};
 }
 
-TEST(ConicalAperture, BesselReductionAgreesWithATwoDimensionalSum)
+TEST(ConeAperture, BesselReductionAgreesWithATwoDimensionalSum)
 {
     double wavelength = 30;
     for (bool dual : {false, true}) {
-        ConicalHorn h{wavelength, 20, 100, 150, dual};
-        ConicalAperture c(h);
+        ConeDimensions h{wavelength, 20, 100, 150, dual};
+        ConeAperture c(h);
         std::vector<double> phis = {0, 0.3, M_PI / 4, M_PI / 2};
         std::vector<Radiation> F, axis;
         c.radiation(0, {0}, axis);
@@ -131,10 +131,10 @@ TEST(ConicalAperture, BesselReductionAgreesWithATwoDimensionalSum)
     }
 }
 
-TEST(ConicalAperture, QuadratureHasConverged)
+TEST(ConeAperture, QuadratureHasConverged)
 {
-    ConicalHorn h{wavelength_10368, 20, 300, 200, true};
-    ConicalAperture chosen(h), many(h, 600);
+    ConeDimensions h{wavelength_10368, 20, 300, 200, true};
+    ConeAperture chosen(h), many(h, 600);
     Complex e0, h0;
     chosen.planes(0, e0, h0);
     for (double s : {0.05, 0.3, 0.7, 1.0}) {
@@ -147,7 +147,7 @@ TEST(ConicalAperture, QuadratureHasConverged)
 }
 
 // The dual-mode feed's point: E- and H-plane patterns alike down to -15 dB.
-TEST(ConicalAperture, DualModeBeamsAgreeWithin1dBTo15dBDown)
+TEST(ConeAperture, DualModeBeamsAgreeWithin1dBTo15dBDown)
 {
     struct Case {
         double wavelength, guide, mouth, length;
@@ -155,7 +155,7 @@ TEST(ConicalAperture, DualModeBeamsAgreeWithin1dBTo15dBDown)
     // A W2IMU mouth at 10 GHz (23 to 40 mm over 12.8 mm), a wider one with a
     // longer flare, and a 3-wavelength mouth at 10368 MHz.
     for (Case c : {Case{29.979, 23, 40, 12.8}, Case{28.915, 20, 60, 80}, Case{28.915, 22, 87, 200}}) {
-        FeedPattern p = sample_pattern(ConicalAperture(ConicalHorn{c.wavelength, c.guide, c.mouth, c.length, true}),
+        FeedPattern p = sample_pattern(ConeAperture(ConeDimensions{c.wavelength, c.guide, c.mouth, c.length, true}),
                                        c.wavelength);
         double peak = peak_power(p);
         std::vector<double> E = cut_dB(p.E, peak), H = cut_dB(p.H, peak);
@@ -164,7 +164,7 @@ TEST(ConicalAperture, DualModeBeamsAgreeWithin1dBTo15dBDown)
             EXPECT_NEAR(E[i], H[i], 1.0) << c.mouth << " mm at " << p.theta(i) * 180 / M_PI << " degrees";
         EXPECT_GT(compared, 40);
         // TE11 alone beams narrower in the E-plane.
-        FeedPattern te = sample_pattern(ConicalAperture(ConicalHorn{c.wavelength, c.guide, c.mouth, c.length, false}),
+        FeedPattern te = sample_pattern(ConeAperture(ConeDimensions{c.wavelength, c.guide, c.mouth, c.length, false}),
                                         c.wavelength);
         double te_peak = peak_power(te);
         EXPECT_LT(half_width(cut_dB(te.E, te_peak), te.step(), 10), half_width(cut_dB(te.H, te_peak), te.step(), 10) - 0.05);

@@ -84,7 +84,7 @@ TEST_F(PatternCommand, ReadsTheTemplatesOfEveryHornTaskInBothUnits)
         TemplateDesign t;
         std::string why;
         t = read_template(read_file(path(w.file)), why);
-        ASSERT_EQ(t.kind, w.conical ? TemplateHorn::conical : TemplateHorn::pyramidal) << w.file << ": " << why;
+        ASSERT_EQ(t.kind, w.conical ? HornShape::conical : HornShape::pyramidal) << w.file << ": " << why;
         EXPECT_EQ(t.inches, w.inches) << w.file;
         EXPECT_NEAR(w.conical ? t.mouth_dia : t.H_aperture, w.mouth_mm, 0.06) << w.file;
 
@@ -129,17 +129,20 @@ TEST_F(PatternCommand, OptionsGiveTheSameHornAsItsTemplate)
     ASSERT_EQ(in.status, 0) << in.err;
     EXPECT_EQ(mm.out, file.out);
     for (const char* label : {"Directivity = ", "E-plane phase centre is ", "Spillover efficiency = ",
-                              "diameter = ", "Best f/D for this feed (0.25 to 1.2) = "})
+                              "diameter = ", "Best f/D for this feed (0.25 to 3) = "})
         EXPECT_NEAR(figure_after(in.out, label), figure_after(mm.out, label), 0.011 * std::fabs(figure_after(mm.out, label)))
             << label;
     EXPECT_NE(in.out.find("Gain of a dish of 23.62  inches  diameter = "), std::string::npos) << in.out;
     EXPECT_NE(mm.out.find("Gain of a dish of 600  mm.   diameter = "), std::string::npos) << mm.out;
-    // An inch template is shown in inches, but a typed option is in mm
-    // unless --inches says otherwise.
-    ProgramRun inch_file = pattern("h_in.PS --fd 0.45 --diameter 600");
-    ASSERT_EQ(inch_file.status, 0) << inch_file.err;
-    EXPECT_NE(inch_file.out.find("Gain of a dish of 23.62  inches  diameter = "), std::string::npos) << inch_file.out;
-    EXPECT_NEAR(figure_after(inch_file.out, "diameter = "), figure_after(mm.out, "diameter = "), 0.1);
+    // An inch template is shown in inches, and a typed length is in the
+    // units shown unless --mm says otherwise.
+    for (const char* args : {"h_in.PS --fd 0.45 --diameter 23.622", "h_in.PS --fd 0.45 --mm --diameter 600"}) {
+        ProgramRun inch_file = pattern(args);
+        ASSERT_EQ(inch_file.status, 0) << inch_file.err;
+        EXPECT_NE(inch_file.out.find("Gain of a dish of 23.62  inches  diameter = "), std::string::npos)
+            << args << "\n" << inch_file.out;
+        EXPECT_NEAR(figure_after(inch_file.out, "diameter = "), figure_after(mm.out, "diameter = "), 0.1) << args;
+    }
     // The menu's phase centres stand beside the far-field ones.
     EXPECT_NE(mm.out.find("(menu: 4.08)"), std::string::npos) << mm.out;
     EXPECT_NE(mm.out.find("(menu: 3.01)"), std::string::npos) << mm.out;
@@ -183,7 +186,7 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
     const Case cases[] = {
         {"", 2, "no horn"},
         {"missing.PS", 1, "cannot read missing.PS"},
-        {".", 1, "not a template"},
+        {".", 1, ". is a directory"},
         {"notes.txt", 1, "not a template"},
         {"short.PS", 1, "an incomplete template"},
         {"h_mm.PS h_in.PS", 2, "one template file at a time"},
@@ -235,7 +238,7 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
     ProgramRun onto_itself = pattern("h_mm.PS -o ./h_mm.PS");
     EXPECT_EQ(onto_itself.status, 2);
     EXPECT_NE(onto_itself.err.find("would replace the template it reads"), std::string::npos) << onto_itself.err;
-    EXPECT_EQ(read_template(read_file(path("h_mm.PS")), why).kind, TemplateHorn::pyramidal);
+    EXPECT_EQ(read_template(read_file(path("h_mm.PS")), why).kind, HornShape::pyramidal);
     ProgramRun unwritable = pattern(std::string(pyramid) + " -o no/such/folder/plot.ps");
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.out, "");
