@@ -191,8 +191,9 @@ struct Design {
     ConeDimensions cone;
     bool from_template = false;
     double freq = 0;
-    // The menu's own phase centres, as a template gives them; NaN when
-    // the horn came from options.
+    // The menu's own phase centres, as a template gives them: the menu's
+    // figure in its wavelengths, only ever shown as it stands; NaN when the
+    // horn came from options.
     double menu_E = NAN, menu_H = NAN;
 };
 
@@ -425,10 +426,17 @@ void write_beam(std::ostream& os, const char* plane, const PlaneFigures& f)
 }
 
 // The menu's figure for one plane of a pyramidal horn: the same Fresnel
-// formula over the slant length of the walls, in wavelengths.
-double menu_phase_centre(char plane, double mouth, double guide, double wavelength, double length)
+// formula over the slant length of the walls, in wavelengths; `trusted`
+// false where the menu's own checks of its bounds would call it a bug or
+// an excessive error (a horn so long that its phase error is lost in the
+// formula's rounding).
+double menu_phase_centre(char plane, double mouth, double guide, double wavelength, double length, bool& trusted)
 {
-    return phase_centre_bounds(plane, mouth, guide, wavelength, length).PC;
+    PhaseCentreBounds b = phase_centre_bounds(plane, mouth, guide, wavelength, length);
+    bool bug = std::fabs(b.dmax) - std::fabs(b.dmin) != std::fabs(b.dmax - b.dmin);
+    bool excessive = b.PC / 16 < std::fabs(b.dmax - b.dmin) && b.large_mouth;
+    trusted = !b.evaluated || !(bug || excessive);
+    return b.PC;
 }
 
 // A typed length is in the units the output shows: inches for an inch
@@ -479,26 +487,31 @@ void write_summary(const Design& d, const FeedAnalysis& a, const DishReport* dis
     os << "\nPhase centres from the far-field phase over each plane's -10 dB beam:\n";
     if (!d.pyramidal && d.cone.straight_length > 0)
         os << "(measured from the mouth, the open end of the straight section)\n";
+    else if (!d.pyramidal && d.cone.dual_mode)
+        os << "(measured from the wide end of the cone, taken as the mouth: no straight section after it is "
+              "modelled)\n";
     else
         os << "(measured from the mouth, the plane of the horn's open end)\n";
     const PyramidDimensions& h = d.pyramid;
     // A template's own figures are the menu's exactly; its rounded lengths
     // would give them only to about the last digit.
     double menu_E = d.menu_E, menu_H = d.menu_H;
+    bool trusted_E = true, trusted_H = true;
     if (d.pyramidal && !std::isfinite(menu_E))
-        menu_E = menu_phase_centre('E', h.E_aperture, h.E_wg, h.wavelength, h.axial_length);
+        menu_E = menu_phase_centre('E', h.E_aperture, h.E_wg, h.wavelength, h.axial_length, trusted_E);
     if (d.pyramidal && !std::isfinite(menu_H))
-        menu_H = menu_phase_centre('H', h.H_aperture, h.H_wg, h.wavelength, h.axial_length);
+        menu_H = menu_phase_centre('H', h.H_aperture, h.H_wg, h.wavelength, h.axial_length, trusted_H);
     const struct {
         const char* name;
         double centre;
         double menu;
-    } planes[] = {{"E", a.E.phase_centre_mm / a.pattern.wavelength, menu_E},
-                  {"H", a.H.phase_centre_mm / a.pattern.wavelength, menu_H}};
+        bool trusted;
+    } planes[] = {{"E", a.E.phase_centre_mm / a.pattern.wavelength, menu_E, trusted_E},
+                  {"H", a.H.phase_centre_mm / a.pattern.wavelength, menu_H, trusted_H}};
     for (const auto& p : planes) {
         os << p.name << "-plane phase centre is " << unsigned_zero(p.centre) << " wavelengths inside horn mouth";
         if (std::isfinite(p.menu))
-            os << " (menu: " << unsigned_zero(p.menu) << ")";
+            os << " (menu: " << unsigned_zero(p.menu) << (p.trusted ? "" : ", beyond its formula's accuracy") << ")";
         os << "\n";
     }
     if (!dish)

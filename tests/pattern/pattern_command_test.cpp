@@ -148,6 +148,16 @@ TEST_F(PatternCommand, OptionsGiveTheSameHornAsItsTemplate)
     // The menu's phase centres stand beside the far-field ones.
     EXPECT_NE(mm.out.find("(menu: 4.08)"), std::string::npos) << mm.out;
     EXPECT_NE(mm.out.find("(menu: 3.01)"), std::string::npos) << mm.out;
+    // In a long horn the menu's formula loses the small phase error in
+    // its rounding (it gave -52 wavelengths for this one), as its own
+    // bounds show.
+    ProgramRun long_horn = pattern("--freq 10000 --guide-h 22.86 --guide-e 10.16 --mouth-h 135 --mouth-e 100 "
+                                   "--length 10000");
+    ASSERT_EQ(long_horn.status, 0) << long_horn.err;
+    EXPECT_NE(long_horn.out.find("H-plane phase centre is 0.0844 wavelengths inside horn mouth (menu: -52, beyond its "
+                                 "formula's accuracy)"),
+              std::string::npos)
+        << long_horn.out;
 }
 
 TEST_F(PatternCommand, TableHasAnAngleAndThreeLevelsADegree)
