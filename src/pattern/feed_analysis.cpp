@@ -73,7 +73,8 @@ DishReport analyse_dish(const FeedAnalysis& feed, double f_over_D)
     r.taper_H_dB = r.space_attenuation_dB - r.feed_H_dB;
     r.best = best_f_over_D(dish, best_fd_from, best_fd_to);
     double lo = std::min(0.25, f_over_D);
-    double hi = std::max({1.2, f_over_D, r.best.f_over_D});
+    // A best f/D beyond 1.2 is shown with a little of the fall after it.
+    double hi = std::max({1.2, f_over_D, std::min(best_fd_to, 1.2 * r.best.f_over_D)});
     const int points = 200;
     for (int i = 0; i <= points; ++i) {
         double fd = lo + (hi - lo) * i / points;

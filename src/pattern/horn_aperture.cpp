@@ -84,9 +84,10 @@ double PyramidAperture::extent() const { return std::hypot(horn_.H_aperture, hor
 // A_n = integral of q(rho) Jn(kc rho) Jn(u) rho drho, B_n likewise with kc',
 // q the mouth's quadratic phase.
 //
-// The dual-mode feed adds TM11 in phase with TE11 at the mouth (the
-// phasing section of the W2IMU and Potter horns makes them arrive so), in
-// the amplitude that gives the E-plane the H-plane's beam: P. D. Potter,
+// The dual-mode feed adds TM11 to TE11 at the mouth, in phase unless a
+// straight section is modelled (the phasing section of the W2IMU and
+// Potter horns makes them arrive so; see below), in the amplitude that
+// gives the E-plane the H-plane's beam: P. D. Potter,
 // "A new horn antenna with suppressed sidelobes and equal beamwidths",
 // Microwave Journal, vol. 6, June 1963, pp. 71-78; Olver, Clarricoats,
 // Kishk and Shafai, Microwave Horns and Feeds, IEE 1994, section 4.4.

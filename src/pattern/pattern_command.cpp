@@ -60,8 +60,8 @@ namespace {
 // needs would take seconds, and no feed is that large.
 constexpr double largest_mouth = 50;
 // The longest horn, in wavelengths along the axis: well beyond the optimum
-// horn of a 50-wavelength mouth (about 1,250), and short enough that the
-// menu's phase-centre formula still gives a figure.
+// horn of a 50-wavelength mouth (about 1,250). Far longer ones once gave
+// the menu's phase centre as -2.3e10 wavelengths.
 constexpr double longest_horn = 10000;
 // The largest lag of the flare's spherical phase at the rim of the mouth,
 // in wavelengths. A flare that opens faster is nearly a flat step, where

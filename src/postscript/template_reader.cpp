@@ -109,10 +109,10 @@ Companion companion_kind(const std::string& text)
     std::size_t first = head.find_first_not_of(" \t\r\n");
     if (first == std::string::npos)
         return Companion::none;
-    if ((head.compare(first, 5, "<?xml") == 0 || head.compare(first, 4, "<svg") == 0)
-        && head.find("<svg") != std::string::npos)
+    if (head[first] == '<' && head.find("<svg") != std::string::npos)
         return Companion::svg;
-    // An ASCII DXF opens with group code 0 and SECTION, one to a line.
+    // An ASCII DXF opens with group code 0 and SECTION, one to a line, or
+    // with a comment (group code 999) before them.
     std::istringstream lines(head);
     std::string code, name;
     std::getline(lines, code);
@@ -122,7 +122,8 @@ Companion companion_kind(const std::string& text)
         std::size_t b = s.find_last_not_of(" \t\r");
         return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
     };
-    if (trimmed(code) == "0" && trimmed(name) == "SECTION")
+    if ((trimmed(code) == "0" && trimmed(name) == "SECTION")
+        || (trimmed(code) == "999" && head.find("SECTION") != std::string::npos))
         return Companion::dxf;
     return Companion::none;
 }
