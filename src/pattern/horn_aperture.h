@@ -1,9 +1,8 @@
 // Horn mouths as radiating apertures: the field in the mouth (the guide's
 // mode with the spherical phase of the flare, taken as quadratic about the
 // flare's apex; flat at the end of a straight section) and its radiation
-// integral F = integral of E_a exp(jk r'.r)
-// over the mouth, whose x and y parts give the far field of a Huygens
-// aperture (feed_pattern.h). Lengths in mm, angles in radians; F in mm^2
+// integral F = integral of E_a exp(jk r'.r) over the mouth, whose x and y
+// parts give the far field of a Huygens aperture (feed_pattern.h). Lengths in mm, angles in radians; F in mm^2
 // for a mouth field of 1 at its centre (TE10) or its guide normalisation
 // (TE11, TM11). The mouth lies in the plane z = 0, the E field along y,
 // the H-plane is phi = 0, the E-plane phi = 90 degrees. Pure computation.
