@@ -52,7 +52,8 @@ const char* const pattern_usage =
     "  --table         the pattern in columns instead of the summary: angle,\n"
     "                  E-plane, H-plane, 45 degrees, in dB below the peak\n"
     "  -o PLOT         PostScript plot of the pattern (and the efficiencies)\n"
-    "Lengths L are in mm unless --inches. Status 0, 1 for bad data, 2 for a usage error.\n";
+    "Lengths L are in mm unless --inches, in inches for an inch template unless --mm.\n"
+    "Status 0, 1 for bad data or an output that could not be written, 2 for a usage error.\n";
 
 namespace {
 
