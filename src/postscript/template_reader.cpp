@@ -66,15 +66,20 @@ void number_after(const std::string& line, const std::string& key, double& value
         value = v;
 }
 
-// The frequency of a title line "... horn for 10368 MHz".
-bool frequency_in(const std::string& line, const std::string& key, double& freq)
+// The frequency of a title line "... horn for 10368 MHz"; `out_of_range`
+// set when the line has a number there that is not in range.
+bool frequency_in(const std::string& line, const std::string& key, double& freq, bool& out_of_range)
 {
     auto at = line.find(key);
     if (at == std::string::npos)
         return false;
     const char* start = line.c_str() + at + key.size();
     char* end = nullptr;
-    return in_range_number(start, end, freq) && std::string(end).find("MHz") != std::string::npos;
+    if (!in_range_number(start, end, freq)) {
+        out_of_range = out_of_range || end != start;
+        return false;
+    }
+    return std::string(end).find("MHz") != std::string::npos;
 }
 
 bool starts_text(const std::string& text, const char* prefix) { return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0; }
@@ -149,6 +154,7 @@ TemplateDesign read_template(const std::string& text, std::string& why)
     HornShape kind = HornShape::none;
     bool dish = false;
     Reading axial, H_ap, E_ap, H_wg, E_wg, guide, mouth, phasing;
+    bool freq_out_of_range = false;
     // The user's description stands on the line after " " and "%": it is
     // the user's words, never data.
     std::string before_last, last;
@@ -161,7 +167,7 @@ TemplateDesign read_template(const std::string& text, std::string& why)
         if (starts_with(line, template_line::dish_title) && line.find(template_line::dish_title_end) != std::string::npos)
             dish = true;
         if (kind == HornShape::none && starts_with(line, template_line::title)
-            && frequency_in(line, template_line::horn_title, d.freq)) {
+            && frequency_in(line, template_line::horn_title, d.freq, freq_out_of_range)) {
             if (line.find(template_line::pyramidal_title) != std::string::npos)
                 kind = HornShape::pyramidal;
             else if (line.find(template_line::conical_title) != std::string::npos)
@@ -185,6 +191,10 @@ TemplateDesign read_template(const std::string& text, std::string& why)
     }
     if (dish) {
         why = "a dish template: give a horn or cone template";
+        return d;
+    }
+    if (kind == HornShape::none && freq_out_of_range) {
+        why = "the title line holds a frequency out of range";
         return d;
     }
     if (kind == HornShape::none) {

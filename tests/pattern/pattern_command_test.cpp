@@ -251,6 +251,7 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
         // than the least normal double.
         {"h_mm.PS --fd 1e-308", 2, "out of range"},
         {"subnormal.PS", 1, "the axial length line holds a number out of range"},
+        {"overflow.PS", 1, "the title line holds a frequency out of range"},
     };
     // The menu writes a cone too short to compute.
     ProgramRun tiny = run_quelmir("", folder_->path, "\nc\n10000\n22 40\nL 0.0001\ny\ntiny\ntiny.PS\nc\nq\n");
@@ -263,6 +264,10 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
     subnormal.replace(subnormal.find(axial), axial.size(), "% Axial length = 1e-320");
     std::ofstream(path("digits.PS")) << digits;
     std::ofstream(path("subnormal.PS")) << subnormal;
+    std::string overflow = cone;
+    ASSERT_NE(overflow.find(" horn for 10000 MHz"), std::string::npos);
+    overflow.replace(overflow.find(" horn for 10000 MHz"), 19, " horn for 1" + std::string(400, '0') + " MHz");
+    std::ofstream(path("overflow.PS")) << overflow;
     std::string why;
     ProgramRun dish = run_quelmir("", folder_->path, "\nd\n10368\n300\ny\n0.4\ny\nDish\ndish.PS\nc\nq\n");
     ASSERT_EQ(dish.status, 0);
