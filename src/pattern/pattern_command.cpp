@@ -275,16 +275,21 @@ std::string companion_refusal(const std::string& file, Companion kind)
     if (kind != Companion::pdf && dash != std::string::npos && dash + 1 < stem.size()
         && stem.find_first_not_of("0123456789", dash + 1) == std::string::npos)
         stem.erase(dash);
-    std::error_code error;
     fs::path folder = given.parent_path();
-    for (const fs::directory_entry& e : fs::directory_iterator(folder.empty() ? fs::path(".") : folder, error)) {
-        std::error_code ignored;
-        if (e.is_regular_file(ignored) && e.path().stem().string() == stem && e.path() != given
-            && starts_as_template(e.path())) {
-            fs::path t = given;
-            t.replace_filename(e.path().filename());
-            return file + " is " + what + " written beside a template: give the template, " + t.string();
+    try {
+        std::error_code error;
+        fs::directory_iterator e(folder.empty() ? fs::path(".") : folder, error), end;
+        for (; !error && e != end; e.increment(error)) {
+            std::error_code ignored;
+            if (e->is_regular_file(ignored) && e->path().stem().string() == stem && e->path() != given
+                && starts_as_template(e->path())) {
+                fs::path t = given;
+                t.replace_filename(e->path().filename());
+                return file + " is " + what + " written beside a template: give the template, " + t.string();
+            }
         }
+    } catch (const std::exception&) {
+        // A name the system cannot convert: the sibling is only a hint.
     }
     fs::path t = given;
     t.replace_filename(stem + ".PS");
@@ -365,7 +370,7 @@ std::optional<Refusal> check(Design& d, const Request& r)
         // TE11 is cut off at 1.706 diameters, TM11 at 0.82.
         if (1.706 * h.guide_dia <= wavelength)
             return data("the circular waveguide is below cutoff: its diameter must exceed 0.586 wavelength");
-        if (r.dual_mode && 0.82 * h.mouth_dia <= wavelength)
+        if (h.dual_mode && 0.82 * h.mouth_dia <= wavelength)
             return data("the mouth is too small to carry TM11 for a dual-mode feed (1.22 wavelengths at least)");
         if (h.mouth_dia > largest_mouth * wavelength)
             return data("the mouth is more than 50 wavelengths across: beyond what this command computes");
