@@ -36,8 +36,9 @@ TemplateDesign read_template(const std::string& text, std::string& why);
 enum class Companion { none, tiles, pdf, svg, dxf, plot };
 Companion companion_kind(const std::string& text);
 
-// A number as the program's readers take it: strtod's, refused (false) when
-// it overflows or comes out nearer 0 than the least normal double, which
-// is also where strtod reports ERANGE: the same rule for typed options and
-// template lines.
+// A number as the pattern command takes it from its options and from
+// template lines alike: strtod's from `start`, `end` past it. False when
+// there is none, or when it overflows or comes out nearer 0 than the least
+// normal double (2.2e-308), where strtod reports ERANGE; 0 itself is a
+// number.
 bool in_range_number(const char* start, char*& end, double& value);
