@@ -257,7 +257,6 @@ std::string companion_refusal(const std::string& file, Companion kind)
     fs::path given(file);
     std::string stem = given.stem().string();
     if (kind == Companion::tiles) {
-        std::string name = given.filename().string();
         auto at = stem.size() >= 6 ? stem.rfind("-tiles") : std::string::npos;
         if (at != std::string::npos && at + 6 == stem.size()) {
             fs::path t = given;
