@@ -321,12 +321,12 @@ std::optional<Refusal> design_from_file(Request& r, Design& d)
         return data(r.file + " is larger than any template this program writes (8 MB)");
     std::string why;
     TemplateDesign t = read_template(text, why);
-    if (t.kind == HornShape::none)
+    if (t.shape == HornShape::none)
         return data(r.file + ": " + why);
     r.template_inches = t.inches;
     d.from_template = true;
     d.freq = t.freq;
-    d.pyramidal = t.kind == HornShape::pyramidal;
+    d.pyramidal = t.shape == HornShape::pyramidal;
     d.pyramid = PyramidDimensions{0, t.H_wg, t.E_wg, t.H_aperture, t.E_aperture, t.axial_length};
     d.cone = ConeDimensions{0, t.guide_dia, t.mouth_dia, t.axial_length, false, t.phasing_section};
     d.menu_E = t.E_phase_center;

@@ -151,7 +151,7 @@ TemplateDesign read_template(const std::string& text, std::string& why)
         why = "not a template written by quelmir";
         return d;
     }
-    HornShape kind = HornShape::none;
+    HornShape shape = HornShape::none;
     bool dish = false;
     Reading axial, H_ap, E_ap, H_wg, E_wg, guide, mouth, phasing;
     bool freq_out_of_range = false;
@@ -166,12 +166,12 @@ TemplateDesign read_template(const std::string& text, std::string& why)
             continue;
         if (starts_with(line, template_line::dish_title) && line.find(template_line::dish_title_end) != std::string::npos)
             dish = true;
-        if (kind == HornShape::none && starts_with(line, template_line::title)
+        if (shape == HornShape::none && starts_with(line, template_line::title)
             && frequency_in(line, template_line::horn_title, d.freq, freq_out_of_range)) {
             if (line.find(template_line::pyramidal_title) != std::string::npos)
-                kind = HornShape::pyramidal;
+                shape = HornShape::pyramidal;
             else if (line.find(template_line::conical_title) != std::string::npos)
-                kind = HornShape::conical;
+                shape = HornShape::conical;
         }
         length_after(line, template_line::horn_axial_length, axial);
         length_after(line, template_line::cone_axial_length, axial);
@@ -193,11 +193,11 @@ TemplateDesign read_template(const std::string& text, std::string& why)
         why = "a dish template: give a horn or cone template";
         return d;
     }
-    if (kind == HornShape::none && freq_out_of_range) {
+    if (shape == HornShape::none && freq_out_of_range) {
         why = "the title line holds a frequency out of range";
         return d;
     }
-    if (kind == HornShape::none) {
+    if (shape == HornShape::none) {
         why = "not a horn or cone template written by quelmir (no title line with the frequency)";
         return d;
     }
@@ -211,7 +211,7 @@ TemplateDesign read_template(const std::string& text, std::string& why)
     const Need conical_needs[] = {{&guide, "circular waveguide diameter"},
                                   {&mouth, "aperture diameter"},
                                   {&axial, "axial length"}};
-    bool pyramidal = kind == HornShape::pyramidal;
+    bool pyramidal = shape == HornShape::pyramidal;
     const Need* begin = pyramidal ? std::begin(pyramidal_needs) : std::begin(conical_needs);
     const Need* end = pyramidal ? std::end(pyramidal_needs) : std::end(conical_needs);
     for (const Need* n = begin; n != end; ++n) {
@@ -225,7 +225,7 @@ TemplateDesign read_template(const std::string& text, std::string& why)
         }
         d.inches = d.inches || n->r->inches;
     }
-    d.kind = kind;
+    d.shape = shape;
     d.axial_length = axial.mm;
     d.H_aperture = H_ap.mm;
     d.E_aperture = E_ap.mm;

@@ -11,7 +11,7 @@
 enum class HornShape { none, pyramidal, conical };
 
 struct TemplateDesign {
-    HornShape kind = HornShape::none;
+    HornShape shape = HornShape::none;
     bool inches = false;  // the template's lengths were written in inches
     double freq = 0;      // MHz
     double H_wg = 0, E_wg = 0, H_aperture = 0, E_aperture = 0;  // pyramidal, mm
@@ -25,7 +25,7 @@ struct TemplateDesign {
     double E_phase_center = NAN, H_phase_center = NAN;
 };
 
-// The design, or kind none with `why` set to one line saying what is wrong
+// The design, or shape none with `why` set to one line saying what is wrong
 // (not a template of this program, a dish template, a missing line, a
 // number out of the range of doubles or nearer 0 than the least normal one).
 TemplateDesign read_template(const std::string& text, std::string& why);

@@ -86,7 +86,7 @@ TEST_F(PatternCommand, ReadsTheTemplatesOfEveryHornTaskInBothUnits)
         TemplateDesign t;
         std::string why;
         t = read_template(read_file(path(w.file)), why);
-        ASSERT_EQ(t.kind, w.conical ? HornShape::conical : HornShape::pyramidal) << w.file << ": " << why;
+        ASSERT_EQ(t.shape, w.conical ? HornShape::conical : HornShape::pyramidal) << w.file << ": " << why;
         EXPECT_EQ(t.inches, w.inches) << w.file;
         EXPECT_NEAR(w.conical ? t.mouth_dia : t.H_aperture, w.mouth_mm, 0.06) << w.file;
 
@@ -285,7 +285,7 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
     ProgramRun onto_itself = pattern("h_mm.PS -o ./h_mm.PS");
     EXPECT_EQ(onto_itself.status, 2);
     EXPECT_NE(onto_itself.err.find("would replace the template it reads"), std::string::npos) << onto_itself.err;
-    EXPECT_EQ(read_template(read_file(path("h_mm.PS")), why).kind, HornShape::pyramidal);
+    EXPECT_EQ(read_template(read_file(path("h_mm.PS")), why).shape, HornShape::pyramidal);
     ProgramRun unwritable = pattern(std::string(pyramid) + " -o no/such/folder/plot.ps");
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.out, "");
@@ -390,7 +390,7 @@ TEST_F(PatternCommand, CrLfLineEndsReadAsLf)
         crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     std::string why;
     TemplateDesign a = read_template(lf, why), b = read_template(crlf, why);
-    ASSERT_EQ(b.kind, HornShape::conical) << why;
+    ASSERT_EQ(b.shape, HornShape::conical) << why;
     EXPECT_EQ(b.mouth_dia, a.mouth_dia);
     EXPECT_EQ(b.guide_dia, a.guide_dia);
     EXPECT_EQ(b.axial_length, a.axial_length);
