@@ -23,6 +23,7 @@ public:
     double circ_wg_diam = 0;      // input circular waveguide
     double flare_angle = 0;       // half-angle, axis to one side of the cone
     double con_gain = 0;          // last gain computed
+    double phasing_section = 0;   // W: the straight output section after the cone; 0 for C and G
 
     // The dialogue steps return false when the horn cannot be calculated
     // (the dialogue gave up, or no real geometry exists); they have then

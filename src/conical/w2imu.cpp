@@ -105,6 +105,7 @@ bool Conical_horn::W2IMU_feedhorn()
         return false;
     }
     double phasing_section_length = phasing_length(guide__TE11_wavelength, guide__TM11_wavelength);
+    phasing_section = phasing_section_length;
     if (!std::isfinite(phasing_section_length)) {
         con.out << "\n *** ERROR - aperture out of range: TE11 and TM11 do not slip in phase,"
                 << " no feedhorn is calculated \n";

@@ -1,12 +1,8 @@
 #include "pattern/dish_efficiency.h"
+#include "pattern/pi.h"
 
+#include <algorithm>
 #include <cmath>
-
-namespace {
-
-constexpr double Pi = 3.14159265358979323846;
-
-}  // namespace
 
 double edge_angle(double f_over_D) { return 2 * std::atan(1 / (4 * f_over_D)); }
 
@@ -14,7 +10,7 @@ double space_attenuation_dB(double edge_angle) { return 20 * std::log10(2 / (1 +
 
 DishEfficiency::DishEfficiency(const FeedPattern& feed, double focus_mm) : step_(feed.step())
 {
-    double k = 2 * Pi / feed.wavelength;
+    double k = 2 * pi / feed.wavelength;
     std::size_t n = feed.size();
     power_.resize(n);
     co_.resize(n);
@@ -24,7 +20,7 @@ DishEfficiency::DishEfficiency(const FeedPattern& feed, double focus_mm) : step_
         // tan(psi/2) grows without bound towards pi; sin psi / (1 + cos psi)
         // is the same and finite at the last sample, where the field is 0.
         double t = i + 1 == n ? 0.0 : std::sin(psi) / (1 + std::cos(psi));
-        co_[i] = feed.co_ring[i] * std::polar(t, -k * focus_mm * std::cos(psi));
+        co_[i] = feed.co_ring[i] * std::polar(t, k * focus_mm * std::cos(psi));
     }
     power_sum_.assign(n, 0.0);
     co_sum_.assign(n, 0.0);
@@ -58,14 +54,14 @@ DishIllumination DishEfficiency::at_edge(double psi0) const
     }
     double cot = 1 / std::tan(psi0 / 2);
     d.spillover = power / total_;
-    d.aperture = cot * cot / Pi * std::norm(co) / total_;
+    d.aperture = cot * cot / pi * std::norm(co) / total_;
     return d;
 }
 
 BestFocus best_f_over_D(const DishEfficiency& dish, double lo, double hi)
 {
     BestFocus best;
-    const int steps = 950;
+    const int steps = std::max(1, static_cast<int>(std::lround((hi - lo) * 1000)));
     for (int i = 0; i <= steps; ++i) {
         double fd = lo + (hi - lo) * i / steps;
         DishIllumination d = dish.at(fd);

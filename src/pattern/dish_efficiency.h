@@ -35,8 +35,8 @@ struct DishIllumination {
 //   aperture  = cot^2(psi0/2) / pi |int_0^psi0 C(psi) tan(psi/2) dpsi|^2
 //               / int_0^pi P sin psi dpsi,
 // P and C the phi integrals of |E|^2 and of the co-polar field; C is taken
-// about the focus, `focus_mm` along the axis from the mouth (negative:
-// inside the horn), by exp(-jk z cos psi). Trapezoidal rule on the pattern's
+// about the focus, `focus_mm` behind the mouth (negative: in front of it),
+// by exp(jk d cos psi). Trapezoidal rule on the pattern's
 // own samples, the partial step to psi0 interpolated.
 class DishEfficiency {
 public:
@@ -58,4 +58,5 @@ struct BestFocus {
     double f_over_D = 0;
     DishIllumination dish;
 };
-BestFocus best_f_over_D(const DishEfficiency& dish, double lo = 0.25, double hi = 1.2);
+// Searched in steps of 0.001.
+BestFocus best_f_over_D(const DishEfficiency& dish, double lo, double hi);

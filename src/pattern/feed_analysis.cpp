@@ -1,11 +1,10 @@
 #include "pattern/feed_analysis.h"
+#include "pattern/pi.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 PlaneFigures plane(const std::vector<double>& dB, const std::vector<Complex>* cut, const FeedPattern& p)
 {
@@ -17,8 +16,8 @@ PlaneFigures plane(const std::vector<double>& dB, const std::vector<Complex>* cu
     if (cut) {
         // Over the -10 dB beam, or the forward half-space where the beam
         // is wider than that.
-        double range = (h10 < 0 || h10 > Pi / 2) ? Pi / 2 : h10;
-        f.phase_centre = -phase_centre(*cut, p.step(), range, p.wavelength) / p.wavelength;
+        double range = (h10 < 0 || h10 > pi / 2) ? pi / 2 : h10;
+        f.phase_centre_mm = phase_centre(*cut, p.step(), range, p.wavelength);
     }
     return f;
 }
@@ -55,7 +54,7 @@ FeedAnalysis analyse_feed(const Aperture& aperture, double wavelength)
     a.E = plane(a.E_dB, &p.E, p);
     a.H = plane(a.H_dB, &p.H, p);
     a.D45 = plane(a.D45_dB, nullptr, p);
-    a.focus_mm = -0.5 * (a.E.phase_centre + a.H.phase_centre) * wavelength;
+    a.focus_mm = 0.5 * (a.E.phase_centre_mm + a.H.phase_centre_mm);
     return a;
 }
 
@@ -72,9 +71,10 @@ DishReport analyse_dish(const FeedAnalysis& feed, double f_over_D)
     r.feed_H_dB = level_below_axis(p.H, p.step(), psi0);
     r.taper_E_dB = r.space_attenuation_dB - r.feed_E_dB;
     r.taper_H_dB = r.space_attenuation_dB - r.feed_H_dB;
-    r.best = best_f_over_D(dish);
+    r.best = best_f_over_D(dish, best_fd_from, best_fd_to);
     double lo = std::min(0.25, f_over_D);
-    double hi = std::max(1.2, f_over_D);
+    // A best f/D beyond 1.2 is shown with a little of the fall after it.
+    double hi = std::max({1.2, f_over_D, std::min(best_fd_to, 1.2 * r.best.f_over_D)});
     const int points = 200;
     for (int i = 0; i <= points; ++i) {
         double fd = lo + (hi - lo) * i / points;
@@ -85,13 +85,13 @@ DishReport analyse_dish(const FeedAnalysis& feed, double f_over_D)
 
 double dish_gain_dBi(double aperture_efficiency, double diameter, double wavelength)
 {
-    double circumference = Pi * diameter / wavelength;
+    double circumference = pi * diameter / wavelength;
     return 10 * std::log10(aperture_efficiency) + 20 * std::log10(circumference);
 }
 
 bool finite(const FeedAnalysis& f)
 {
-    auto finite_plane = [](const PlaneFigures& p) { return finite_all({p.bw3, p.bw10, p.phase_centre}); };
+    auto finite_plane = [](const PlaneFigures& p) { return finite_all({p.bw3, p.bw10, p.phase_centre_mm}); };
     auto finite_cut = [](const std::vector<double>& v) {
         return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x); });
     };

@@ -15,9 +15,9 @@ struct PlaneFigures {
     // when the pattern stays above that level out to 180 degrees.
     double bw3 = -1;
     double bw10 = -1;
-    // From the far-field phase over this plane's -10 dB beam, in
-    // wavelengths inside the mouth (negative: in front of it).
-    double phase_centre = 0;
+    // From the far-field phase over this plane's -10 dB beam, mm behind
+    // the mouth (negative: in front of it).
+    double phase_centre_mm = 0;
 };
 
 struct FeedAnalysis {
@@ -26,11 +26,16 @@ struct FeedAnalysis {
     double directivity_dBi = 0;
     PlaneFigures E, H, D45;  // D45 has no phase centre
     // The point put at a dish's focus: midway between the E- and H-plane
-    // phase centres, mm along the axis from the mouth (negative: inside).
+    // phase centres, mm behind the mouth (negative: in front of it).
     double focus_mm = 0;
 };
 
 FeedAnalysis analyse_feed(const Aperture& aperture, double wavelength);
+
+// The f/D range searched for the best dish: from a deep dish to a shallow
+// one of f/D 3, past the top of any horn up to 50 wavelengths across.
+inline constexpr double best_fd_from = 0.25;
+inline constexpr double best_fd_to = 3;
 
 struct SweepPoint {
     double f_over_D = 0;
@@ -45,8 +50,9 @@ struct DishReport {
     double taper_E_dB = 0, taper_H_dB = 0;
     double feed_E_dB = 0, feed_H_dB = 0;
     DishIllumination dish;
-    BestFocus best;                // over f/D 0.25 to 1.2
-    std::vector<SweepPoint> sweep; // 0.25 to 1.2, wider to take in f_over_D
+    BestFocus best;                // over f/D best_fd_from to best_fd_to
+    // 0.25 to 1.2, wider to take in f_over_D and the best f/D.
+    std::vector<SweepPoint> sweep;
 };
 
 DishReport analyse_dish(const FeedAnalysis& feed, double f_over_D);

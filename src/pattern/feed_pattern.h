@@ -46,11 +46,12 @@ std::vector<double> cut_dB(const std::vector<double>& power, double peak);
 // interpolated between samples; negative when it never does.
 double half_width(const std::vector<double>& dB, double step, double level_dB);
 
-// Where the phase centre of a cut lies along the axis, mm from the mouth
-// (negative: inside the horn): the point about which the far-field phase is
-// flattest, as the least-squares fit of phase(theta) = c + k z cos(theta)
-// over 0 to theta_max (Balanis section 13.8; Muehldorf, IEEE Trans. AP-18,
-// 1970). A far field referred to z has its phase less k z cos(theta).
+// Where the phase centre of a cut lies along the axis, mm behind the mouth
+// (positive: inside the horn, negative: in front of it): the point about
+// which the far-field phase is flattest, as the least-squares fit of
+// phase(theta) = c - k d cos(theta) over 0 to theta_max (Balanis section
+// 13.8; Muehldorf, IEEE Trans. AP-18, 1970). A far field referred to a
+// point d behind the mouth has its phase plus k d cos(theta).
 double phase_centre(const std::vector<Complex>& cut, double step, double theta_max, double wavelength);
 
 // The far field's level (dB below the peak) at any angle, interpolated.

@@ -1,17 +1,16 @@
 #include "pattern/field_functions.h"
+#include "pattern/pi.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 // C + jS = sum over m of (j pi z^2 / 2)^m / m! * z / (2m + 1): the power
 // series of Abramowitz and Stegun 7.3.11 and 7.3.13 in one complex sum.
 // Below |z| = 1.5 its terms stay small, so nothing cancels.
 std::complex<double> fresnel_series(double z)
 {
-    const std::complex<double> step(0, Pi * z * z / 2);
+    const std::complex<double> step(0, pi * z * z / 2);
     std::complex<double> power(1, 0);
     std::complex<double> sum(0, 0);
     for (int m = 0; m < 60; ++m) {
@@ -32,7 +31,7 @@ std::complex<double> fresnel_series(double z)
 std::complex<double> fresnel_fraction(double z)
 {
     const double tiny = 1e-300;
-    const double pix2 = Pi * z * z;
+    const double pix2 = pi * z * z;
     std::complex<double> b(1.0, -pix2);
     std::complex<double> cc(1.0 / tiny, 0.0);
     std::complex<double> d = 1.0 / b;
@@ -146,7 +145,7 @@ GaussRule gauss_legendre(int n, double lo, double hi)
     double mid = 0.5 * (hi + lo);
     double half = 0.5 * (hi - lo);
     for (int i = 0; i < (n + 1) / 2; ++i) {
-        double z = std::cos(Pi * (i + 0.75) / (n + 0.5));
+        double z = std::cos(pi * (i + 0.75) / (n + 0.5));
         for (int iter = 0; iter < 100; ++iter) {
             Legendre l = legendre(n, z);
             double dz = l.p / l.dp;

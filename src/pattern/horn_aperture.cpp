@@ -1,14 +1,13 @@
 #include "pattern/horn_aperture.h"
 
 #include "pattern/field_functions.h"
+#include "pattern/pi.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 // A quadratic phase below this at the mouth's edge (radians) is taken as
 // none: the Fresnel form would then subtract nearly equal large numbers.
@@ -25,13 +24,13 @@ Complex flare_integral(double w, double k, double rho, double kappa)
 {
     if (!(k * w * w / (8 * rho) >= flat_phase))
         return w * sinc(kappa * w / 2);
-    double scale = std::sqrt(k / (Pi * rho));
+    double scale = std::sqrt(k / (pi * rho));
     double centre = rho * kappa / k;
     double t1 = scale * (-w / 2 - centre);
     double t2 = scale * (w / 2 - centre);
     Complex diff = std::conj(fresnel_cs(t2) - fresnel_cs(t1));
     double turn = rho * kappa * kappa / (2 * k);
-    return std::polar(std::sqrt(Pi * rho / k), turn) * diff;
+    return std::polar(std::sqrt(pi * rho / k), turn) * diff;
 }
 
 }  // namespace
@@ -43,9 +42,9 @@ double apex_distance(double guide, double mouth, double axial_length)
     return axial_length * mouth / (mouth - guide);
 }
 
-PyramidalAperture::PyramidalAperture(const PyramidalHorn& horn)
+PyramidAperture::PyramidAperture(const PyramidDimensions& horn)
     : horn_(horn),
-      k_(2 * Pi / horn.wavelength),
+      k_(2 * pi / horn.wavelength),
       rho_H_(apex_distance(horn.H_wg, horn.H_aperture, horn.axial_length)),
       rho_E_(apex_distance(horn.E_wg, horn.E_aperture, horn.axial_length))
 {
@@ -53,16 +52,16 @@ PyramidalAperture::PyramidalAperture(const PyramidalHorn& horn)
 
 // The cosine across the H-plane is two plane waves tilted by pi / A, each
 // a flare integral (Balanis eq. 13-47); the E-plane is uniform (13-48).
-Complex PyramidalAperture::Fy(double kx, double ky) const
+Complex PyramidAperture::Fy(double kx, double ky) const
 {
     double A = horn_.H_aperture;
-    double tilt = Pi / A;
+    double tilt = pi / A;
     Complex I1 = 0.5 * (flare_integral(A, k_, rho_H_, kx + tilt) + flare_integral(A, k_, rho_H_, kx - tilt));
     Complex I2 = flare_integral(horn_.E_aperture, k_, rho_E_, ky);
     return I1 * I2;
 }
 
-void PyramidalAperture::radiation(double sin_theta, const std::vector<double>& phi,
+void PyramidAperture::radiation(double sin_theta, const std::vector<double>& phi,
                                   std::vector<Radiation>& out) const
 {
     out.resize(phi.size());
@@ -71,7 +70,7 @@ void PyramidalAperture::radiation(double sin_theta, const std::vector<double>& p
         out[i] = Radiation{0.0, Fy(kt * std::cos(phi[i]), kt * std::sin(phi[i]))};
 }
 
-double PyramidalAperture::extent() const { return std::hypot(horn_.H_aperture, horn_.E_aperture); }
+double PyramidAperture::extent() const { return std::hypot(horn_.H_aperture, horn_.E_aperture); }
 
 // TE11 across the mouth, E along y at its centre:
 //   E_y = (kc/2) [J0(kc rho) - J2(kc rho) cos 2phi], E_x = (kc/2) J2(kc rho) sin 2phi,
@@ -85,9 +84,10 @@ double PyramidalAperture::extent() const { return std::hypot(horn_.H_aperture, h
 // A_n = integral of q(rho) Jn(kc rho) Jn(u) rho drho, B_n likewise with kc',
 // q the mouth's quadratic phase.
 //
-// The dual-mode feed adds TM11 in phase with TE11 at the mouth (the
-// phasing section of the W2IMU and Potter horns makes them arrive so), in
-// the amplitude that gives the E-plane the H-plane's beam: P. D. Potter,
+// The dual-mode feed adds TM11 to TE11 at the mouth, in phase unless a
+// straight section is modelled (the phasing section of the W2IMU and
+// Potter horns makes them arrive so; see below), in the amplitude that
+// gives the E-plane the H-plane's beam: P. D. Potter,
 // "A new horn antenna with suppressed sidelobes and equal beamwidths",
 // Microwave Journal, vol. 6, June 1963, pp. 71-78; Olver, Clarricoats,
 // Kishk and Shafai, Microwave Horns and Feeds, IEE 1994, section 4.4.
@@ -97,20 +97,39 @@ double PyramidalAperture::extent() const { return std::hypot(horn_.H_aperture, h
 // beams are equally wide at -10 dB; it lies below the amplitude that
 // cancels the radial field at the wall, J1(chi'11) / (chi11 |J0(chi11)|),
 // which over-corrects the E-plane in this aperture model.
-ConicalAperture::ConicalAperture(const ConicalHorn& horn, int nodes)
-    : horn_(horn), k_(2 * Pi / horn.wavelength)
+//
+// A straight section after the cone (the W2IMU's output section) carries
+// each mode as a guided wave, its phase flat across the guide: the mouth at
+// its end has no spherical phase. The two modes travel there at their own
+// phase velocities, TE11 with the larger beta, and the feed is designed so
+// that TE11 gains 3/4 cycle on TM11 over the section's phasing length; a
+// longer or shorter section leaves TM11 ahead or behind by the difference.
+ConeAperture::ConeAperture(const ConeDimensions& horn, int nodes)
+    : horn_(horn), k_(2 * pi / horn.wavelength)
 {
     double a = horn.mouth_dia / 2;
     kc_te_ = chi_TE11 / a;
     kc_tm_ = chi_TM11 / a;
-    double R = apex_distance(horn.guide_dia, horn.mouth_dia, horn.axial_length);
+    bool straight = horn.straight_length > 0;
+    double R = straight ? std::numeric_limits<double>::infinity()
+                        : apex_distance(horn.guide_dia, horn.mouth_dia, horn.axial_length);
     double edge_phase = std::isfinite(R) ? k_ * a * a / (2 * R) : 0.0;
     if (nodes <= 0) {
         // The integrand turns through at most k a (the Bessel function of u),
         // chi (the mode) and the mouth's phase; Gauss-Legendre resolves that
-        // with well under one node a radian.
+        // with well under one node a radian. The cap keeps a mouth the
+        // caller has not bounded from asking for nodes without end.
         double turns = k_ * a + chi_TM11 + edge_phase;
-        nodes = 16 + static_cast<int>(std::ceil(0.75 * turns));
+        nodes = 16 + static_cast<int>(std::ceil(0.75 * std::min(turns, 4.0 * largest_quadrature)));
+        nodes = std::min(nodes, largest_quadrature);
+    }
+    Complex tm_turn = 1.0;
+    if (horn.dual_mode && straight) {
+        double beta_te = std::sqrt(std::max(0.0, k_ * k_ - kc_te_ * kc_te_));
+        double beta_tm = std::sqrt(std::max(0.0, k_ * k_ - kc_tm_ * kc_tm_));
+        double slip = horn.straight_length * (beta_te - beta_tm) / (2 * pi) - 0.75;
+        tm_phase_ = 2 * pi * (slip - std::round(slip));
+        tm_turn = std::polar(1.0, tm_phase_);
     }
     GaussRule rule = gauss_legendre(nodes, 0.0, a);
     rho_ = rule.x;
@@ -128,8 +147,8 @@ ConicalAperture::ConicalAperture(const ConicalHorn& horn, int nodes)
         te0_[i] = wq * j0;
         te2_[i] = wq * j2;
         bessel_j0_j2(kc_tm_ * r, j0, j2);
-        tm0_[i] = wq * j0;
-        tm2_[i] = wq * j2;
+        tm0_[i] = tm_turn * wq * j0;
+        tm2_[i] = tm_turn * wq * j2;
     }
     if (horn.dual_mode)
         alpha_ = equal_beam_amplitude();
@@ -154,12 +173,12 @@ double ten_dB_angle(const std::vector<Complex>& te, const std::vector<Complex>& 
 
 }  // namespace
 
-double ConicalAperture::equal_beam_amplitude() const
+double ConeAperture::equal_beam_amplitude() const
 {
     const int samples = 361;
     std::vector<Complex> e_te(samples), h_te(samples), e_tm(samples), h_tm(samples);
     for (int i = 0; i < samples; ++i) {
-        double theta = i * (Pi / 2) / (samples - 1);
+        double theta = i * (pi / 2) / (samples - 1);
         double K = 0.5 * (1 + std::cos(theta));
         auto at = static_cast<std::size_t>(i);
         mode_planes(std::sin(theta), e_te[at], h_te[at], e_tm[at], h_tm[at]);
@@ -180,9 +199,12 @@ double ConicalAperture::equal_beam_amplitude() const
     return 0.5 * (lo + hi);
 }
 
-// Each mode's power is the integral of |E|^2 over the mouth: with the
-// fields above, pi kc^2 / 2 times the integral of (J0^2 + J2^2) rho drho.
-double ConicalAperture::tm11_power_ratio() const
+// Each mode's power is the integral of |E|^2 over the mouth over twice its
+// wave impedance: with the fields above, pi kc^2 / 2 times the integral of
+// (J0^2 + J2^2) rho drho, and Z = eta k / beta for TE11, eta beta / k for
+// TM11, the guide of the mouth's diameter. Near TM11's cutoff its impedance
+// falls and the same field carries more power.
+double ConeAperture::tm11_power_share() const
 {
     double te = 0, tm = 0;
     double a = horn_.mouth_dia / 2;
@@ -194,10 +216,14 @@ double ConicalAperture::tm11_power_ratio() const
         bessel_j0_j2(kc_tm_ * rule.x[i], j0, j2);
         tm += rule.w[i] * rule.x[i] * (j0 * j0 + j2 * j2);
     }
-    return alpha_ * alpha_ * kc_tm_ * kc_tm_ * tm / (kc_te_ * kc_te_ * te);
+    double beta_te = std::sqrt(std::max(0.0, k_ * k_ - kc_te_ * kc_te_));
+    double beta_tm = std::sqrt(std::max(0.0, k_ * k_ - kc_tm_ * kc_tm_));
+    double p_te = kc_te_ * kc_te_ * te * beta_te / k_;
+    double p_tm = alpha_ * alpha_ * kc_tm_ * kc_tm_ * tm * k_ / beta_tm;
+    return p_tm > 0 ? p_tm / (p_te + p_tm) : 0.0;
 }
 
-void ConicalAperture::mode_planes(double sin_theta, Complex& e_te, Complex& h_te, Complex& e_tm,
+void ConeAperture::mode_planes(double sin_theta, Complex& e_te, Complex& h_te, Complex& e_tm,
                                   Complex& h_tm) const
 {
     Complex A0 = 0, A2 = 0, B0 = 0, B2 = 0;
@@ -210,15 +236,15 @@ void ConicalAperture::mode_planes(double sin_theta, Complex& e_te, Complex& h_te
         B0 += tm0_[i] * j0;
         B2 += tm2_[i] * j2;
     }
-    double te = Pi * kc_te_;
-    double tm = Pi * kc_tm_;
+    double te = pi * kc_te_;
+    double tm = pi * kc_tm_;
     e_te = te * (A0 - A2);
     h_te = te * (A0 + A2);
     e_tm = tm * (B0 + B2);
     h_tm = tm * (B0 - B2);
 }
 
-void ConicalAperture::planes(double sin_theta, Complex& e, Complex& h) const
+void ConeAperture::planes(double sin_theta, Complex& e, Complex& h) const
 {
     Complex e_te, h_te, e_tm, h_tm;
     mode_planes(sin_theta, e_te, h_te, e_tm, h_tm);
@@ -228,7 +254,7 @@ void ConicalAperture::planes(double sin_theta, Complex& e, Complex& h) const
 
 // With E_theta = e sin(phi) and E_phi = h cos(phi):
 //   F_y = (e + h)/2 + (h - e)/2 cos 2phi, F_x = -(h - e)/2 sin 2phi.
-void ConicalAperture::radiation(double sin_theta, const std::vector<double>& phi,
+void ConeAperture::radiation(double sin_theta, const std::vector<double>& phi,
                                 std::vector<Radiation>& out) const
 {
     Complex e, h;
@@ -240,4 +266,4 @@ void ConicalAperture::radiation(double sin_theta, const std::vector<double>& phi
         out[i] = Radiation{-half_diff * std::sin(2 * phi[i]), mean + half_diff * std::cos(2 * phi[i])};
 }
 
-double ConicalAperture::extent() const { return horn_.mouth_dia; }
+double ConeAperture::extent() const { return horn_.mouth_dia; }

@@ -1,8 +1,8 @@
 // Horn mouths as radiating apertures: the field in the mouth (the guide's
 // mode with the spherical phase of the flare, taken as quadratic about the
-// flare's apex) and its radiation integral F = integral of E_a exp(jk r'.r)
-// over the mouth, whose x and y parts give the far field of a Huygens
-// aperture (feed_pattern.h). Lengths in mm, angles in radians; F in mm^2
+// flare's apex; flat at the end of a straight section) and its radiation
+// integral F = integral of E_a exp(jk r'.r) over the mouth, whose x and y
+// parts give the far field of a Huygens aperture (feed_pattern.h). Lengths in mm, angles in radians; F in mm^2
 // for a mouth field of 1 at its centre (TE10) or its guide normalisation
 // (TE11, TM11). The mouth lies in the plane z = 0, the E field along y,
 // the H-plane is phi = 0, the E-plane phi = 90 degrees. Pure computation.
@@ -18,19 +18,22 @@ using Complex = std::complex<double>;
 // wave) when the walls do not open.
 double apex_distance(double guide, double mouth, double axial_length);
 
-struct PyramidalHorn {
+struct PyramidDimensions {
     double wavelength = 0;  // mm
     double H_wg = 0, E_wg = 0;              // inside of the feeding guide
     double H_aperture = 0, E_aperture = 0;  // mouth
     double axial_length = 0;                // guide to mouth along the axis
 };
 
-struct ConicalHorn {
+struct ConeDimensions {
     double wavelength = 0;
     double guide_dia = 0;
     double mouth_dia = 0;
-    double axial_length = 0;
-    bool dual_mode = false;  // TM11 added to TE11 (see conical_field)
+    double axial_length = 0;  // of the cone, from the guide to its wide end
+    bool dual_mode = false;   // TM11 added to TE11 (see ConeAperture)
+    // A straight guide of the mouth's diameter after the cone, the mouth at
+    // its end; 0 for none.
+    double straight_length = 0;
 };
 
 // The two parts of a radiation integral.
@@ -53,15 +56,15 @@ public:
 // F_y = I1(kx) I2(ky) in closed form with Fresnel integrals (Balanis,
 // Antenna Theory, 3rd ed., sections 13.2 to 13.4, eqs. 13-46 to 13-48;
 // Love, Electromagnetic Horn Antennas); F_x = 0.
-class PyramidalAperture : public Aperture {
+class PyramidAperture : public Aperture {
 public:
-    explicit PyramidalAperture(const PyramidalHorn& horn);
+    explicit PyramidAperture(const PyramidDimensions& horn);
     Complex Fy(double kx, double ky) const;
     void radiation(double sin_theta, const std::vector<double>& phi, std::vector<Radiation>& out) const override;
     double extent() const override;
 
 private:
-    PyramidalHorn horn_;
+    PyramidDimensions horn_;
     double k_;
     double rho_H_, rho_E_;
 };
@@ -70,10 +73,10 @@ private:
 // integrals over the radius by Gauss-Legendre quadrature, the angle in
 // closed form through the Bessel identities (Silver, Microwave Antenna
 // Theory and Design, section 6.8; Balanis section 13.6).
-class ConicalAperture : public Aperture {
+class ConeAperture : public Aperture {
 public:
     // `nodes` of the radial quadrature; 0 chooses them from the size.
-    explicit ConicalAperture(const ConicalHorn& horn, int nodes = 0);
+    explicit ConeAperture(const ConeDimensions& horn, int nodes = 0);
     void radiation(double sin_theta, const std::vector<double>& phi, std::vector<Radiation>& out) const override;
     double extent() const override;
     // Co-polar E-plane (e) and H-plane (h) parts: the far field is
@@ -82,21 +85,29 @@ public:
     // The same for each mode alone, TM11 at unit amplitude.
     void mode_planes(double sin_theta, Complex& e_te, Complex& h_te, Complex& e_tm, Complex& h_tm) const;
     // Amplitude of TM11 against TE11 (mouth fields as written in the
-    // source), and the power TM11 carries over that of TE11.
+    // source), TM11's phase ahead of TE11 at the mouth (radians, in
+    // -pi to pi), and the share of the power of the two modes that TM11
+    // carries there, each mode's power with its own wave impedance.
     double tm11_amplitude() const { return alpha_; }
-    double tm11_power_ratio() const;
+    double tm11_phase() const { return tm_phase_; }
+    double tm11_power_share() const;
 
 private:
-    ConicalHorn horn_;
+    ConeDimensions horn_;
     double k_;
     double kc_te_, kc_tm_;  // cutoff wavenumbers, 1/mm
     double alpha_ = 0;
+    double tm_phase_ = 0;
     double equal_beam_amplitude() const;
     // Quadrature nodes over the radius, with the mode functions there and
     // the weights times radius times the mouth's phase.
     std::vector<double> rho_;
     std::vector<Complex> te0_, te2_, tm0_, tm2_;
 };
+
+// The most radial nodes a cone's quadrature takes: a 50-wavelength mouth
+// with 10 wavelengths of phase at its rim needs about 190.
+inline constexpr int largest_quadrature = 400;
 
 // First zeros of J1' and of J1: TE11 and TM11 cutoffs are chi / radius.
 inline constexpr double chi_TE11 = 1.8411837813406593;

@@ -2,9 +2,10 @@
 // templates or given by its dimensions, its beamwidths, directivity and
 // phase centres, and with --fd how it lights a centre-fed dish. Writes the
 // summary (or with --table the pattern's columns) to the console's output
-// and an optional PostScript plot; a refusal is one line on the console's
-// error stream. Returns the exit status: 0, 1 for bad data (nothing
-// written), 2 for a usage error.
+// and an optional PostScript plot, written whole or not at all; a refusal
+// is one line on the console's error stream. Returns the exit status: 0,
+// 1 for bad data (nothing written) or when the output or the plot could
+// not be written, 2 for a usage error.
 #pragma once
 
 #include <string>

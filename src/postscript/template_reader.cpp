@@ -3,6 +3,9 @@
 
 #include "shell/units.h"
 
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <iterator>
@@ -17,6 +20,7 @@ struct Reading {
     double mm = 0;
     bool found = false;
     bool inches = false;
+    bool out_of_range = false;  // the line is there, its number unusable
 };
 
 bool starts_with(const std::string& line, const std::string& key) { return line.compare(0, key.size(), key) == 0; }
@@ -31,9 +35,11 @@ bool length_after(const std::string& line, const std::string& key, Reading& r, s
         return false;
     const char* start = line.c_str() + key.size();
     char* end = nullptr;
-    double value = std::strtod(start, &end);
-    if (end == start)
+    double value = 0;
+    if (!in_range_number(start, end, value)) {
+        r.out_of_range = end != start;
         return false;
+    }
     std::istringstream after(end);
     std::string unit;
     after >> unit;
@@ -55,41 +61,104 @@ void number_after(const std::string& line, const std::string& key, double& value
         return;
     const char* start = line.c_str() + key.size();
     char* end = nullptr;
-    double v = std::strtod(start, &end);
-    if (end != start)
+    double v = 0;
+    if (in_range_number(start, end, v))
         value = v;
 }
 
-// The frequency of a title line "... horn for 10368 MHz".
-bool frequency_in(const std::string& line, const std::string& key, double& freq)
+// The frequency of a title line "... horn for 10368 MHz"; `out_of_range`
+// set when the line has a number there that is not in range.
+bool frequency_in(const std::string& line, const std::string& key, double& freq, bool& out_of_range)
 {
     auto at = line.find(key);
     if (at == std::string::npos)
         return false;
     const char* start = line.c_str() + at + key.size();
     char* end = nullptr;
-    freq = std::strtod(start, &end);
-    return end != start && std::string(end).find("MHz") != std::string::npos;
+    if (!in_range_number(start, end, freq)) {
+        out_of_range = out_of_range || end != start;
+        return false;
+    }
+    return std::string(end).find("MHz") != std::string::npos;
 }
 
+bool starts_text(const std::string& text, const char* prefix) { return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0; }
+
 }  // namespace
+
+bool in_range_number(const char* start, char*& end, double& value)
+{
+    errno = 0;
+    value = std::strtod(start, &end);
+    if (end == start)
+        return false;
+    if (errno == ERANGE || !std::isfinite(value))
+        return false;
+    // Some C libraries give a subnormal without ERANGE: the rule is the
+    // same whichever built the program.
+    return !(value != 0 && std::fabs(value) < DBL_MIN);
+}
+
+Companion companion_kind(const std::string& text)
+{
+    std::string head = text.substr(0, 2048);
+    if (starts_text(head, "%PDF-"))
+        return Companion::pdf;
+    if (starts_text(head, "%!PS-Adobe-")) {
+        if (head.find("\n%%Creator: quelmir pattern") != std::string::npos)
+            return Companion::plot;
+        if (head.find("\n% The template cut into sheets") != std::string::npos)
+            return Companion::tiles;
+        return Companion::none;
+    }
+    std::size_t first = head.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return Companion::none;
+    if (head[first] == '<' && head.find("<svg") != std::string::npos)
+        return Companion::svg;
+    // An ASCII DXF opens with group code 0 and SECTION, one to a line, or
+    // with a comment (group code 999) before them.
+    std::istringstream lines(head);
+    std::string code, name;
+    std::getline(lines, code);
+    std::getline(lines, name);
+    auto trimmed = [](std::string s) {
+        std::size_t a = s.find_first_not_of(" \t\r");
+        std::size_t b = s.find_last_not_of(" \t\r");
+        return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+    };
+    if ((trimmed(code) == "0" && trimmed(name) == "SECTION")
+        || (trimmed(code) == "999" && head.find("SECTION") != std::string::npos))
+        return Companion::dxf;
+    return Companion::none;
+}
 
 TemplateDesign read_template(const std::string& text, std::string& why)
 {
     TemplateDesign d;
     std::istringstream in(text);
     std::string line;
-    if (!std::getline(in, line) || !starts_with(line, template_line::header)) {
+    // A template carried through a system with CR LF line ends reads as
+    // the same template: the description guard counts on exact lines.
+    auto next_line = [&in, &line] {
+        if (!std::getline(in, line))
+            return false;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return true;
+    };
+    if (!next_line() || !starts_with(line, template_line::header)) {
         why = "not a template written by quelmir";
         return d;
     }
-    TemplateHorn kind = TemplateHorn::none;
+    HornShape shape = HornShape::none;
     bool dish = false;
-    Reading axial, H_ap, E_ap, H_wg, E_wg, guide, mouth;
+    Reading axial, H_ap, E_ap, H_wg, E_wg, guide, mouth, phasing;
+    bool freq_out_of_range = false;
     // The user's description stands on the line after " " and "%": it is
     // the user's words, never data.
     std::string before_last, last;
-    while (std::getline(in, line)) {
+    while (next_line()) {
         bool description = before_last == " " && last == "%";
         before_last = last;
         last = line;
@@ -97,12 +166,12 @@ TemplateDesign read_template(const std::string& text, std::string& why)
             continue;
         if (starts_with(line, template_line::dish_title) && line.find(template_line::dish_title_end) != std::string::npos)
             dish = true;
-        if (kind == TemplateHorn::none && starts_with(line, template_line::title)
-            && frequency_in(line, template_line::horn_title, d.freq)) {
+        if (shape == HornShape::none && starts_with(line, template_line::title)
+            && frequency_in(line, template_line::horn_title, d.freq, freq_out_of_range)) {
             if (line.find(template_line::pyramidal_title) != std::string::npos)
-                kind = TemplateHorn::pyramidal;
+                shape = HornShape::pyramidal;
             else if (line.find(template_line::conical_title) != std::string::npos)
-                kind = TemplateHorn::conical;
+                shape = HornShape::conical;
         }
         length_after(line, template_line::horn_axial_length, axial);
         length_after(line, template_line::cone_axial_length, axial);
@@ -118,12 +187,17 @@ TemplateDesign read_template(const std::string& text, std::string& why)
         number_after(line, template_line::H_phase_center, d.H_phase_center);
         length_after(line, template_line::guide_diameter, guide);
         length_after(line, template_line::mouth_diameter, mouth);
+        length_after(line, template_line::phasing_section, phasing);
     }
     if (dish) {
         why = "a dish template: give a horn or cone template";
         return d;
     }
-    if (kind == TemplateHorn::none) {
+    if (shape == HornShape::none && freq_out_of_range) {
+        why = "the title line holds a frequency out of range";
+        return d;
+    }
+    if (shape == HornShape::none) {
         why = "not a horn or cone template written by quelmir (no title line with the frequency)";
         return d;
     }
@@ -137,17 +211,21 @@ TemplateDesign read_template(const std::string& text, std::string& why)
     const Need conical_needs[] = {{&guide, "circular waveguide diameter"},
                                   {&mouth, "aperture diameter"},
                                   {&axial, "axial length"}};
-    bool pyramidal = kind == TemplateHorn::pyramidal;
+    bool pyramidal = shape == HornShape::pyramidal;
     const Need* begin = pyramidal ? std::begin(pyramidal_needs) : std::begin(conical_needs);
     const Need* end = pyramidal ? std::end(pyramidal_needs) : std::end(conical_needs);
     for (const Need* n = begin; n != end; ++n) {
+        if (!n->r->found && n->r->out_of_range) {
+            why = std::string("the ") + n->line + " line holds a number out of range";
+            return d;
+        }
         if (!n->r->found) {
             why = std::string("an incomplete template: no ") + n->line + " line";
             return d;
         }
         d.inches = d.inches || n->r->inches;
     }
-    d.kind = kind;
+    d.shape = shape;
     d.axial_length = axial.mm;
     d.H_aperture = H_ap.mm;
     d.E_aperture = E_ap.mm;
@@ -155,5 +233,9 @@ TemplateDesign read_template(const std::string& text, std::string& why)
     d.E_wg = E_wg.mm;
     d.guide_dia = guide.mm;
     d.mouth_dia = mouth.mm;
+    if (!pyramidal && phasing.found) {
+        d.phasing_section = phasing.mm;
+        d.inches = d.inches || phasing.inches;
+    }
     return d;
 }

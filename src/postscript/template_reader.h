@@ -1,26 +1,44 @@
 // Reads back the horn that a pyramidal horn template (H, E, F) or a conical
 // flare template (C, G, W) describes, from the comment lines the program
-// wrote into it: frequency, waveguide, mouth and axial length, in mm or in
-// inches as each line says. Returns lengths in mm. No console.
+// wrote into it: frequency, waveguide, mouth and axial length (and for W
+// the straight output section), in mm or in inches as each line says.
+// Returns lengths in mm. Lines may end in LF or CR LF. No console.
 #pragma once
 
 #include <cmath>
 #include <string>
 
-enum class TemplateHorn { none, pyramidal, conical };
+enum class HornShape { none, pyramidal, conical };
 
 struct TemplateDesign {
-    TemplateHorn kind = TemplateHorn::none;
+    HornShape shape = HornShape::none;
     bool inches = false;  // the template's lengths were written in inches
     double freq = 0;      // MHz
     double H_wg = 0, E_wg = 0, H_aperture = 0, E_aperture = 0;  // pyramidal, mm
     double guide_dia = 0, mouth_dia = 0;                         // conical, mm
     double axial_length = 0;                                     // mm
+    // W: the straight section of the mouth's diameter after the cone, mm;
+    // 0 when the template has none (C, G, and W templates of before).
+    double phasing_section = 0;
     // The phase centres the menu wrote into a pyramidal horn template, in
     // wavelengths; NaN when the lines are missing.
     double E_phase_center = NAN, H_phase_center = NAN;
 };
 
-// The design, or kind none with `why` set to one line saying what is wrong
-// (not a template of this program, a dish template, a missing line).
+// The design, or shape none with `why` set to one line saying what is wrong
+// (not a template of this program, a dish template, a missing line, a
+// number out of the range of doubles or nearer 0 than the least normal one).
 TemplateDesign read_template(const std::string& text, std::string& why);
+
+// The files the program writes beside a template or from it, told apart
+// by their first bytes: the sheets that print a large template, a PDF, an
+// SVG or DXF drawing, and the pattern command's own plot.
+enum class Companion { none, tiles, pdf, svg, dxf, plot };
+Companion companion_kind(const std::string& text);
+
+// A number as the pattern command takes it from its options and from
+// template lines alike: strtod's from `start`, `end` past it. False when
+// there is none, or when it overflows or comes out nearer 0 than the least
+// normal double (2.2e-308), where strtod reports ERANGE; 0 itself is a
+// number.
+bool in_range_number(const char* start, char*& end, double& value);

@@ -12,9 +12,9 @@
 
 namespace {
 
-PyramidalHorn aperture_of(const Horn& h)
+PyramidDimensions aperture_of(const Horn& h)
 {
-    return PyramidalHorn{h.wavelength, h.H_wg, h.E_wg, h.H_aperture, h.E_aperture, h.axial_length};
+    return PyramidDimensions{h.wavelength, h.H_wg, h.E_wg, h.H_aperture, h.E_aperture, h.axial_length};
 }
 
 double directivity_dBi(const Aperture& a, double wavelength)
@@ -34,7 +34,7 @@ TEST(Directivity, WorkedHornAgreesWithTheMenusCorrectedGain)
     Horn h = wr90_20dB_horn();
     double menu = menu_gain(h);
     EXPECT_NEAR(menu, 20.02, 0.01);
-    EXPECT_NEAR(directivity_dBi(PyramidalAperture(aperture_of(h)), h.wavelength), menu, 0.3);
+    EXPECT_NEAR(directivity_dBi(PyramidAperture(aperture_of(h)), h.wavelength), menu, 0.3);
 }
 
 // Balanis, Antenna Theory, Example 13.6: the optimum pyramidal horn of
@@ -81,7 +81,7 @@ TEST(Directivity, BalanisExample13_6AgreesWithTheMenusCorrectedGain)
     h.axial_length = pe * wavelength;
     double menu = menu_gain(h);
     EXPECT_NEAR(menu, 22.6, 0.3);
-    double d = directivity_dBi(PyramidalAperture(aperture_of(h)), wavelength);
+    double d = directivity_dBi(PyramidAperture(aperture_of(h)), wavelength);
     EXPECT_NEAR(d, menu, 0.3);
     EXPECT_NEAR(d, 22.6, 0.3);
 }
@@ -92,12 +92,12 @@ TEST(Directivity, BalanisExample13_6AgreesWithTheMenusCorrectedGain)
 TEST(Directivity, LargeUniformPhaseMouthsReachTheirApertureEfficiency)
 {
     double wavelength = 10;
-    PyramidalHorn rect{wavelength, 120, 90, 120, 90, 100};
+    PyramidDimensions rect{wavelength, 120, 90, 120, 90, 100};
     double ideal = 4 * M_PI * 120 * 90 / (wavelength * wavelength) * 8 / (M_PI * M_PI);
-    EXPECT_NEAR(directivity_dBi(PyramidalAperture(rect), wavelength), 10 * std::log10(ideal), 0.05);
-    ConicalHorn circle{wavelength, 120, 120, 100, false};
+    EXPECT_NEAR(directivity_dBi(PyramidAperture(rect), wavelength), 10 * std::log10(ideal), 0.05);
+    ConeDimensions circle{wavelength, 120, 120, 100, false};
     double te11 = 0.837 * std::pow(M_PI * 120 / wavelength, 2);
-    EXPECT_NEAR(directivity_dBi(ConicalAperture(circle), wavelength), 10 * std::log10(te11), 0.05);
+    EXPECT_NEAR(directivity_dBi(ConeAperture(circle), wavelength), 10 * std::log10(te11), 0.05);
 }
 
 // Half-power widths of large uniform-phase mouths: 0.886 lambda / B for
@@ -105,8 +105,8 @@ TEST(Directivity, LargeUniformPhaseMouthsReachTheirApertureEfficiency)
 TEST(Beamwidth, LargeMouthsHaveTheLineSourceWidths)
 {
     double wavelength = 10;
-    PyramidalHorn h{wavelength, 200, 150, 200, 150, 100};
-    FeedAnalysis a = analyse_feed(PyramidalAperture(h), wavelength);
+    PyramidDimensions h{wavelength, 200, 150, 200, 150, 100};
+    FeedAnalysis a = analyse_feed(PyramidAperture(h), wavelength);
     EXPECT_NEAR(a.E.bw3, 0.886 * wavelength / 150, 0.01 * a.E.bw3);
     EXPECT_NEAR(a.H.bw3, 1.189 * wavelength / 200, 0.01 * a.H.bw3);
     // -10 dB: where sinc^2 falls to 0.1 (u = 2.319, width 2 u lambda / (pi B)).
@@ -119,16 +119,16 @@ TEST(Beamwidth, LargeMouthsHaveTheLineSourceWidths)
 TEST(PhaseCentre, NearTheAxisItIsTheParaxialFormulaAboutTheApex)
 {
     Horn h = wr90_20dB_horn();
-    PyramidalHorn p = aperture_of(h);
-    FeedPattern f = sample_pattern(PyramidalAperture(p), h.wavelength);
+    PyramidDimensions p = aperture_of(h);
+    FeedPattern f = sample_pattern(PyramidAperture(p), h.wavelength);
     double range = 1.5 * M_PI / 180;
     double rho_E = apex_distance(h.E_wg, h.E_aperture, h.axial_length) / h.wavelength;
     double rho_H = apex_distance(h.H_wg, h.H_aperture, h.axial_length) / h.wavelength;
     double lo, hi;
     double E = E_Phase_Center(h.E_aperture / h.wavelength, std::sqrt(rho_E / 2), rho_E, lo, hi);
     double H = H_Phase_Center(h.H_aperture / h.wavelength, std::sqrt(rho_H / 2), rho_H, lo, hi);
-    EXPECT_NEAR(-phase_centre(f.E, f.step(), range, h.wavelength) / h.wavelength, E, 0.03);
-    EXPECT_NEAR(-phase_centre(f.H, f.step(), range, h.wavelength) / h.wavelength, H, 0.03);
+    EXPECT_NEAR(phase_centre(f.E, f.step(), range, h.wavelength) / h.wavelength, E, 0.03);
+    EXPECT_NEAR(phase_centre(f.H, f.step(), range, h.wavelength) / h.wavelength, H, 0.03);
 }
 
 // A source moved along the axis moves its phase centre by as much; a flat
@@ -155,15 +155,16 @@ private:
 TEST(PhaseCentre, FollowsTheSourceAlongTheAxis)
 {
     double wavelength = 28.9;
-    ConicalHorn flat{wavelength, 60, 60, 10, false};
-    ConicalAperture mouth(flat);
+    ConeDimensions flat{wavelength, 60, 60, 10, false};
+    ConeAperture mouth(flat);
     FeedAnalysis still = analyse_feed(mouth, wavelength);
-    EXPECT_NEAR(still.E.phase_centre, 0, 1e-9);
-    EXPECT_NEAR(still.H.phase_centre, 0, 1e-9);
+    EXPECT_NEAR(still.E.phase_centre_mm, 0, 1e-9);
+    EXPECT_NEAR(still.H.phase_centre_mm, 0, 1e-9);
     FeedAnalysis moved = analyse_feed(Moved(mouth, -37.0, wavelength), wavelength);
-    EXPECT_NEAR(moved.E.phase_centre, 37.0 / wavelength, 1e-6);
-    EXPECT_NEAR(moved.H.phase_centre, 37.0 / wavelength, 1e-6);
-    EXPECT_NEAR(moved.focus_mm, -37.0, 1e-6);
+    // Every phase centre is mm behind the mouth.
+    EXPECT_NEAR(moved.E.phase_centre_mm, 37.0, 1e-6);
+    EXPECT_NEAR(moved.H.phase_centre_mm, 37.0, 1e-6);
+    EXPECT_NEAR(moved.focus_mm, 37.0, 1e-6);
 }
 
 }  // namespace

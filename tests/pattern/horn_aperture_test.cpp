@@ -16,15 +16,15 @@ namespace {
 const double wavelength_10368 = 299792456.0 / (10368 * 1000.0);
 
 // The optimum 20 dB horn on WR-90 at 10368 MHz, mm.
-PyramidalHorn horn_20dB()
+PyramidDimensions horn_20dB()
 {
-    return PyramidalHorn{wavelength_10368, 22.86, 10.16, 135.17839520313333, 100.13321552694133, 150.35886516388183};
+    return PyramidDimensions{wavelength_10368, 22.86, 10.16, 135.17839520313333, 100.13321552694133, 150.35886516388183};
 }
 
 // F_y by Simpson's rule over the mouth in x and y together, n x n
 // intervals, from the field's definition: cos(pi x / A) across the
 // H-plane and the phase about each flare's apex.
-Complex direct_pyramidal(const PyramidalHorn& h, double theta, double phi, int n)
+Complex direct_pyramidal(const PyramidDimensions& h, double theta, double phi, int n)
 {
     double k = 2 * M_PI / h.wavelength;
     double rho_H = h.axial_length * h.H_aperture / (h.H_aperture - h.H_wg);
@@ -44,10 +44,10 @@ Complex direct_pyramidal(const PyramidalHorn& h, double theta, double phi, int n
     return sum * (dx / 3) * (dy / 3);
 }
 
-TEST(PyramidalAperture, ClosedFormAgreesWithNumericalIntegration)
+TEST(PyramidAperture, ClosedFormAgreesWithNumericalIntegration)
 {
-    PyramidalHorn h = horn_20dB();
-    PyramidalAperture a(h);
+    PyramidDimensions h = horn_20dB();
+    PyramidAperture a(h);
     double on_axis = std::abs(a.Fy(0, 0));
     double k = 2 * M_PI / h.wavelength;
     struct Case {
@@ -64,10 +64,10 @@ TEST(PyramidalAperture, ClosedFormAgreesWithNumericalIntegration)
 // With no flare the mouth is the guide's own: the closed forms of the
 // cosine and uniform distributions (Balanis eq. 12-37 and its cosine
 // companion) without any Fresnel integral.
-TEST(PyramidalAperture, OpenGuideIsTheUniformPhaseAperture)
+TEST(PyramidAperture, OpenGuideIsTheUniformPhaseAperture)
 {
-    PyramidalHorn h{wavelength_10368, 22.86, 10.16, 22.86, 10.16, 40};
-    PyramidalAperture a(h);
+    PyramidDimensions h{wavelength_10368, 22.86, 10.16, 22.86, 10.16, 40};
+    PyramidAperture a(h);
     double A = h.H_aperture, B = h.E_aperture;
     for (double u : {0.0, 0.03, 0.1, 0.2}) {
         double X = u * A / 2, Y = u * B / 2;
@@ -80,11 +80,13 @@ TEST(PyramidalAperture, OpenGuideIsTheUniformPhaseAperture)
 
 // TE11 (and TM11) mouth fields written out in polar form, summed over a
 // polar grid: E = (J1(kc r)/r sin phi) r^ + kc J1'(kc r) cos phi phi^ for
-// TE11 and kc' J1'(kc' r) sin phi r^ + J1(kc' r)/r cos phi phi^ for TM11.
-Radiation direct_conical(const ConicalHorn& h, double alpha, double theta, double phi)
+// TE11 and kc' J1'(kc' r) sin phi r^ + J1(kc' r)/r cos phi phi^ for TM11,
+// alpha TM11's amplitude and phase. At the end of a straight section the
+// mouth's phase is flat.
+Radiation direct_conical(const ConeDimensions& h, Complex alpha, double theta, double phi)
 {
     double a = h.mouth_dia / 2, k = 2 * M_PI / h.wavelength;
-    double R = h.axial_length * h.mouth_dia / (h.mouth_dia - h.guide_dia);
+    double R = h.straight_length > 0 ? INFINITY : h.axial_length * h.mouth_dia / (h.mouth_dia - h.guide_dia);
     double kte = chi_TE11 / a, ktm = chi_TM11 / a;
     auto dJ1 = [](double x) { return std::cyl_bessel_j(0.0, x) - std::cyl_bessel_j(1.0, x) / x; };
     auto J1r = [](double kc, double r) { return std::cyl_bessel_j(1.0, kc * r) / r; };
@@ -94,12 +96,12 @@ Radiation direct_conical(const ConicalHorn& h, double alpha, double theta, doubl
         double r = (i + 0.5) * a / nr;
         // Radial parts of the field on this ring: E_r = radial sin(phi),
         // E_phi = azimuthal cos(phi).
-        double radial = J1r(kte, r) + alpha * ktm * dJ1(ktm * r);
-        double azimuthal = kte * dJ1(kte * r) + alpha * J1r(ktm, r);
+        Complex radial = J1r(kte, r) + alpha * ktm * dJ1(ktm * r);
+        Complex azimuthal = kte * dJ1(kte * r) + alpha * J1r(ktm, r);
         for (int j = 0; j < np; ++j) {
             double p = (j + 0.5) * 2 * M_PI / np;
-            double Er = radial * std::sin(p), Ep = azimuthal * std::cos(p);
-            double Ex = Er * std::cos(p) - Ep * std::sin(p), Ey = Er * std::sin(p) + Ep * std::cos(p);
+            Complex Er = radial * std::sin(p), Ep = azimuthal * std::cos(p);
+            Complex Ex = Er * std::cos(p) - Ep * std::sin(p), Ey = Er * std::sin(p) + Ep * std::cos(p);
             Complex w = std::polar(r, -k * r * r / (2 * R) + k * std::sin(theta) * r * std::cos(phi - p));
             sum.x += Ex * w;
             sum.y += Ey * w;
@@ -109,12 +111,19 @@ Radiation direct_conical(const ConicalHorn& h, double alpha, double theta, doubl
     return Radiation{sum.x * cell, sum.y * cell};
 }
 
-TEST(ConicalAperture, BesselReductionAgreesWithATwoDimensionalSum)
+TEST(ConeAperture, BesselReductionAgreesWithATwoDimensionalSum)
 {
     double wavelength = 30;
-    for (bool dual : {false, true}) {
-        ConicalHorn h{wavelength, 20, 100, 150, dual};
-        ConicalAperture c(h);
+    // The last: a straight section 37 mm long after the cone, which
+    // leaves TM11 out of phase at its flat mouth.
+    for (int kind : {0, 1, 2}) {
+        bool dual = kind > 0;
+        ConeDimensions h{wavelength, 20, 100, 150, dual, kind == 2 ? 37.0 : 0.0};
+        ConeAperture c(h);
+        if (kind == 2) {
+            EXPECT_GT(std::fabs(c.tm11_phase()), 0.3);
+        }
+        Complex alpha = std::polar(c.tm11_amplitude(), c.tm11_phase());
         std::vector<double> phis = {0, 0.3, M_PI / 4, M_PI / 2};
         std::vector<Radiation> F, axis;
         c.radiation(0, {0}, axis);
@@ -123,7 +132,7 @@ TEST(ConicalAperture, BesselReductionAgreesWithATwoDimensionalSum)
             double t = theta_deg * M_PI / 180;
             c.radiation(std::sin(t), phis, F);
             for (std::size_t j = 0; j < phis.size(); ++j) {
-                Radiation d = direct_conical(h, c.tm11_amplitude(), t, phis[j]);
+                Radiation d = direct_conical(h, alpha, t, phis[j]);
                 EXPECT_LT(std::abs(F[j].y - d.y), 2e-4 * scale) << dual << " " << theta_deg << " " << phis[j];
                 EXPECT_LT(std::abs(F[j].x - d.x), 2e-4 * scale) << dual << " " << theta_deg << " " << phis[j];
             }
@@ -131,10 +140,48 @@ TEST(ConicalAperture, BesselReductionAgreesWithATwoDimensionalSum)
     }
 }
 
-TEST(ConicalAperture, QuadratureHasConverged)
+// Each mode's power is |E|^2 over the mouth divided by its wave impedance,
+// eta k / beta for TE11 and eta beta / k for TM11: summed here on a polar
+// grid from the fields written out as above.
+TEST(ConeAperture, Tm11PowerShareWeighsEachModeByItsWaveImpedance)
 {
-    ConicalHorn h{wavelength_10368, 20, 300, 200, true};
-    ConicalAperture chosen(h), many(h, 600);
+    ConeDimensions h{wavelength_10368, 22, 40.8, 15.2, true, 53.3};
+    ConeAperture c(h);
+    double a = h.mouth_dia / 2, k = 2 * M_PI / h.wavelength;
+    double kte = chi_TE11 / a, ktm = chi_TM11 / a;
+    auto dJ1 = [](double x) { return std::cyl_bessel_j(0.0, x) - std::cyl_bessel_j(1.0, x) / x; };
+    double te = 0, tm = 0;
+    const int nr = 400;
+    for (int i = 0; i < nr; ++i) {
+        double r = (i + 0.5) * a / nr;
+        // Over phi, sin^2 and cos^2 each give pi.
+        double te_r = std::cyl_bessel_j(1.0, kte * r) / r, te_p = kte * dJ1(kte * r);
+        double tm_r = ktm * dJ1(ktm * r), tm_p = std::cyl_bessel_j(1.0, ktm * r) / r;
+        te += M_PI * (te_r * te_r + te_p * te_p) * r;
+        tm += M_PI * (tm_r * tm_r + tm_p * tm_p) * r;
+    }
+    double beta_te = std::sqrt(k * k - kte * kte), beta_tm = std::sqrt(k * k - ktm * ktm);
+    double p_te = te * beta_te / k;
+    double p_tm = std::norm(c.tm11_amplitude()) * tm * k / beta_tm;
+    EXPECT_NEAR(c.tm11_power_share(), p_tm / (p_te + p_tm), 1e-4);
+    // Near its cutoff TM11 carries more than its share of |E|^2.
+    EXPECT_GT(c.tm11_power_share(), 1.5 * (std::norm(c.tm11_amplitude()) * tm) / (te + std::norm(c.tm11_amplitude()) * tm));
+}
+
+// A cone far shorter than its mouth once asked for nodes by the trillion.
+TEST(ConeAperture, QuadratureIsCappedForAnyFlare)
+{
+    ConeDimensions h{wavelength_10368, 22, 40, 1e-12, false};
+    ConeAperture c(h);
+    Complex e, hh;
+    c.planes(0.5, e, hh);
+    EXPECT_TRUE(std::isfinite(std::abs(e)) && std::isfinite(std::abs(hh)));
+}
+
+TEST(ConeAperture, QuadratureHasConverged)
+{
+    ConeDimensions h{wavelength_10368, 20, 300, 200, true};
+    ConeAperture chosen(h), many(h, 600);
     Complex e0, h0;
     chosen.planes(0, e0, h0);
     for (double s : {0.05, 0.3, 0.7, 1.0}) {
@@ -147,7 +194,7 @@ TEST(ConicalAperture, QuadratureHasConverged)
 }
 
 // The dual-mode feed's point: E- and H-plane patterns alike down to -15 dB.
-TEST(ConicalAperture, DualModeBeamsAgreeWithin1dBTo15dBDown)
+TEST(ConeAperture, DualModeBeamsAgreeWithin1dBTo15dBDown)
 {
     struct Case {
         double wavelength, guide, mouth, length;
@@ -155,7 +202,7 @@ TEST(ConicalAperture, DualModeBeamsAgreeWithin1dBTo15dBDown)
     // A W2IMU mouth at 10 GHz (23 to 40 mm over 12.8 mm), a wider one with a
     // longer flare, and a 3-wavelength mouth at 10368 MHz.
     for (Case c : {Case{29.979, 23, 40, 12.8}, Case{28.915, 20, 60, 80}, Case{28.915, 22, 87, 200}}) {
-        FeedPattern p = sample_pattern(ConicalAperture(ConicalHorn{c.wavelength, c.guide, c.mouth, c.length, true}),
+        FeedPattern p = sample_pattern(ConeAperture(ConeDimensions{c.wavelength, c.guide, c.mouth, c.length, true}),
                                        c.wavelength);
         double peak = peak_power(p);
         std::vector<double> E = cut_dB(p.E, peak), H = cut_dB(p.H, peak);
@@ -164,7 +211,7 @@ TEST(ConicalAperture, DualModeBeamsAgreeWithin1dBTo15dBDown)
             EXPECT_NEAR(E[i], H[i], 1.0) << c.mouth << " mm at " << p.theta(i) * 180 / M_PI << " degrees";
         EXPECT_GT(compared, 40);
         // TE11 alone beams narrower in the E-plane.
-        FeedPattern te = sample_pattern(ConicalAperture(ConicalHorn{c.wavelength, c.guide, c.mouth, c.length, false}),
+        FeedPattern te = sample_pattern(ConeAperture(ConeDimensions{c.wavelength, c.guide, c.mouth, c.length, false}),
                                         c.wavelength);
         double te_peak = peak_power(te);
         EXPECT_LT(half_width(cut_dB(te.E, te_peak), te.step(), 10), half_width(cut_dB(te.H, te_peak), te.step(), 10) - 0.05);

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -84,7 +86,7 @@ TEST_F(PatternCommand, ReadsTheTemplatesOfEveryHornTaskInBothUnits)
         TemplateDesign t;
         std::string why;
         t = read_template(read_file(path(w.file)), why);
-        ASSERT_EQ(t.kind, w.conical ? TemplateHorn::conical : TemplateHorn::pyramidal) << w.file << ": " << why;
+        ASSERT_EQ(t.shape, w.conical ? HornShape::conical : HornShape::pyramidal) << w.file << ": " << why;
         EXPECT_EQ(t.inches, w.inches) << w.file;
         EXPECT_NEAR(w.conical ? t.mouth_dia : t.H_aperture, w.mouth_mm, 0.06) << w.file;
 
@@ -129,20 +131,33 @@ TEST_F(PatternCommand, OptionsGiveTheSameHornAsItsTemplate)
     ASSERT_EQ(in.status, 0) << in.err;
     EXPECT_EQ(mm.out, file.out);
     for (const char* label : {"Directivity = ", "E-plane phase centre is ", "Spillover efficiency = ",
-                              "diameter = ", "Best f/D for this feed (0.25 to 1.2) = "})
+                              "diameter = ", "Best f/D for this feed (0.25 to 3) = "})
         EXPECT_NEAR(figure_after(in.out, label), figure_after(mm.out, label), 0.011 * std::fabs(figure_after(mm.out, label)))
             << label;
     EXPECT_NE(in.out.find("Gain of a dish of 23.62  inches  diameter = "), std::string::npos) << in.out;
     EXPECT_NE(mm.out.find("Gain of a dish of 600  mm.   diameter = "), std::string::npos) << mm.out;
-    // An inch template is shown in inches, but a typed option is in mm
-    // unless --inches says otherwise.
-    ProgramRun inch_file = pattern("h_in.PS --fd 0.45 --diameter 600");
-    ASSERT_EQ(inch_file.status, 0) << inch_file.err;
-    EXPECT_NE(inch_file.out.find("Gain of a dish of 23.62  inches  diameter = "), std::string::npos) << inch_file.out;
-    EXPECT_NEAR(figure_after(inch_file.out, "diameter = "), figure_after(mm.out, "diameter = "), 0.1);
+    // An inch template is shown in inches, and a typed length is in the
+    // units shown unless --mm says otherwise.
+    for (const char* args : {"h_in.PS --fd 0.45 --diameter 23.622", "h_in.PS --fd 0.45 --mm --diameter 600"}) {
+        ProgramRun inch_file = pattern(args);
+        ASSERT_EQ(inch_file.status, 0) << inch_file.err;
+        EXPECT_NE(inch_file.out.find("Gain of a dish of 23.62  inches  diameter = "), std::string::npos)
+            << args << "\n" << inch_file.out;
+        EXPECT_NEAR(figure_after(inch_file.out, "diameter = "), figure_after(mm.out, "diameter = "), 0.1) << args;
+    }
     // The menu's phase centres stand beside the far-field ones.
     EXPECT_NE(mm.out.find("(menu: 4.08)"), std::string::npos) << mm.out;
     EXPECT_NE(mm.out.find("(menu: 3.01)"), std::string::npos) << mm.out;
+    // In a long horn the menu's formula loses the small phase error in
+    // its rounding (it gave -52 wavelengths for this one), as its own
+    // bounds show.
+    ProgramRun long_horn = pattern("--freq 10000 --guide-h 22.86 --guide-e 10.16 --mouth-h 135 --mouth-e 100 "
+                                   "--length 10000");
+    ASSERT_EQ(long_horn.status, 0) << long_horn.err;
+    EXPECT_NE(long_horn.out.find("H-plane phase centre is 0.0844 wavelengths inside horn mouth (menu: -52, beyond its "
+                                 "formula's accuracy)"),
+              std::string::npos)
+        << long_horn.out;
 }
 
 TEST_F(PatternCommand, TableHasAnAngleAndThreeLevelsADegree)
@@ -183,7 +198,7 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
     const Case cases[] = {
         {"", 2, "no horn"},
         {"missing.PS", 1, "cannot read missing.PS"},
-        {".", 1, "not a template"},
+        {".", 1, ". is a directory"},
         {"notes.txt", 1, "not a template"},
         {"short.PS", 1, "an incomplete template"},
         {"h_mm.PS h_in.PS", 2, "one template file at a time"},
@@ -217,7 +232,42 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
         {"--freq 10000 --guide-dia 23 --mouth-dia 30 --length 10 --dual-mode", 1, "too small to carry TM11"},
         {"--freq 10000 --guide-dia 20 --mouth-dia 2000 --length 150", 1, "more than 50 wavelengths"},
         {"dish.PS", 1, "a dish template"},
+        {"tiny.PS", 1, "the flare opens too fast for its length"},
+        {"/dev/zero", 1, "/dev/zero is larger than any template"},
+        {"digits.PS", 1, "the axial length line holds a number out of range"},
+        // Tiny and huge cones once ran for minutes or aborted.
+        {"--freq 10000 --guide-dia 22 --mouth-dia 40 --length 1e-4", 1, "opens too fast"},
+        {"--freq 10000 --guide-dia 22 --mouth-dia 40 --length 1e-12", 1, "opens too fast"},
+        {"--freq 10000 --guide-dia 22 --mouth-dia 40 --length 1e12", 1, "more than 10,000 wavelengths long"},
+        {"--freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 135 --mouth-e 100 --length 1e-3", 1,
+         "opens too fast"},
+        {"--freq 10000 --guide-dia 22 --mouth-dia 40 --length 10 --straight -1", 1, "straight section must be"},
+        {"--freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 135 --mouth-e 100 --length 150 --straight 50", 2,
+         "--straight is for conical horns"},
+        {"--help h_mm.PS", 2, "--help goes alone"},
+        {"h_mm.PS -h", 2, "-h goes alone"},
+        {"h_mm.PS --inches --mm", 2, "--inches or --mm, not both"},
+        // Options and template lines keep one rule for numbers nearer 0
+        // than the least normal double.
+        {"h_mm.PS --fd 1e-308", 2, "out of range"},
+        {"subnormal.PS", 1, "the axial length line holds a number out of range"},
+        {"overflow.PS", 1, "the title line holds a frequency out of range"},
     };
+    // The menu writes a cone too short to compute.
+    ProgramRun tiny = run_quelmir("", folder_->path, "\nc\n10000\n22 40\nL 0.0001\ny\ntiny\ntiny.PS\nc\nq\n");
+    ASSERT_EQ(tiny.status, 0);
+    std::string cone = read_file(path("c_mm.PS"));
+    const std::string axial = "% Axial length = 150";
+    ASSERT_NE(cone.find(axial), std::string::npos);
+    std::string digits = cone, subnormal = cone;
+    digits.replace(digits.find(axial), axial.size(), "% Axial length = 0." + std::string(5000000, '0') + "150");
+    subnormal.replace(subnormal.find(axial), axial.size(), "% Axial length = 1e-320");
+    std::ofstream(path("digits.PS")) << digits;
+    std::ofstream(path("subnormal.PS")) << subnormal;
+    std::string overflow = cone;
+    ASSERT_NE(overflow.find(" horn for 10000 MHz"), std::string::npos);
+    overflow.replace(overflow.find(" horn for 10000 MHz"), 19, " horn for 1" + std::string(400, '0') + " MHz");
+    std::ofstream(path("overflow.PS")) << overflow;
     std::string why;
     ProgramRun dish = run_quelmir("", folder_->path, "\nd\n10368\n300\ny\n0.4\ny\nDish\ndish.PS\nc\nq\n");
     ASSERT_EQ(dish.status, 0);
@@ -235,7 +285,7 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
     ProgramRun onto_itself = pattern("h_mm.PS -o ./h_mm.PS");
     EXPECT_EQ(onto_itself.status, 2);
     EXPECT_NE(onto_itself.err.find("would replace the template it reads"), std::string::npos) << onto_itself.err;
-    EXPECT_EQ(read_template(read_file(path("h_mm.PS")), why).kind, TemplateHorn::pyramidal);
+    EXPECT_EQ(read_template(read_file(path("h_mm.PS")), why).shape, HornShape::pyramidal);
     ProgramRun unwritable = pattern(std::string(pyramid) + " -o no/such/folder/plot.ps");
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.out, "");
@@ -243,9 +293,21 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
 }
 
 // Odd but legal horns: a flare that hardly opens, a very long one, a dish
-// of very small or very large f/D. Figures or a refusal, never nan or inf.
+// of very small or very large f/D, the largest mouths at their bounds.
+// Figures or a refusal, never nan or inf, and soon.
 TEST_F(PatternCommand, OddHornsGiveNoNanOrInf)
 {
+    for (const char* args :
+         {"--freq 10000 --guide-dia 20 --mouth-dia 1498 --length 3700 --dual-mode --fd 0.4",
+          "--freq 10000 --guide-dia 20 --mouth-dia 1498 --length 140000 --straight 140000 --fd 3",
+          "--freq 10000 --guide-h 22.86 --guide-e 10.16 --mouth-h 1200 --mouth-e 890 --length 1800 --fd 0.4",
+          "--freq 10000 --guide-dia 22 --mouth-dia 40 --length 0.5"}) {
+        auto start = std::chrono::steady_clock::now();
+        ProgramRun r = pattern(std::string(args) + " -o odd.ps");
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+        EXPECT_LT(seconds, 5) << args;
+    }
     for (const char* args :
          {"--freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 22.8600001 --mouth-e 10.16 --length 1e300 --fd 0.4",
           "--freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 600 --mouth-e 10.16 --length 1 --fd 0.4",
@@ -289,6 +351,124 @@ TEST_F(PatternCommand, PlotRendersOnOneSheetAndConverts)
     CommandResult to_svg = run_command("pdftocairo -svg " + shell_quoted(pdf) + " " + shell_quoted(svg) + " 2>&1");
     EXPECT_EQ(to_svg.status, 0) << to_svg.output;
     EXPECT_NE(read_file(svg).find("<svg"), std::string::npos);
+}
+
+
+// A file written beside a template names the template to read instead.
+TEST_F(PatternCommand, CompanionFilesNameTheTemplateToRead)
+{
+    ProgramRun cone = run_quelmir("", folder_->path, "\ng 5760\n25 38\ny\nG 25\ncone25.PS\nc\nq\n");
+    ASSERT_EQ(cone.status, 0);
+    std::ofstream(path("h_mm.pdf")) << "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+    std::ofstream(path("w_mm-2.svg")) << "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
+    std::ofstream(path("lone.dxf")) << "  0\r\nSECTION\r\n  2\r\nHEADER\r\n";
+    ASSERT_EQ(pattern("h_mm.PS -o plot.ps").status, 0);
+    struct Case {
+        const char* file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"cone25-tiles.PS", "cone25-tiles.PS holds the sheets that print a template: give the template, cone25.PS"},
+        {"h_mm.pdf", "h_mm.pdf is a PDF written beside a template: give the template, h_mm.PS"},
+        {"w_mm-2.svg", "w_mm-2.svg is an SVG drawing written beside a template: give the template, w_mm.PS"},
+        {"lone.dxf", "lone.dxf is a DXF drawing written beside a template: give the template (lone.PS)"},
+        {"plot.ps", "plot.ps is a plot of this command: give the template the horn came from"},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = pattern(c.file);
+        EXPECT_EQ(r.status, 1) << c.file;
+        EXPECT_EQ(r.err, std::string("quelmir pattern: ") + c.says + "\n") << c.file;
+    }
+}
+
+// A C template whose description reads like its axial length line: with
+// CR LF line ends the guard once failed and the description was read.
+TEST_F(PatternCommand, CrLfLineEndsReadAsLf)
+{
+    std::string lf = read_file(path("c_mm.PS")), crlf;
+    for (char ch : lf)
+        crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    std::string why;
+    TemplateDesign a = read_template(lf, why), b = read_template(crlf, why);
+    ASSERT_EQ(b.shape, HornShape::conical) << why;
+    EXPECT_EQ(b.mouth_dia, a.mouth_dia);
+    EXPECT_EQ(b.guide_dia, a.guide_dia);
+    EXPECT_EQ(b.axial_length, a.axial_length);
+    EXPECT_NEAR(b.mouth_dia, 100, 0.06);
+}
+
+// The W feed as built: the cone, then the straight output section, the
+// mouth at its end. A full-wave model of this design gives 11.6 dBi, -10
+// dB beams of 94.7 and 90.2 degrees, the phase centre within 0.1
+// wavelength of the mouth and the best f/D near 0.6 at 77 %; aperture
+// theory radiates less to the sides.
+TEST_F(PatternCommand, DualModeFeedHasItsMouthAtTheEndOfTheStraightSection)
+{
+    ProgramRun w = run_quelmir("", folder_->path, "\nw 10368\nn\n22 40.8\ny\nW\nw2imu.PS\nc\nq\n");
+    ASSERT_EQ(w.status, 0);
+    std::string why;
+    TemplateDesign t = read_template(read_file(path("w2imu.PS")), why);
+    EXPECT_NEAR(t.phasing_section, 53.3, 0.05) << why;
+    EXPECT_NEAR(t.axial_length, 15.2, 0.05);
+    ProgramRun r = pattern("w2imu.PS --fd 0.6");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("DUAL-MODE CONICAL HORN"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Straight section after the cone = 53.33  mm."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(measured from the mouth, the open end of the straight section)"), std::string::npos);
+    EXPECT_NE(r.out.find("TM11 in phase with TE11 at the mouth"), std::string::npos) << r.out;
+    EXPECT_NEAR(figure_after(r.out, "Directivity = "), 11.6, 0.4);
+    EXPECT_NEAR(figure_after(r.out, "E-plane: -3 dB beamwidth = "), 50, 3);
+    EXPECT_NEAR(figure_after(r.out, "E-plane phase centre is "), 0, 0.1);
+    EXPECT_NEAR(figure_after(r.out, "H-plane phase centre is "), 0, 0.1);
+    EXPECT_NEAR(figure_after(r.out, "Best f/D for this feed (0.25 to 3) = "), 0.6, 0.06);
+    EXPECT_NEAR(figure_after(r.out, "aperture efficiency "), 77, 3);
+    // The same feed by its dimensions; a section 10 mm short leaves TM11
+    // behind by the slip of the two guide wavelengths over 10 mm.
+    const char* feed = "--freq 10368 --guide-dia 22 --mouth-dia 40.8 --length 15.2 --dual-mode --straight ";
+    ProgramRun same = pattern(std::string(feed) + "53.33 --fd 0.6");
+    EXPECT_EQ(same.out, r.out);
+    ProgramRun short_one = pattern(std::string(feed) + "43.33");
+    ASSERT_EQ(short_one.status, 0) << short_one.err;
+    double wavelength = 299792458.0 / 10368e3;
+    auto guide = [&](double cutoff) { return wavelength / std::sqrt(1 - std::pow(wavelength / cutoff, 2)); };
+    double slip = 360 * 10 * (1 / guide(M_PI * 40.8 / 1.8411838) - 1 / guide(M_PI * 40.8 / 3.8317060));
+    EXPECT_NEAR(figure_after(short_one.out, "TM11 "), std::round(slip), 1) << short_one.out;
+    EXPECT_NE(short_one.out.find("degrees behind TE11 at the mouth"), std::string::npos) << short_one.out;
+}
+
+TEST_F(PatternCommand, BestFocusAtTheEndOfTheRangeSaysSo)
+{
+    ProgramRun narrow = pattern("--freq 10000 --guide-h 22.86 --guide-e 10.16 --mouth-h 600 --mouth-e 480 --length 3000 "
+                                "--fd 0.5 -o narrow.ps");
+    ASSERT_EQ(narrow.status, 0) << narrow.err;
+    EXPECT_NE(narrow.out.find("Best f/D for this feed (0.25 to 3) = 3, at the end of the range searched,"),
+              std::string::npos)
+        << narrow.out;
+    // The 25 dB horns have their top inside the range.
+    ProgramRun h25 = pattern("h25.PS --fd 0.5");
+    EXPECT_NEAR(figure_after(h25.out, "Best f/D for this feed (0.25 to 3) = "), 2.2, 0.1) << h25.out;
+    EXPECT_EQ(h25.out.find("at the end of the range"), std::string::npos);
+}
+
+// A device as the plot is written in place and stays a device; a full
+// standard output or plot gives status 1 with the error line.
+TEST_F(PatternCommand, WriteFailuresExitOneAndRemoveNothing)
+{
+    struct stat before;
+    ASSERT_EQ(::stat("/dev/full", &before), 0);
+    ProgramRun plot = pattern("h_mm.PS -o /dev/full");
+    EXPECT_EQ(plot.status, 1);
+    EXPECT_NE(plot.err.find("could not write /dev/full"), std::string::npos) << plot.err;
+    struct stat after;
+    ASSERT_EQ(::stat("/dev/full", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(after.st_rdev, before.st_rdev);
+    for (const char* args : {"h_mm.PS", "h_mm.PS --table"}) {
+        CommandResult r = run_command("cd " + shell_quoted(folder_->path) + " && " + shell_quoted(QUELMIR_BINARY)
+                                      + " pattern " + args + " 2>&1 >/dev/full; echo \"status $?\"");
+        EXPECT_NE(r.output.find("could not write the "), std::string::npos) << args << ": " << r.output;
+        EXPECT_NE(r.output.find("status 1\n"), std::string::npos) << args << ": " << r.output;
+    }
 }
 
 }  // namespace
