@@ -14,11 +14,12 @@ endif()
 add_test(NAME key_decoding COMMAND key_decoding_check)
 
 # The program as a command for the shell scripts: quelmir.exe itself, or
-# under the emulator when cross-built.
+# under the emulator when cross-built. Wine's own diagnostics would land in
+# the transcripts, so they are off unless the caller asks for them.
 set(quelmir_runner ${CMAKE_BINARY_DIR}/quelmir-wine)
 string(JOIN " " emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
 file(GENERATE OUTPUT ${quelmir_runner}
-  CONTENT "#!/bin/sh\nexec ${emulator} '$<TARGET_FILE:quelmir>' \"$@\"\n"
+  CONTENT "#!/bin/sh\n: \"\${WINEDEBUG:=-all}\"\nexport WINEDEBUG\nexec ${emulator} '$<TARGET_FILE:quelmir>' \"$@\"\n"
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 file(GLOB QUELMIR_SESSIONS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sessions/*.in)
