@@ -1,6 +1,6 @@
 #include "pattern/pattern_plot.h"
 
-#include "postscript/template_file.h"
+#include "postscript/pen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,14 +11,13 @@
 namespace {
 
 constexpr double deg = 57.29577951308232;  // degrees per radian
-constexpr double points_per_mm = 72 / 25.4;
 
 // A frame on the page, mm, and the ranges its axes show.
 struct Panel {
     double left, bottom, width, height;
     double x_lo, x_hi, y_lo, y_hi;
-    double x(double v) const { return (left + (v - x_lo) / (x_hi - x_lo) * width) * points_per_mm; }
-    double y(double v) const { return (bottom + (v - y_lo) / (y_hi - y_lo) * height) * points_per_mm; }
+    double x(double v) const { return (left + (v - x_lo) / (x_hi - x_lo) * width) * ps_points_per_mm; }
+    double y(double v) const { return (bottom + (v - y_lo) / (y_hi - y_lo) * height) * ps_points_per_mm; }
 };
 
 // A figure for a label, in the program's general format.
@@ -31,36 +30,67 @@ std::string figure(double v, int digits = 3)
     return os.str();
 }
 
+// The page and the pen that draws it, in points; every line of a plot is
+// a mark.
 class Page {
 public:
-    Page()
+    Page() : pen_(os_, Ink::mark, Ink::mark)
     {
         os_.imbue(std::locale::classic());
         os_.setf(std::ios::fixed);
         os_.precision(2);
+        pen_.unit(Pen::points);
     }
     std::ostream& os() { return os_; }
+    Pen& pen() { return pen_; }
     std::string text() const { return os_.str(); }
 
-    void font(const char* name, double size) { os_ << "/" << name << " findfont " << size << " scalefont setfont\n"; }
-    void color(double r, double g, double b) { os_ << r << " " << g << " " << b << " setrgbcolor\n"; }
+    void font(const char* name, double size) { pen_.font(name, size, " "); }
+    void color(double r, double g, double b) { pen_.rgb(r, g, b); }
     void line(double x1, double y1, double x2, double y2)
     {
-        os_ << "newpath " << x1 << " " << y1 << " moveto " << x2 << " " << y2 << " lineto stroke\n";
+        pen_.newpath(" ");
+        pen_.move(x1, y1, " ");
+        pen_.line(x2, y2, " ");
+        pen_.stroke();
     }
     // Text at a point: align 0 left, 0.5 centred, 1 right; `boxed` on a
     // white ground, so that a curve under it does not hide it.
     void label(double x, double y, const std::string& s, double align = 0, bool boxed = false)
     {
-        os_ << x << " " << y << " moveto " << ps_string(s);
-        if (align > 0)
-            os_ << " dup stringwidth pop " << -align << " mul 0 rmoveto";
-        os_ << (boxed ? " boxshow\n" : " show\n");
+        pen_.text(x, y, s, " ", align, boxed);
     }
-    void style(double width, const char* dash) { os_ << width << " setlinewidth [" << dash << "] 0 setdash\n"; }
+    void style(double width, const char* dash)
+    {
+        pen_.width(width, " ");
+        pen_.dash(dash);
+    }
+    // A circle of 2.5 points around x, y, stroked or filled.
+    void dot(double x, double y, bool filled)
+    {
+        pen_.newpath(" ");
+        pen_.arc(x, y, verbatim("2.5"), verbatim("0"), verbatim("360"), true, " ");
+        if (filled)
+            pen_.fill();
+        else
+            pen_.stroke();
+    }
+    // The frame of a panel, x, y, width and height in points.
+    void rectangle(double x, double y, double w, double h)
+    {
+        pen_.newpath(" ");
+        pen_.rectstroke(x, y, w, h);
+    }
+    void clip(double x, double y, double w, double h)
+    {
+        pen_.gsave(" ");
+        pen_.newpath(" ");
+        pen_.rectclip(x, y, w, h);
+    }
 
 private:
     std::ostringstream os_;
+    Pen pen_;
 };
 
 void frame(Page& pg, const Panel& p, double x_tick, double y_tick, const std::string& x_name,
@@ -74,8 +104,7 @@ void frame(Page& pg, const Panel& p, double x_tick, double y_tick, const std::st
         pg.line(p.x(p.x_lo), p.y(v), p.x(p.x_hi), p.y(v));
     pg.color(0, 0, 0);
     pg.style(0.8, "");
-    pg.os() << "newpath " << p.x(p.x_lo) << " " << p.y(p.y_lo) << " " << p.width * points_per_mm << " "
-            << p.height * points_per_mm << " rectstroke\n";
+    pg.rectangle(p.x(p.x_lo), p.y(p.y_lo), p.width * ps_points_per_mm, p.height * ps_points_per_mm);
     pg.font("Helvetica", 8);
     for (double v = p.x_lo; v <= p.x_hi + 1e-9; v += x_tick)
         pg.label(p.x(v), p.y(p.y_lo) - 10, figure(std::round(v * 100) / 100, x_digits), 0.5);
@@ -83,26 +112,31 @@ void frame(Page& pg, const Panel& p, double x_tick, double y_tick, const std::st
         pg.label(p.x(p.x_lo) - 3, p.y(v) - 3, figure(v), 1);
     pg.font("Helvetica", 9);
     pg.label(p.x(0.5 * (p.x_lo + p.x_hi)), p.y(p.y_lo) - 22, x_name, 0.5);
-    pg.os() << "gsave " << p.x(p.x_lo) - 24 << " " << p.y(0.5 * (p.y_lo + p.y_hi)) << " translate 90 rotate\n";
+    pg.pen().gsave(" ");
+    pg.pen().translate(p.x(p.x_lo) - 24, p.y(0.5 * (p.y_lo + p.y_hi)), " ");
+    pg.pen().rotate(verbatim("90"));
     pg.label(0, 0, y_name, 0.5);
-    pg.os() << "grestore\n";
+    pg.pen().grestore();
 }
 
 void clip_to(Page& pg, const Panel& p)
 {
-    pg.os() << "gsave newpath " << p.x(p.x_lo) << " " << p.y(p.y_lo) << " " << p.width * points_per_mm << " "
-            << p.height * points_per_mm << " rectclip\n";
+    pg.clip(p.x(p.x_lo), p.y(p.y_lo), p.width * ps_points_per_mm, p.height * ps_points_per_mm);
 }
 
 void curve(Page& pg, const Panel& p, const std::vector<double>& xs, const std::vector<double>& ys)
 {
-    pg.os() << "newpath\n";
+    Pen& pen = pg.pen();
+    pen.newpath();
     for (std::size_t i = 0; i < xs.size(); ++i) {
         // Far below the frame the clip hides it; keep the numbers small.
         double y = std::max(ys[i], p.y_lo - 10 * (p.y_hi - p.y_lo));
-        pg.os() << p.x(xs[i]) << " " << p.y(y) << (i == 0 ? " moveto\n" : " lineto\n");
+        if (i == 0)
+            pen.move(p.x(xs[i]), p.y(y));
+        else
+            pen.line(p.x(xs[i]), p.y(y));
     }
-    pg.os() << "stroke\n";
+    pen.stroke();
 }
 
 struct Trace {
@@ -152,7 +186,7 @@ void pattern_panel(Page& pg, const FeedAnalysis& feed, const DishReport* dish)
     curve(pg, p, theta, forward(feed.H_dB));
     use(pg, E_trace);
     curve(pg, p, theta, forward(feed.E_dB));
-    pg.os() << "grestore\n";
+    pg.pen().grestore();
     legend(pg, p.x(0), p.y(-40) - 40, {E_trace, H_trace, D45_trace});
     if (!dish)
         return;
@@ -183,7 +217,7 @@ void pattern_panel(Page& pg, const FeedAnalysis& feed, const DishReport* dish)
                 continue;
             use(pg, m.t);
             pg.style(1, "");
-            pg.os() << "newpath " << p.x(edge) << " " << p.y(level) << " 2.5 0 360 arc stroke\n";
+            pg.dot(p.x(edge), p.y(level), false);
             pg.color(0, 0, 0);
             bool upper = (m.plane[0] == 'E') == E_upper;
             pg.label(p.x(edge) + shift + (align > 0 ? -2 : 2), p.y(level) + (upper ? 4 : -11),
@@ -229,7 +263,7 @@ void efficiency_panel(Page& pg, const DishReport& dish)
     curve(pg, p, fd, illum);
     use(pg, ap_trace);
     curve(pg, p, fd, ap);
-    pg.os() << "grestore\n";
+    pg.pen().grestore();
     legend(pg, p.x(start), p.y(0) - 40, {ap_trace, spill_trace, illum_trace});
 
     pg.font("Helvetica", 9);
@@ -238,7 +272,7 @@ void efficiency_panel(Page& pg, const DishReport& dish)
         pg.style(0.8, dash);
         pg.line(p.x(f), p.y(0), p.x(f), p.y(100));
         pg.style(0.8, "");
-        pg.os() << "newpath " << p.x(f) << " " << p.y(100 * eff) << " 2.5 0 360 arc fill\n";
+        pg.dot(p.x(f), p.y(100 * eff), true);
         bool right = (f - start) / (stop - start) > 0.7;
         pg.label(p.x(f) + (right ? -3 : 3), p.y(y), text, right ? 1 : 0, true);
     };
@@ -252,7 +286,7 @@ void efficiency_panel(Page& pg, const DishReport& dish)
 }  // namespace
 
 std::string pattern_plot(const FeedAnalysis& feed, const DishReport* dish, const std::string& title,
-                         const std::string& subtitle)
+                         const std::string& subtitle, Drawing* drawn)
 {
     Page pg;
     pg.os() << "%!PS-Adobe-3.0\n"
@@ -260,18 +294,20 @@ std::string pattern_plot(const FeedAnalysis& feed, const DishReport* dish, const
             << "%%Creator: quelmir pattern\n"
             << "%%Pages: 1\n"
             << "%%EndComments\n"
-            << "%%Page: 1 1\n"
-            << "1 setlinejoin 1 setlinecap\n"
-            << "/boxshow { dup stringwidth pop currentpoint gsave 1 setgray 2 sub exch 1 sub exch\n"
+            << "%%Page: 1 1\n";
+    pg.pen().round_ends();
+    pg.os() << "/boxshow { dup stringwidth pop currentpoint gsave 1 setgray 2 sub exch 1 sub exch\n"
             << "  3 -1 roll 2 add 10 rectfill grestore show } def\n";
     pg.font("Helvetica-Bold", 12);
-    pg.label(20 * points_per_mm, 262 * points_per_mm, title);
+    pg.label(20 * ps_points_per_mm, 262 * ps_points_per_mm, title);
     pg.font("Helvetica", 9);
-    pg.label(20 * points_per_mm, 256 * points_per_mm, subtitle);
+    pg.label(20 * ps_points_per_mm, 256 * ps_points_per_mm, subtitle);
     pattern_panel(pg, feed, dish);
     if (dish)
         efficiency_panel(pg, *dish);
-    pg.os() << "showpage\n"
-            << "%%EOF\n";
+    pg.pen().showpage();
+    pg.os() << "%%EOF\n";
+    if (drawn)
+        *drawn = pg.pen().finish(title);
     return pg.text();
 }
