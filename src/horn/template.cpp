@@ -162,16 +162,15 @@ Drawing Horn::write_template(std::ostream& os, const std::string& descriptor) co
     title = label(pen, outer, horn_gain, freq, "E-plane");
 
     if (pages == 1) {
-        const Point* corners[] = {&outer[0], &outer[1], &outer[2], &outer[3], &outer[4],
-                                  &inner[4], &inner[3], &inner[2], &inner[1], &inner[0]};
-        outline(pen, corners, 10);
+        // The solder flap is part of the cut outline; the last slanted
+        // edge, its root, is folded.
+        const Point* corners[] = {&outer[0], &outer[1], &outer[2], &outer[3], &outer[4], &outer[5],
+                                  &inner[5], &inner[4], &inner[3], &inner[2], &inner[1], &inner[0]};
+        outline(pen, corners, 12);
         os << "%\n"
            << "% fold lines\n";
-        for (int i = 0; i <= 5; ++i)
+        for (int i = 0; i <= 4; ++i)
             dashed(pen, inner[i], outer[i], i == 0 ? Ink::mark : Ink::fold);
-        os << "% finish solder flap\n";
-        dashed(pen, inner[4], inner[5]);
-        dashed(pen, outer[4], outer[5]);
         os << "% END HORN ***************************************\n";
         pen.grestore();
         pen.showpage();
