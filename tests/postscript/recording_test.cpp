@@ -215,10 +215,10 @@ TEST(Recording, EveryWritersStrokesLandOnTheFilesNumbersWithTheirInk)
         // in points, beside the translation in mm
         {"dish", written(sample_dish(600, 250)), 851 + 4},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        expect_recorded_as_drawn(c.w);
-        EXPECT_EQ(strokes_recorded(c.w.drawn.pages.at(0)).size(), c.strokes);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        expect_recorded_as_drawn(k.w);
+        EXPECT_EQ(strokes_recorded(k.w.drawn.pages.at(0)).size(), k.strokes);
     }
 }
 
