@@ -172,3 +172,44 @@ TEST(Pen, TextIsEscapedInTheFileAndPlainInTheRecord)
     expect_point(box.pieces.at(0).to, 299 * pt, 398 * pt);
     expect_point(box.pieces.at(2).to, 301 * pt + w, 408 * pt);
 }
+
+TEST(Pen, AClipAndAColourHoldUntilGrestore)
+{
+    std::ostringstream os;
+    os.setf(std::ios::fixed);
+    os.precision(2);
+    Pen pen(os, Ink::mark, Ink::mark);
+    pen.unit(Pen::points);
+    pen.round_ends();
+    pen.gsave(" ");
+    pen.newpath(" ");
+    pen.rectclip(72, 144, 144, 72);
+    pen.rgb(0.8, 0, 0);
+    pen.newpath();
+    pen.move(0, 0);
+    pen.line(300, 300);
+    pen.stroke();
+    pen.grestore();
+    pen.newpath(" ");
+    pen.arc(100, 100, verbatim("2.5"), verbatim("0"), verbatim("360"), true, " ");
+    pen.fill();
+    pen.showpage();
+    EXPECT_EQ(os.str(), "1 setlinejoin 1 setlinecap\ngsave newpath 72.00 144.00 144.00 72.00 rectclip\n"
+                        "0.80 0.00 0.00 setrgbcolor\nnewpath\n0.00 0.00 moveto\n300.00 300.00 lineto\nstroke\n"
+                        "grestore\nnewpath 100.00 100.00 2.5 0 360 arc fill\nshowpage\n");
+    Drawing d = pen.finish("");
+    const std::vector<DrawnPath>& paths = d.pages.at(0).paths;
+    ASSERT_EQ(paths.size(), 2u);
+    ASSERT_TRUE(paths[0].clip.has_value());
+    EXPECT_NEAR(paths[0].clip->left, 25.4, 1e-9);
+    EXPECT_NEAR(paths[0].clip->bottom, 50.8, 1e-9);
+    EXPECT_NEAR(paths[0].clip->right, 76.2, 1e-9);
+    EXPECT_NEAR(paths[0].clip->top, 76.2, 1e-9);
+    EXPECT_EQ(paths[0].colour.r, 0.8);
+    EXPECT_TRUE(paths[0].round);
+    EXPECT_EQ(paths[0].ink, Ink::mark);
+    EXPECT_FALSE(paths[1].clip.has_value());
+    EXPECT_EQ(paths[1].colour.r, 0);
+    EXPECT_TRUE(paths[1].filled);
+    EXPECT_NEAR(paths[1].pieces.at(0).radius, 2.5 * pt, 1e-12);
+}
