@@ -1,12 +1,13 @@
 // Templates larger than a sheet of paper: what each template page draws,
 // and the tiles file that cuts such a page into sheets of A4 or Letter.
 // Lengths are in the template page's millimetres (the file's /mm unit),
-// x to the right and y up from the page origin. A writer records its ink
-// as it writes it; write_template_files then writes the template file and,
-// when a page runs off the sheet, the tiles file and a notice on the console.
+// x to the right and y up from the page origin. A writer draws through the
+// pen, which records its ink; write_template_files then writes the template
+// file and, when a page runs off the sheet, the tiles file and a notice on
+// the console.
 #pragma once
 
-#include "postscript/point.h"
+#include "postscript/drawing.h"
 #include "postscript/template_file.h"
 
 #include <functional>
@@ -21,17 +22,6 @@ inline constexpr double printable_right = 204.0;
 inline constexpr double printable_bottom = 6.0;
 inline constexpr double printable_top = 273.4;
 
-// A rectangle that grows to hold everything added to it; empty at first.
-struct Extent {
-    double left = 0, bottom = 0, right = 0, top = 0;
-    bool empty = true;
-
-    void add(double x, double y);
-    void add(const Extent& e);
-    double width() const { return empty ? 0 : right - left; }
-    double height() const { return empty ? 0 : top - bottom; }
-};
-
 // Inside the printable area of one sheet, where it stands.
 bool fits_sheet(const Extent& e);
 
@@ -39,44 +29,6 @@ bool fits_sheet(const Extent& e);
 // rounded coordinates that its file holds, not on the exact ones.
 double as_written(const std::ostream& os, double v);
 Point as_written(const std::ostream& os, const Point& p);
-
-// The ink of one page, recorded beside the text that draws it. Points and
-// labels are given in the frame that the page translates to (`origin`, as
-// written); every stroke of the templates is 1 point wide, butt-capped and
-// mitred, so ink reaches at most 10 half widths (the mitre limit) beyond
-// its path.
-class PageInk {
-public:
-    explicit PageInk(const Point& origin) : origin_(origin) {}
-
-    // A corner or end of a stroked path, mm.
-    void stroke(const Point& p);
-    // The same in points, the unit of the dish profile.
-    void stroke_points(double x, double y);
-    // A circular arc of a stroked path around `centre` from angle a1 to a2
-    // (degrees) as PostScript's arc (counterclockwise) or arcn draws it.
-    void stroke_arc(const Point& centre, double radius, double a1, double a2, bool counterclockwise);
-    // A 14-point Helvetica-Bold label shown from `at`, its safe size: the
-    // advance widths of the characters and the font's reach above and
-    // below the baseline and past both ends.
-    void label(const Point& at, const std::string& text);
-
-    const Extent& extent() const { return ink_; }
-
-private:
-    Point origin_;
-    Extent ink_;
-};
-
-// Width of a text in 14-point Helvetica-Bold, mm, from the font's advance
-// widths (a byte outside printable ASCII counts as the widest glyph).
-double label_width(const std::string& text);
-
-// What a template writer drew: its title label and each page's ink.
-struct DrawnTemplate {
-    std::string title;
-    std::vector<Extent> pages;
-};
 
 // The tiles file's name: "-tiles" before the extension of the file's own
 // name, so "h20.PS" gives "h20-tiles.PS" and "v1.2/cone" "v1.2/cone-tiles".
@@ -110,10 +62,10 @@ std::vector<Sheet> plan_sheets(const std::vector<Extent>& pages);
 // pages end at "showpage"), defined once as a procedure and shown on every
 // sheet through the sheet's window, with the joining marks, labels and
 // scale bars.
-void write_tiles(std::ostream& os, const std::string& template_text, const DrawnTemplate& drawn,
+void write_tiles(std::ostream& os, const std::string& template_text, const Drawing& drawn,
                  const std::vector<Sheet>& sheets);
 
 // Runs the writer into the template file and commits it, then, when the
 // template was written whole and a page does not fit the sheet, writes the
 // tiles file and a one-line notice on the console.
-void write_template_files(TemplateFile& t, const std::function<DrawnTemplate(std::ostream&)>& writer);
+void write_template_files(TemplateFile& t, const std::function<Drawing(std::ostream&)>& writer);

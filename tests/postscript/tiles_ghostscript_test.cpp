@@ -36,7 +36,7 @@ std::string save(const std::string& text, const std::string& name)
 std::string tiles_of(const Written& w)
 {
     std::ostringstream os;
-    write_tiles(os, w.text, w.drawn, plan_sheets(w.drawn.pages));
+    write_tiles(os, w.text, w.drawn, plan_sheets(w.extents));
     return os.str();
 }
 
@@ -82,10 +82,10 @@ struct Canvas {
     double shift_x = 0, shift_y = 0;  // points added to page coordinates
 };
 
-Canvas canvas_for(const DrawnTemplate& d)
+Canvas canvas_for(const std::vector<Extent>& pages)
 {
     Extent all;
-    for (const Extent& e : d.pages)
+    for (const Extent& e : pages)
         all.add(e);
     Canvas c;
     c.shift_x = std::round(-(all.left - 5) * pt_per_mm);
@@ -202,7 +202,7 @@ TEST_F(Ghostscript, SheetsPutBackTogetherReproduceTheWholeDrawing)
         std::vector<Shown> shown = sheets_shown(tiles);
         ASSERT_EQ(shown.size(), t.sheets);
 
-        Canvas c = canvas_for(t.w.drawn);
+        Canvas c = canvas_for(t.w.extents);
         std::vector<Raster> pages =
             ghostscript_raster(save(t.w.text, "tiles_gs_template.PS"), 72, c.width, c.height, c.shift_x, c.shift_y);
         std::vector<Raster> sheets =
@@ -269,12 +269,12 @@ TEST_F(Ghostscript, EachWritersExtentHoldsAllThatItsPagesMark)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Canvas k = canvas_for(c.w.drawn);
+        Canvas k = canvas_for(c.w.extents);
         Render r = ghostscript_bbox(save(c.w.text, "tiles_gs_extent.PS"), k.width, k.height, k.shift_x, k.shift_y);
         ASSERT_TRUE(rendered_cleanly(r));
         ASSERT_EQ(r.boxes.size(), c.w.drawn.pages.size());
         for (std::size_t p = 0; p < r.boxes.size(); ++p) {
-            const Extent& e = c.w.drawn.pages[p];
+            const Extent& e = c.w.extents[p];
             const Box& b = r.boxes[p];
             // Inside, and no more than the reach of a stroke (1.76 mm) and
             // a label's margins beyond what Ghostscript marks.
