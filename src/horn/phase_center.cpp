@@ -17,9 +17,9 @@ double epc(double l, double q, double c2, double s2, double C, double S)
     return l * (1 - (c2 * C + s2 * S) * q / (C * C + S * S));
 }
 
-double hpc(double l, double r, double t, double c, double s)
+double hpc(double l, double r, double t, double cd, double sd)
 {
-    return l * (1 + (r * c + t * s) / (c * c + s * s));
+    return l * (1 + (r * cd + t * sd) / (cd * cd + sd * sd));
 }
 
 double E_Phase_Center(double a, double v, double l, double& lv, double& hv)

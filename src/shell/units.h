@@ -13,7 +13,7 @@ extern float metric;           // 1.0 or 25.4, single precision on purpose:
                                // every conversion uses 25.399999618530273
 extern const char* unit_type;  // "Metric " or "English"
 
-enum class UnitSystem { metric, english };
+enum class UnitSystem { millimetres, english };
 
 // Millimetres per user unit of each system; the inch in single precision,
 // as `metric` holds it.

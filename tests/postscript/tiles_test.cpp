@@ -61,8 +61,8 @@ TEST(TilesName, DashTilesBeforeTheExtensionOfTheFilesOwnName)
         {"horn.", "horn-tiles."},
         {"/tmp/x/h", "/tmp/x/h-tiles"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(tiles_name(c.typed), c.tiles) << c.typed;
+    for (const Case& k : cases)
+        EXPECT_EQ(tiles_name(k.typed), k.tiles) << k.typed;
 }
 
 TEST(PageInk, StrokesReachTheMitreLimitLabelsTheirSafeSize)
@@ -96,12 +96,12 @@ TEST(PageInk, ArcsCountTheirExtremesInTheSweepPostScriptDraws)
         {10, 80, true, 10 * std::cos(80 * deg), 10 * std::sin(10 * deg),
          10 * std::cos(10 * deg), 10 * std::sin(80 * deg)},
     };
-    for (const Case& c : cases) {
+    for (const Case& k : cases) {
         PageInk ink(Point(100, 100));
-        ink.stroke_arc(Point(0, 0), 10, c.a1, c.a2, c.ccw);
-        SCOPED_TRACE(c.a1);
-        expect_extent(ink.extent(), 100 + c.left - reach, 100 + c.bottom - reach, 100 + c.right + reach,
-                      100 + c.top + reach, 1e-9);
+        ink.stroke_arc(Point(0, 0), 10, k.a1, k.a2, k.ccw);
+        SCOPED_TRACE(k.a1);
+        expect_extent(ink.extent(), 100 + k.left - reach, 100 + k.bottom - reach, 100 + k.right + reach,
+                      100 + k.top + reach, 1e-9);
     }
 }
 
@@ -448,15 +448,15 @@ TEST(TilesNotice, TemplatesThatFitWriteNoTilesAndNoNotice)
          written(sample_dish(300, 120), "My template").text,
          " Dish description line: File name for dish template (should be .PS ): "},
     };
-    for (const Case& c : cases) {
-        std::string path = temp_path(c.name);
+    for (const Case& k : cases) {
+        std::string path = temp_path(k.name);
         std::string tiles = tiles_name(path);
         std::remove(tiles.c_str());
-        Session s = c.make(path);
-        EXPECT_EQ(s.console, c.console) << c.name;
+        Session s = k.make(path);
+        EXPECT_EQ(s.console, k.console) << k.name;
         EXPECT_EQ(s.errors, "");
-        EXPECT_EQ(read_file(path), c.text) << c.name;
-        EXPECT_FALSE(std::ifstream(tiles).is_open()) << c.name;
+        EXPECT_EQ(read_file(path), k.text) << k.name;
+        EXPECT_FALSE(std::ifstream(tiles).is_open()) << k.name;
         std::remove(path.c_str());
     }
 }
