@@ -6,12 +6,6 @@
 // Antenna::horn_phasecenters is defined in phase_center.cpp.
 #pragma once
 
-#include <cstdint>
-
-// Set while the next phase-centre evaluation must first run phase_init.
-extern std::int16_t ph_init;
-void phase_init();
-
 double epc(double l, double q, double c2, double s2, double C, double S);
 double hpc(double l, double r, double t, double cd, double sd);
 

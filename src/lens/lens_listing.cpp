@@ -37,7 +37,6 @@ void put_value(std::ostream& os, double value)
         os << off_circle;
 }
 
-// The focal point of the lens sits at the horn's E-plane phase centre.
 // One plate of the table: its number, the single and double radii, and
 // the extra width over the centre plate; `gap` sets the width column under
 // its heading, which differs between the two tables.
@@ -52,6 +51,7 @@ void plate_row(std::ostream& os, std::int16_t i, double single, double twice, co
     put_value(os, wider);
 }
 
+// The focal point of the lens sits at the horn's E-plane phase centre.
 double horn_distance(const Lens& l) { return l.lens_focal_length - l.E_phase_center * l.wavelength; }
 
 // The focus moved to the H-plane phase centre.

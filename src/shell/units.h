@@ -1,8 +1,8 @@
 // The units setting of the run, and every convention of a length in the
 // dialogue: lengths are held in millimetres; a typed length is multiplied
 // by `metric` (mm per user unit), a shown length is divided by it and
-// followed by the `units` label. Starts metric; only the U option and the
-// test and fuzz fixtures change it, through set_units.
+// followed by the `units` label. Starts metric and changes only through
+// set_units.
 #pragma once
 
 #include <iosfwd>
