@@ -16,8 +16,8 @@ class Conical_horn : public Antenna {
 public:
     Conical_horn();
 
-    // The cone's axial length, waveguide end to the aperture plane, is the
-    // record's own axial_length.
+    // The cone's axial length, waveguide end to the aperture plane, is
+    // Antenna::axial_length.
     double con_aperture_dia = 0;  // briefly in wavelengths during the W2IMU suggestion
     double circ_wg_diam = 0;      // input circular waveguide
     double flare_angle = 0;       // half-angle, axis to one side of the cone
