@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // The units setting lasts for a run; each input is a run of its own.
-    set_units(UnitSystem::metric);
+    set_units(UnitSystem::millimetres);
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out, err;
     ConsoleScope scope(in, out, err);

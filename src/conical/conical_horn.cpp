@@ -84,27 +84,27 @@ bool Conical_horn::dimensions()
             << "ENTER DESIRED PHYSICAL DIMENSIONS OF CONICAL HORN: \n";
     // The dialogue's own counter; the record's bad is left alone. Warnings
     // do not count, the third error ends the dialogue.
-    std::int16_t bad = 1;
-    while (bad >= 1) {
+    std::int16_t dimension_bad = 1;
+    while (dimension_bad >= 1) {
         circ_wg_diam = ask_length("\nEnter input circular waveguide diameter of horn in ");
         con_aperture_dia = ask_length("\nEnter aperture diameter of conical horn in ");
         switch (check_conical_pair(circ_wg_diam, con_aperture_dia, wavelength)) {
         case ConicalPair::aperture_too_small:
             con.err << " ERROR - aperture smaller than waveguide \n";
-            ++bad;
+            ++dimension_bad;
             break;
         case ConicalPair::below_cutoff:
             con.out << " ERROR - frequency below waveguide cutoff \n";
-            ++bad;
+            ++dimension_bad;
             break;
         case ConicalPair::multimode:
             con.out << " WARNING - waveguide can propagate additional modes \n";
             break;
         case ConicalPair::accepted:
-            bad = 0;
+            dimension_bad = 0;
             break;
         }
-        if (bad > 3) {
+        if (dimension_bad > 3) {
             con.out << "\n *** Three errors in the dimensions: no conical horn is calculated \n";
             return false;
         }

@@ -16,9 +16,8 @@ class Conical_horn : public Antenna {
 public:
     Conical_horn();
 
-    // Hides Antenna::axial_length, which stays 0 in the conical options:
-    // every conical step reads and writes this one.
-    double axial_length = 0;      // waveguide end of the cone to the aperture plane
+    // The cone's axial length, waveguide end to the aperture plane, is
+    // Antenna::axial_length.
     double con_aperture_dia = 0;  // briefly in wavelengths during the W2IMU suggestion
     double circ_wg_diam = 0;      // input circular waveguide
     double flare_angle = 0;       // half-angle, axis to one side of the cone

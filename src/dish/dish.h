@@ -51,8 +51,6 @@ class Dish : public Antenna {
 public:
     Dish();
 
-    // A second frequency that hides Antenna::freq; no dish step uses it.
-    double freq = 0;
     double diameter = 0;       // mm
     double depth = 0;          // mm, only when f/D was not known
     double focal_length = 0;   // mm

@@ -51,7 +51,6 @@ class OffsetDish : public Antenna {
 public:
     OffsetDish();
 
-    double freq = 0;               // unused: the frequency is Antenna::freq
     double diameter = 0;           // unused
     double small_diameter = 0;     // small axis (width) of the rim
     double large_diameter = 0;     // large axis, bottom edge to top edge

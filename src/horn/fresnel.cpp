@@ -3,25 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-// Set at start-up as well, so that a phase centre computed before any
-// Fresnel call still sees the right value.
-double Pi = std::atan2(0.0, -1.0);
-double Pi2 = Pi / 2.0;
-std::int16_t lib_init = 1;
-
 namespace {
 
 // Error bound of the approximations of f and g.
 constexpr double err_fg = 0.002;
 
 }  // namespace
-
-void fresnel_init()
-{
-    Pi = std::atan2(0.0, -1.0);
-    Pi2 = Pi / 2.0;
-    lib_init = 0;
-}
 
 double fresnel_f(double z)
 {
@@ -42,8 +29,6 @@ struct FresnelParts {
     double f, g, c, s;
     explicit FresnelParts(double z)
     {
-        if (lib_init != 0)
-            fresnel_init();
         if (z < 0) {
             z = -z;
             sign = -1;

@@ -4,16 +4,11 @@
 // Pure computation, no console.
 #pragma once
 
-#include <cstdint>
-
-// Pi and Pi/2 at full double precision, not the seven-decimal `pi` of the
-// rest of the program: the phase centres rest on these.
-extern double Pi;
-extern double Pi2;
-
-// Set while the next Fresnel evaluation must first run fresnel_init.
-extern std::int16_t lib_init;
-void fresnel_init();
+// Pi and Pi/2 at full double precision (the double nearest pi, as
+// atan2(0, -1) gives it), not the seven-decimal `pi` of the rest of the
+// program: the phase centres rest on these.
+inline constexpr double Pi = 3.141592653589793;
+inline constexpr double Pi2 = Pi / 2.0;
 
 // Auxiliary functions for z >= 0.
 double fresnel_f(double z);

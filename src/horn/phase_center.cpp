@@ -8,24 +8,18 @@
 #include <cmath>
 #include <ostream>
 
-std::int16_t ph_init = 1;
-
-void phase_init() { ph_init = 0; }
-
 double epc(double l, double q, double c2, double s2, double C, double S)
 {
     return l * (1 - (c2 * C + s2 * S) * q / (C * C + S * S));
 }
 
-double hpc(double l, double r, double t, double c, double s)
+double hpc(double l, double r, double t, double cd, double sd)
 {
-    return l * (1 + (r * c + t * s) / (c * c + s * s));
+    return l * (1 + (r * cd + t * sd) / (cd * cd + sd * sd));
 }
 
 double E_Phase_Center(double a, double v, double l, double& lv, double& hv)
 {
-    if (ph_init != 0)
-        phase_init();
     double q = a / (2.0 * v);
     double fcl, fch, fsl, fsh;
     double fc = fresnel_cos(q, fcl, fch);
@@ -40,8 +34,6 @@ double E_Phase_Center(double a, double v, double l, double& lv, double& hv)
 
 double H_Phase_Center(double a, double v, double l, double& lv, double& hv)
 {
-    if (ph_init != 0)
-        phase_init();
     double U = v / a + a / (2 * v);
     double W = v / a - a / (2 * v);
     double u2 = Pi2 * U * U;
@@ -132,7 +124,7 @@ double plane_center(char plane, double aperture, double guide, double wavelength
 
 }  // namespace
 
-// E-plane first: its Fresnel calls set Pi2 before the H-plane uses it.
+// E-plane first, so that its messages come before the H-plane's.
 void Antenna::horn_phasecenters()
 {
     E_phase_center = plane_center('E', E_aperture, E_wg, wavelength, axial_length);

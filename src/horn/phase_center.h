@@ -6,14 +6,8 @@
 // Antenna::horn_phasecenters is defined in phase_center.cpp.
 #pragma once
 
-#include <cstdint>
-
-// Set while the next phase-centre evaluation must first run phase_init.
-extern std::int16_t ph_init;
-void phase_init();
-
 double epc(double l, double q, double c2, double s2, double C, double S);
-double hpc(double l, double r, double t, double c, double s);
+double hpc(double l, double r, double t, double cd, double sd);
 
 // `a` is the mouth and `l` the slant length, both in wavelengths, and
 // v = sqrt(l / 2). `lv` and `hv` receive the centres from the low and the

@@ -37,7 +37,6 @@ void put_value(std::ostream& os, double value)
         os << off_circle;
 }
 
-// The focal point of the lens sits at the horn's E-plane phase centre.
 // One plate of the table: its number, the single and double radii, and
 // the extra width over the centre plate; `gap` sets the width column under
 // its heading, which differs between the two tables.
@@ -52,6 +51,7 @@ void plate_row(std::ostream& os, std::int16_t i, double single, double twice, co
     put_value(os, wider);
 }
 
+// The focal point of the lens sits at the horn's E-plane phase centre.
 double horn_distance(const Lens& l) { return l.lens_focal_length - l.E_phase_center * l.wavelength; }
 
 // The focus moved to the H-plane phase centre.
@@ -144,7 +144,7 @@ void Lens::write_data(std::ostream& ostrm, std::int16_t interactive)
         }
     } else {
         double c_radius[25];
-        double shift[25];
+        double plate_shift[25];
         double c_focal_length = compensated_focal_length(*this);
         c_radius[0] = (1 - index) * c_focal_length;
         ostrm << "\n  Radius of Curvature of lens plates starting from " << "center plate\n"
@@ -158,10 +158,10 @@ void Lens::write_data(std::ostream& ostrm, std::int16_t interactive)
             if (std::isfinite(wider))
                 width_increase = wider;
             c_radius[i] = curve(c_radius[0], i, spacing);
-            shift[i] = (radius[0] - radius[i]) - (c_radius[0] - c_radius[i]);
+            plate_shift[i] = (radius[0] - radius[i]) - (c_radius[0] - c_radius[i]);
             plate_row(ostrm, i, radius[i], radius_2[i], "       ", wider);
             ostrm << "   ";
-            put_value(ostrm, shift[i] / 2.0);
+            put_value(ostrm, plate_shift[i] / 2.0);
             ostrm << "\n";
         }
     }

@@ -353,7 +353,7 @@ std::string size_in_units(double mm)
 {
     std::ostringstream s;
     s.setf(std::ios::fixed);
-    s.precision(current_units() == UnitSystem::metric ? 0 : 1);
+    s.precision(current_units() == UnitSystem::millimetres ? 0 : 1);
     s << user_length(mm);
     return s.str();
 }

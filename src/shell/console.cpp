@@ -93,8 +93,8 @@ struct Console::Token {
     bool whole = true;
 };
 
-Console::Console(std::istream& in, std::ostream& out, std::ostream& err)
-    : out(out), err(err), in_(in)
+Console::Console(std::istream& in, std::ostream& out_stream, std::ostream& err_stream)
+    : out(out_stream), err(err_stream), in_(in)
 {
     err.tie(&out);
     out.imbue(general_numbers());

@@ -12,7 +12,7 @@ protected:
     iter_type do_put(iter_type out, std::ios_base& str, char fill, double v) const override;
 };
 
-// The classic locale with GeneralNumbers. The console imbues it on its own
-// streams and open_output on the files it opens; no other stream has it,
-// and the global locale stays the classic one.
+// The classic locale with GeneralNumbers, for the console's own streams
+// and the files written for the user; the global locale stays the
+// classic one.
 const std::locale& general_numbers();

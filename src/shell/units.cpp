@@ -22,10 +22,10 @@ void set_units(UnitSystem system)
     }
 }
 
-UnitSystem current_units() { return metric == metric_mm_per_unit ? UnitSystem::metric : UnitSystem::english; }
+UnitSystem current_units() { return metric == metric_mm_per_unit ? UnitSystem::millimetres : UnitSystem::english; }
 
-const char* unit_word() { return current_units() == UnitSystem::metric ? "mm" : "inches"; }
-const char* unit_symbol() { return current_units() == UnitSystem::metric ? "mm" : "in"; }
+const char* unit_word() { return current_units() == UnitSystem::millimetres ? "mm" : "inches"; }
+const char* unit_symbol() { return current_units() == UnitSystem::millimetres ? "mm" : "in"; }
 
 std::string length_prompt(const std::string& text) { return text + units + ": "; }
 
@@ -54,5 +54,5 @@ void english_units()
     con.out << " \n\nCurrently using " << unit_type << " units for dimensions\n";
     if (!con.ask_yes(" \n\nChange to alternate units(Yes or No) "))
         return;
-    set_units(current_units() == UnitSystem::metric ? UnitSystem::english : UnitSystem::metric);
+    set_units(current_units() == UnitSystem::millimetres ? UnitSystem::english : UnitSystem::millimetres);
 }

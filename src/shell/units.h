@@ -1,8 +1,8 @@
 // The units setting of the run, and every convention of a length in the
 // dialogue: lengths are held in millimetres; a typed length is multiplied
 // by `metric` (mm per user unit), a shown length is divided by it and
-// followed by the `units` label. Starts metric; only the U option and the
-// test and fuzz fixtures change it, through set_units.
+// followed by the `units` label. Starts metric and changes only through
+// set_units.
 #pragma once
 
 #include <iosfwd>
@@ -13,7 +13,7 @@ extern float metric;           // 1.0 or 25.4, single precision on purpose:
                                // every conversion uses 25.399999618530273
 extern const char* unit_type;  // "Metric " or "English"
 
-enum class UnitSystem { metric, english };
+enum class UnitSystem { millimetres, english };
 
 // Millimetres per user unit of each system; the inch in single precision,
 // as `metric` holds it.

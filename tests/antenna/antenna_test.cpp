@@ -41,17 +41,17 @@ TEST(GetWg, AcceptsExactlyTheRangeOfTheDominantMode)
     } cases[] = {
         {22.86, true}, {14.0, false}, {30.0, false}, {lambda / 2.0, true}, {lambda / 0.98, true},
     };
-    for (const Case& c : cases) {
+    for (const Case& k : cases) {
         std::ostringstream typed;
         typed.precision(17);
-        typed << c.h << " 10.16\n";
+        typed << k.h << " 10.16\n";
         Dialogue d(typed.str() + "22.86 10.16\n");
         Antenna a;
         a.wavelength = lambda;
         a.get_wg();
-        EXPECT_EQ(a.bad, 0) << c.h;
-        EXPECT_EQ(a.H_wg, c.accepted ? c.h : 22.86) << c.h;
-        EXPECT_EQ(occurrences(d.out.str(), out_of_range), c.accepted ? 0 : 1) << c.h;
+        EXPECT_EQ(a.bad, 0) << k.h;
+        EXPECT_EQ(a.H_wg, k.accepted ? k.h : 22.86) << k.h;
+        EXPECT_EQ(occurrences(d.out.str(), out_of_range), k.accepted ? 0 : 1) << k.h;
     }
 }
 

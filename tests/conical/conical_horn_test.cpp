@@ -102,7 +102,6 @@ TEST(ConicalHornDialogue, ByLengthAndByFlareAngle)
                   "\n     Flare half-angle = 14.9 degrees\n");
         EXPECT_NEAR(h.flare_angle * 57.29578, 14.9314173, 1e-6);
         EXPECT_EQ(h.axial_length, 150);
-        EXPECT_EQ(h.Antenna::axial_length, 0);
         EXPECT_EQ(h.bad, 0);
     }
     {
@@ -115,7 +114,6 @@ TEST(ConicalHornDialogue, ByLengthAndByFlareAngle)
                   std::string::npos)
             << shown;
         EXPECT_NEAR(h.axial_length, 149.2820336, 1e-6);
-        EXPECT_EQ(h.Antenna::axial_length, 0);
     }
 }
 
@@ -260,7 +258,6 @@ TEST(OptimumConicalHornDialogue, AttemptCounting)
         EXPECT_EQ(real, k.gain_used_aperture > 0) << k.typed;
         if (real) {
             EXPECT_NEAR(h.con_aperture_dia, k.gain_used_aperture, 1e-6) << k.typed;
-            EXPECT_EQ(h.Antenna::axial_length, 0);
         } else {
             EXPECT_EQ(occurrences(shown, "No real flare angle"), 1) << k.typed;
             EXPECT_EQ(occurrences(shown, "The optimum conical horn"), 0) << k.typed;

@@ -38,18 +38,18 @@ void expect_rel(double got, double want, const char* what)
 
 TEST(DishFeed, IlluminationOfWorkedDishes)
 {
-    for (const FeedCase& c : feed_cases) {
-        SCOPED_TRACE(c.f_over_D);
-        FeedIllumination f = feed_illumination(c.f_over_D, c.focal_length);
+    for (const FeedCase& k : feed_cases) {
+        SCOPED_TRACE(k.f_over_D);
+        FeedIllumination f = feed_illumination(k.f_over_D, k.focal_length);
         ASSERT_TRUE(f.finite);
         ASSERT_TRUE(f.taper_usable);
-        expect_rel(f.feedang_deg, c.feedang_deg, "feed angle");
-        expect_rel(f.feedangle * 57.29578, c.feedang_deg, "feed angle in radians");
-        expect_rel(f.R_edge, c.R_edge, "focus to rim");
-        expect_rel(f.Space_attn, c.Space_attn, "space attenuation");
-        expect_rel(f.Desired_taper, c.Desired_taper, "taper");
-        expect_rel(f.BW3 * 57.29578, c.BW3_deg, "beamwidth");
-        expect_rel(f.Simple_horn_diameter, c.horn_diameter, "horn diameter");
+        expect_rel(f.feedang_deg, k.feedang_deg, "feed angle");
+        expect_rel(f.feedangle * 57.29578, k.feedang_deg, "feed angle in radians");
+        expect_rel(f.R_edge, k.R_edge, "focus to rim");
+        expect_rel(f.Space_attn, k.Space_attn, "space attenuation");
+        expect_rel(f.Desired_taper, k.Desired_taper, "taper");
+        expect_rel(f.BW3 * 57.29578, k.BW3_deg, "beamwidth");
+        expect_rel(f.Simple_horn_diameter, k.horn_diameter, "horn diameter");
     }
 }
 
@@ -102,14 +102,14 @@ TEST(DishGeometry, TemplateRadiusInSixteenBitPoints)
         {0, 0},
         {-10, -1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.diameter);
-        std::optional<std::int16_t> r = template_radius(c.diameter);
-        if (c.prad < 0) {
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.diameter);
+        std::optional<std::int16_t> r = template_radius(k.diameter);
+        if (k.prad < 0) {
             EXPECT_FALSE(r.has_value());
         } else {
             ASSERT_TRUE(r.has_value());
-            EXPECT_EQ(*r, c.prad);
+            EXPECT_EQ(*r, k.prad);
         }
     }
 }

@@ -84,29 +84,29 @@ const TemplateCase template_cases[] = {
 
 TEST(DishTemplate, EveryLineInItsOrder)
 {
-    for (const TemplateCase& c : template_cases) {
-        SCOPED_TRACE(c.diameter);
-        std::string text = template_text(dish(c.diameter, c.focal_length), "A 10 GHz dish");
-        std::string head = "%! PostScript\n" + std::string(c.lines_2_3) + " \n%\n%A 10 GHz dish%\n"
+    for (const TemplateCase& k : template_cases) {
+        SCOPED_TRACE(k.diameter);
+        std::string text = template_text(dish(k.diameter, k.focal_length), "A 10 GHz dish");
+        std::string head = "%! PostScript\n" + std::string(k.lines_2_3) + " \n%\n%A 10 GHz dish%\n"
                            + fixed_head();
         ASSERT_EQ(text.substr(0, head.size()), head);
 
         // One curve line per point of radius, from the vertex to the rim.
         std::vector<std::string> curve = lines_of(text.substr(head.size()));
-        ASSERT_GT(curve.size(), static_cast<std::size_t>(c.prad + 1));
-        curve.resize(c.prad + 1);
+        ASSERT_GT(curve.size(), static_cast<std::size_t>(k.prad + 1));
+        curve.resize(k.prad + 1);
         EXPECT_EQ(curve.front(), "0 0 lineto");
-        EXPECT_EQ(curve[1], c.second_point);
-        EXPECT_EQ(curve.back(), std::string(c.rim) + " -" + std::to_string(c.prad) + " lineto");
-        for (int i = 0; i <= c.prad; ++i)
+        EXPECT_EQ(curve[1], k.second_point);
+        EXPECT_EQ(curve.back(), std::string(k.rim) + " -" + std::to_string(k.prad) + " lineto");
+        for (int i = 0; i <= k.prad; ++i)
             ASSERT_NE(curve[i].find(" " + std::string(i ? "-" : "") + std::to_string(i) + " lineto"),
                       std::string::npos)
                 << curve[i];
 
-        std::string want_tail = tail(c.rim, std::to_string(c.prad), c.label);
+        std::string want_tail = tail(k.rim, std::to_string(k.prad), k.label);
         ASSERT_GE(text.size(), want_tail.size());
         EXPECT_EQ(text.substr(text.size() - want_tail.size()), want_tail);
-        EXPECT_EQ(lines_of(text).size(), 25u + (c.prad + 1) + 20u);
+        EXPECT_EQ(lines_of(text).size(), 25u + (k.prad + 1) + 20u);
     }
 }
 

@@ -25,9 +25,9 @@ TEST(PhaseErrorLoss, PolynomialsPassThroughTheTabulatedPoints)
         {0.8, 10.1, 4.0}, {0.9, 10.9, 4.7},  {1.0, 11.0, 5.3},
     };
     Dialogue d;
-    for (const Case& c : cases) {
-        EXPECT_NEAR(Le(c.arg), c.le, 1e-6) << c.arg;
-        EXPECT_NEAR(Lh(c.arg), c.lh, 1e-6) << c.arg;
+    for (const Case& k : cases) {
+        EXPECT_NEAR(Le(k.arg), k.le, 1e-6) << k.arg;
+        EXPECT_NEAR(Lh(k.arg), k.lh, 1e-6) << k.arg;
     }
     EXPECT_EQ(Le(0), 0.0);
     EXPECT_EQ(Lh(0), 0.0);
@@ -50,10 +50,10 @@ TEST(PhaseErrorLoss, OutOfRangeTakesOneDecibelWithAMessage)
         {Lh, 1.0000001, "ERROR: excessive phase error in Lh\n\n"},
         {Lh, -0.5, "ERROR: excessive phase error in Lh\n\n"},
     };
-    for (const Case& c : cases) {
+    for (const Case& k : cases) {
         Dialogue d;
-        EXPECT_EQ(c.loss(c.arg), 1.0);
-        EXPECT_EQ(d.err.str(), c.message);
+        EXPECT_EQ(k.loss(k.arg), 1.0);
+        EXPECT_EQ(d.err.str(), k.message);
         EXPECT_EQ(d.out.str(), "");
     }
 }

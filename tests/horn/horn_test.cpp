@@ -29,23 +29,23 @@ TEST(HornLookup, GainBoundsAndWholeDecibels)
          "   E-plane aperture of horn is 31.66  mm.  "},
         {"25\n", 0, 529.1475420598483, 240.38495128324396, 178.06483129280724, nullptr},
     };
-    for (const Case& c : cases) {
+    for (const Case& k : cases) {
         Horn h = wr90_horn();
-        Dialogue d(c.typed);
+        Dialogue d(k.typed);
         h.lookup();
-        EXPECT_NEAR(h.axial_length, c.length, 1e-9) << c.typed;
-        EXPECT_NEAR(h.H_aperture, c.H_aperture, 1e-9) << c.typed;
-        EXPECT_NEAR(h.E_aperture, c.E_aperture, 1e-9) << c.typed;
+        EXPECT_NEAR(h.axial_length, k.length, 1e-9) << k.typed;
+        EXPECT_NEAR(h.H_aperture, k.H_aperture, 1e-9) << k.typed;
+        EXPECT_NEAR(h.E_aperture, k.E_aperture, 1e-9) << k.typed;
         EXPECT_EQ(h.bad, 0);
         std::string want;
-        for (int i = 0; i < c.refusals; ++i)
+        for (int i = 0; i < k.refusals; ++i)
             want += std::string(gain_prompt) + range_message;
         want += std::string(gain_prompt) + "\n CALCULATED HORN DIMENSIONS: \n\n"
                 "   Axial length of horn is ";
-        if (c.block) {
-            EXPECT_EQ(d.out.str(), want + c.block) << c.typed;
+        if (k.block) {
+            EXPECT_EQ(d.out.str(), want + k.block) << k.typed;
         } else {
-            EXPECT_EQ(d.out.str().substr(0, want.size()), want) << c.typed;
+            EXPECT_EQ(d.out.str().substr(0, want.size()), want) << k.typed;
         }
         EXPECT_EQ(d.out.precision(), 4);
     }

@@ -61,14 +61,14 @@ TEST(PhaseCenter, MessagesOnTheErrorStream)
          " \n\nERROR: BUG in E_Phase_Center function\n\n"
          " \n\nERROR: BUG in H_Phase_Center function\n\n"},
     };
-    for (const Case& c : cases) {
-        Horn h = wr90_horn(c.length, c.H_aperture, c.E_aperture);
+    for (const Case& k : cases) {
+        Horn h = wr90_horn(k.length, k.H_aperture, k.E_aperture);
         Dialogue d;
         h.horn_phasecenters();
-        EXPECT_NEAR(h.E_phase_center, c.E_centre, 1e-6) << c.what;
-        EXPECT_NEAR(h.H_phase_center, c.H_centre, 1e-6) << c.what;
-        EXPECT_EQ(d.err.str(), c.message) << c.what;
-        EXPECT_EQ(d.out.str(), "") << c.what;
+        EXPECT_NEAR(h.E_phase_center, k.E_centre, 1e-6) << k.what;
+        EXPECT_NEAR(h.H_phase_center, k.H_centre, 1e-6) << k.what;
+        EXPECT_EQ(d.err.str(), k.message) << k.what;
+        EXPECT_EQ(d.out.str(), "") << k.what;
     }
     Centre e = centre('E', 30, 10.16, wr90_horn().wavelength, 40);
     EXPECT_NEAR(e.low, 0.083861, 1e-6);

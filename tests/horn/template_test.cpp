@@ -69,14 +69,14 @@ TEST(HornTemplateLayout, OnePageBelow260mmOfHeight)
         double top, bottom;  // y of outer[0] and outer[4]
         int pages;
     } cases[] = {{200, -59.99, 1}, {200, -60, 2}, {200.5, -59.5, 2}};
-    for (const Case& c : cases) {
+    for (const Case& k : cases) {
         Horn h;
-        h.outer[0] = Point(-10, c.top);
-        h.outer[4] = Point(-20, c.bottom);
+        h.outer[0] = Point(-10, k.top);
+        h.outer[4] = Point(-20, k.bottom);
         Point offset;
-        EXPECT_EQ(h.template_layout(offset), c.pages) << c.bottom;
-        EXPECT_EQ(offset.xc, c.pages == 1 ? 45 : 35);
-        EXPECT_EQ(offset.yc, 254 - c.top);
+        EXPECT_EQ(h.template_layout(offset), k.pages) << k.bottom;
+        EXPECT_EQ(offset.xc, k.pages == 1 ? 45 : 35);
+        EXPECT_EQ(offset.yc, 254 - k.top);
     }
     Horn h15 = optimum_wr90_horn(15);
     Point offset;
@@ -138,14 +138,14 @@ TEST(HornTemplate, WideHSideIsCentredOnItsOwnPage)
         // Above 190: (215 - 190.2) / 2 + 44.92, 254 - hypot(300, 83.67).
         {190.2, "57.32 mm -57.45 mm translate"},
     };
-    for (const Case& c : cases) {
-        Horn h = wr90_horn(300, c.H_aperture, 100);
+    for (const Case& k : cases) {
+        Horn h = wr90_horn(300, k.H_aperture, 100);
         Dialogue d;
         h.horn_angles();
         h.coords();
         std::string t = template_text(h);
         std::string page2 = t.substr(t.find("% H-plane side of HORN"));
-        EXPECT_TRUE(has_line(page2, c.page2_translation)) << c.H_aperture << "\n" << page2;
+        EXPECT_TRUE(has_line(page2, k.page2_translation)) << k.H_aperture << "\n" << page2;
     }
 }
 

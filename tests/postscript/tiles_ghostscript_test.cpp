@@ -202,9 +202,10 @@ TEST_F(Ghostscript, SheetsPutBackTogetherReproduceTheWholeDrawing)
         std::vector<Shown> shown = sheets_shown(tiles);
         ASSERT_EQ(shown.size(), t.sheets);
 
-        Canvas c = canvas_for(t.w.extents);
+        Canvas canvas = canvas_for(t.w.extents);
         std::vector<Raster> pages =
-            ghostscript_raster(save(t.w.text, "tiles_gs_template.PS"), 72, c.width, c.height, c.shift_x, c.shift_y);
+            ghostscript_raster(save(t.w.text, "tiles_gs_template.PS"), 72, canvas.width, canvas.height,
+                               canvas.shift_x, canvas.shift_y);
         std::vector<Raster> sheets =
             ghostscript_raster(save(without_marks(tiles), "tiles_gs_drawing.PS"), 72, sheet_px_width, sheet_px_height);
         std::vector<Raster> marked =
@@ -212,13 +213,13 @@ TEST_F(Ghostscript, SheetsPutBackTogetherReproduceTheWholeDrawing)
         ASSERT_EQ(pages.size(), t.w.drawn.pages.size());
         ASSERT_EQ(sheets.size(), t.sheets);
 
-        Coverage k = compare(pages, c, sheets, shown);
+        Coverage k = compare(pages, canvas, sheets, shown);
         EXPECT_GT(k.drawn, 1000);
         EXPECT_EQ(k.missing, 0) << "of " << k.drawn;
         EXPECT_GT(k.shown, k.drawn * 9 / 10);
         EXPECT_EQ(k.extra, 0) << "of " << k.shown;
         // With the marks as printed, too.
-        EXPECT_EQ(compare(pages, c, marked, shown).missing, 0);
+        EXPECT_EQ(compare(pages, canvas, marked, shown).missing, 0);
     }
 }
 
@@ -267,14 +268,14 @@ TEST_F(Ghostscript, EachWritersExtentHoldsAllThatItsPagesMark)
              return written(h);
          }()},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Canvas k = canvas_for(c.w.extents);
-        Render r = ghostscript_bbox(save(c.w.text, "tiles_gs_extent.PS"), k.width, k.height, k.shift_x, k.shift_y);
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        Canvas k = canvas_for(t.w.extents);
+        Render r = ghostscript_bbox(save(t.w.text, "tiles_gs_extent.PS"), k.width, k.height, k.shift_x, k.shift_y);
         ASSERT_TRUE(rendered_cleanly(r));
-        ASSERT_EQ(r.boxes.size(), c.w.drawn.pages.size());
+        ASSERT_EQ(r.boxes.size(), t.w.drawn.pages.size());
         for (std::size_t p = 0; p < r.boxes.size(); ++p) {
-            const Extent& e = c.w.extents[p];
+            const Extent& e = t.w.extents[p];
             const Box& b = r.boxes[p];
             // Inside, and no more than the reach of a stroke (1.76 mm) and
             // a label's margins beyond what Ghostscript marks.

@@ -61,8 +61,8 @@ TEST(TilesName, DashTilesBeforeTheExtensionOfTheFilesOwnName)
         {"horn.", "horn-tiles."},
         {"/tmp/x/h", "/tmp/x/h-tiles"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(tiles_name(c.typed), c.tiles) << c.typed;
+    for (const Case& k : cases)
+        EXPECT_EQ(tiles_name(k.typed), k.tiles) << k.typed;
 }
 
 TEST(TemplateInk, EachWriterRecordsWhatItsPagesDraw)
@@ -408,15 +408,15 @@ TEST(TilesNotice, TemplatesThatFitWriteNoTilesAndNoNotice)
          written(sample_dish(300, 120), "My template").text,
          " Dish description line: File name for dish template (should be .PS ): "},
     };
-    for (const Case& c : cases) {
-        std::string path = temp_path(c.name);
+    for (const Case& k : cases) {
+        std::string path = temp_path(k.name);
         std::string tiles = tiles_name(path);
         std::remove(tiles.c_str());
-        Session s = c.make(path);
-        EXPECT_EQ(s.console, c.console) << c.name;
+        Session s = k.make(path);
+        EXPECT_EQ(s.console, k.console) << k.name;
         EXPECT_EQ(s.errors, "");
-        EXPECT_EQ(read_file(path), c.text) << c.name;
-        EXPECT_FALSE(std::ifstream(tiles).is_open()) << c.name;
+        EXPECT_EQ(read_file(path), k.text) << k.name;
+        EXPECT_FALSE(std::ifstream(tiles).is_open()) << k.name;
         std::remove(path.c_str());
     }
 }

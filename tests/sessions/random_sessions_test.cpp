@@ -15,14 +15,20 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <poll.h>
 #include <random>
+#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -173,37 +179,58 @@ std::vector<std::string> files_in(const std::string& dir)
 struct Outcome {
     bool finished = false;
     int status = 0;
+    int spawn_error = 0;  // errno of a program that could not be started
 };
 
+// The program is started with posix_spawn, which does not copy the large
+// test binary's address space as fork would: starting it costs about what
+// the session itself does.
 Outcome run_session(const std::string& dir, const std::string& script_path, const std::string& out_path)
 {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int in = ::open(script_path.c_str(), O_RDONLY);
-        int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(out, 2);
-        if (::chdir(dir.c_str()) != 0)
-            std::_Exit(126);
-        ::execl(QUELMIR_BINARY, QUELMIR_BINARY, static_cast<char*>(nullptr));
-        std::_Exit(127);
-    }
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 0, script_path.c_str(), O_RDONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    ::posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    char* argv[] = {const_cast<char*>(QUELMIR_BINARY), nullptr};
+    pid_t pid = 0;
+    int failed = ::posix_spawn(&pid, QUELMIR_BINARY, &actions, nullptr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
     Outcome o;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-        pid_t r = ::waitpid(pid, &o.status, WNOHANG);
-        if (r == pid) {
+    if (failed != 0) {
+        o.spawn_error = failed;
+        return o;
+    }
+    // Waits for the end of the program, 10 s at most: on its process file
+    // descriptor where the kernel has one, else by looking now and then.
+    constexpr int limit_ms = 10000;
+    int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd >= 0) {
+        pollfd p{pidfd, POLLIN, 0};
+        int ready;
+        do
+            ready = ::poll(&p, 1, limit_ms);
+        while (ready < 0 && errno == EINTR);
+        ::close(pidfd);
+        if (ready > 0) {
+            ::waitpid(pid, &o.status, 0);
             o.finished = true;
             return o;
         }
-        if (std::chrono::steady_clock::now() > end) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &o.status, 0);
-            return o;
+    } else {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+        while (std::chrono::steady_clock::now() < end) {
+            if (::waitpid(pid, &o.status, WNOHANG) == pid) {
+                o.finished = true;
+                return o;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &o.status, 0);
+    return o;
 }
 
 unsigned long env_number(const char* name, unsigned long fallback)
@@ -217,15 +244,16 @@ unsigned long env_number(const char* name, unsigned long fallback)
 std::string check_session(const Script& script, const std::string& dir)
 {
     std::string work = dir + "/work";
-    ::mkdir(dir.c_str(), 0755);
-    ::mkdir(work.c_str(), 0755);
+    std::filesystem::create_directories(work);
     {
         std::ofstream(dir + "/script.in", std::ios::binary) << script.text;
     }
     Outcome o = run_session(work, dir + "/script.in", dir + "/out");
     std::string out = read_file(dir + "/out");
     std::string problems;
-    if (!o.finished)
+    if (o.spawn_error != 0)
+        problems += std::string("not started: ") + std::strerror(o.spawn_error) + "; ";
+    else if (!o.finished)
         problems += "did not end within 10 s; ";
     else if (WIFSIGNALED(o.status))
         problems += "killed by signal " + std::to_string(WTERMSIG(o.status)) + "; ";
@@ -247,8 +275,10 @@ std::string check_session(const Script& script, const std::string& dir)
         else if (!no_nan_or_inf(read_file(work + "/" + name)))
             problems += "nan or inf in file " + name + "; ";
     }
-    if (problems.empty())
-        std::system(("rm -rf '" + dir + "'").c_str());
+    if (problems.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
     return problems;
 }
 
