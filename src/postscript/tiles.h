@@ -6,6 +6,7 @@
 // when a page runs off the sheet, the tiles file and a notice on the console.
 #pragma once
 
+#include "postscript/drawing.h"
 #include "postscript/point.h"
 #include "postscript/template_file.h"
 
@@ -72,6 +73,9 @@ private:
 // widths (a byte outside printable ASCII counts as the widest glyph).
 double label_width(const std::string& text);
 
+// Width of a text in Helvetica or Helvetica-Bold at `points`, mm.
+double text_width(const std::string& font, double points, const std::string& text);
+
 // What a template writer drew: its title label and each page's ink.
 struct DrawnTemplate {
     std::string title;
@@ -82,12 +86,16 @@ struct DrawnTemplate {
 // name, so "h20.PS" gives "h20-tiles.PS" and "v1.2/cone" "v1.2/cone-tiles".
 std::string tiles_name(const std::string& template_name);
 
-// One printed sheet: the rectangle of a template page that it shows.
+// One printed sheet: the rectangle of a template page that it shows. A
+// page that fits the printable area is one whole sheet at true size; a
+// larger one is cut into a grid of windows above a strip of labels.
 struct Sheet {
     int page = 1;  // from 1
     int row = 1, rows = 1;        // row 1 at the top
     int column = 1, columns = 1;  // column 1 at the left
     double left = 0, bottom = 0;  // the rectangle's lower left corner, page mm
+    bool whole = false;           // the whole printable area, no strip
+    int number = 0;               // among the printed sheets, from 1; 0: carries no ink, not printed
 };
 
 // The sheets' drawing window, and the strip below it that holds each
@@ -98,22 +106,47 @@ inline constexpr double sheet_window_bottom = printable_bottom + sheet_label_str
 inline constexpr double sheet_window_height = printable_top - sheet_window_bottom;
 inline constexpr double sheet_overlap = 10.0;
 
+// The rectangle of its page that a sheet shows, and where it stands on the sheet.
+struct SheetWindow {
+    double left, bottom, width, height;  // page mm
+    double sheet_left, sheet_bottom;     // sheet mm
+};
+SheetWindow window_of(const Sheet& s);
+
 // More sheets than this are not written: the template is printed whole.
 inline constexpr double most_sheets = 5000;
 
-// The sheets that cover every page's extent, page by page, row by row
-// from the top, each row from the left; empty when more than most_sheets
-// would be needed or an extent is not finite.
+// The sheets that cover every page's extent, page by page: one whole sheet
+// for a page that fits the printable area in size (where it stands, or
+// moved onto the sheet), else a grid row by row from the top, each row
+// from the left. Empty when more than most_sheets would be needed or an
+// extent is not finite. Every sheet is numbered as printed.
 std::vector<Sheet> plan_sheets(const std::vector<Extent>& pages);
 
-// The tiles file: each page's drawing, taken from the template text (its
-// pages end at "showpage"), defined once as a procedure and shown on every
-// sheet through the sheet's window, with the joining marks, labels and
-// scale bars.
-void write_tiles(std::ostream& os, const std::string& template_text, const DrawnTemplate& drawn,
-                 const std::vector<Sheet>& sheets);
+// The old tiles file's name: "-tiles" before the extension of the file's
+// own name, so "h20.PS" gives "h20-tiles.PS" and "v1.2/cone" "v1.2/cone-tiles".
+std::string tiles_name(const std::string& template_name);
 
-// Runs the writer into the template file, then, when the file could be
-// created and a page does not fit the sheet, writes the tiles file and a
-// one-line notice on the console.
+// The companions' name: the template's file name without its extension,
+// so "h20.PS" gives "h20" ("h20.pdf", "h20.svg", "h20-1.dxf").
+std::string companion_base(const std::string& template_name);
+
+// The files for cutting machines that each template also writes, as the
+// command line asks (--svg, --dxf).
+struct CutterFiles {
+    bool svg = false;
+    bool dxf = false;
+};
+CutterFiles& cutter_files();
+
+// Runs the writer into the template file; when the file is written, writes
+// its companions beside it (NAME.pdf, and NAME.svg and NAME.dxf as
+// cutter_files asks, NAME-1 and NAME-2 of those for a two-page template),
+// removes what an earlier template of that name left of its companions,
+// and writes one notice line on the console. `extents_of` gives each
+// page's ink.
+void write_template_files(TemplateFile& t, const std::function<Drawing(std::ostream&)>& writer,
+                          const std::function<std::vector<Extent>(const Drawing&)>& extents_of);
+// The same for a writer that gives only its pages' extents: the drawing is
+// read back from the PostScript it wrote.
 void write_template_files(TemplateFile& t, const std::function<DrawnTemplate(std::ostream&)>& writer);

@@ -1,0 +1,308 @@
+#include "postscript/cutter_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+const double deg = std::acos(-1.0) / 180;
+
+std::string num(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", std::isfinite(v) ? v : 0.0);
+    std::string s = buf;
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.')
+        s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+// A straight line or a counterclockwise arc, in page mm.
+struct Piece {
+    Ink ink;
+    bool arc = false;
+    Point a, b;            // line ends
+    Point centre;          // arc
+    double radius = 0, from = 0, to = 0;  // degrees, from < to
+};
+
+using Key = std::tuple<long long, long long, long long, long long>;
+
+long long grid(double v) { return std::llround(v * 1000); }
+
+Key line_key(const Point& a, const Point& b)
+{
+    Key k1{grid(a.xc), grid(a.yc), grid(b.xc), grid(b.yc)}, k2{grid(b.xc), grid(b.yc), grid(a.xc), grid(a.yc)};
+    return std::min(k1, k2);
+}
+
+// The page's stroked lines, cut ones first, each once.
+std::vector<Piece> pieces_of(const DrawnPage& page)
+{
+    std::vector<Piece> out;
+    std::set<Key> lines;
+    std::set<std::tuple<long long, long long, long long, long long, long long>> arcs;
+    for (Ink ink : {Ink::cut, Ink::fold, Ink::mark})
+        for (const DrawnPath& path : page.paths) {
+            if (path.ink != ink || path.filled)
+                continue;
+            Point current;
+            bool have = false;
+            auto line = [&](const Point& to) {
+                if (have && line_key(current, to) != line_key(to, to)
+                    && lines.insert(line_key(current, to)).second) {
+                    Piece p;
+                    p.ink = ink;
+                    p.a = current;
+                    p.b = to;
+                    out.push_back(p);
+                }
+                current = to;
+                have = true;
+            };
+            for (const PathPiece& pp : path.pieces) {
+                if (pp.kind == PathPiece::move) {
+                    current = pp.to;
+                    have = true;
+                } else if (pp.kind == PathPiece::line) {
+                    line(pp.to);
+                } else {
+                    double a1 = pp.a1, a2 = pp.a2;
+                    if (pp.counterclockwise)
+                        while (a2 < a1)
+                            a2 += 360;
+                    else
+                        while (a2 > a1)
+                            a2 -= 360;
+                    Point start(pp.centre.xc + pp.radius * std::cos(a1 * deg),
+                                pp.centre.yc + pp.radius * std::sin(a1 * deg));
+                    if (have)
+                        line(start);
+                    Piece p;
+                    p.ink = ink;
+                    p.arc = true;
+                    p.centre = pp.centre;
+                    p.radius = pp.radius;
+                    p.from = std::min(a1, a2);
+                    p.to = std::max(a1, a2);
+                    if (arcs.insert({grid(p.centre.xc), grid(p.centre.yc), grid(p.radius), grid(p.from), grid(p.to)})
+                            .second)
+                        out.push_back(p);
+                    current = Point(pp.centre.xc + pp.radius * std::cos(a2 * deg),
+                                    pp.centre.yc + pp.radius * std::sin(a2 * deg));
+                    have = true;
+                }
+            }
+        }
+    return out;
+}
+
+std::string xml(const std::string& s)
+{
+    std::string o;
+    for (unsigned char c : s) {
+        if (c == '&')
+            o += "&amp;";
+        else if (c == '<')
+            o += "&lt;";
+        else if (c == '>')
+            o += "&gt;";
+        else if (c == '"')
+            o += "&quot;";
+        else if (c < 32)
+            o += ' ';
+        else if (c > 126) {
+            // Latin-1, as the PostScript fonts show a byte.
+            o += "&#" + std::to_string(c) + ";";
+        } else
+            o += static_cast<char>(c);
+    }
+    return o;
+}
+
+const char* ink_name(Ink ink) { return ink == Ink::cut ? "cut" : ink == Ink::fold ? "fold" : "mark"; }
+
+}  // namespace
+
+void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent)
+{
+    Extent e = extent;
+    if (e.empty)
+        e.add(0, 0);
+    double left = std::floor(e.left) - 5, right = std::ceil(e.right) + 5;
+    double bottom = std::floor(e.bottom) - 5, top = std::ceil(e.top) + 5;
+    std::vector<Piece> pieces = pieces_of(page);
+    os << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+       << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << num(right - left) << "mm\" height=\""
+       << num(top - bottom) << "mm\" viewBox=\"" << num(left) << " " << num(-top) << " " << num(right - left) << " "
+       << num(top - bottom) << "\">\n";
+    for (Ink ink : {Ink::cut, Ink::fold, Ink::mark}) {
+        double width = 0.3528;
+        std::vector<double> dash;
+        bool any = false;
+        for (const DrawnPath& p : page.paths)
+            if (p.ink == ink && !p.filled) {
+                width = p.width;
+                dash = p.dash;
+                any = true;
+                break;
+            }
+        if (!any)
+            continue;
+        os << "<g id=\"" << ink_name(ink) << "\" fill=\"none\" stroke=\"#000\" stroke-width=\"" << num(width) << "\"";
+        if (ink == Ink::fold) {
+            if (dash.empty())
+                dash = {3.5278, 3.5278};
+            os << " stroke-dasharray=\"";
+            for (std::size_t i = 0; i < dash.size(); ++i)
+                os << (i ? " " : "") << num(dash[i]);
+            os << "\"";
+        }
+        os << ">\n";
+        for (const Piece& p : pieces) {
+            if (p.ink != ink)
+                continue;
+            if (!p.arc) {
+                os << "<path d=\"M" << num(p.a.xc) << " " << num(-p.a.yc) << " L" << num(p.b.xc) << " "
+                   << num(-p.b.yc) << "\"/>\n";
+                continue;
+            }
+            // Quarter turns at most, so that no arc flag is ever in doubt;
+            // the page's counterclockwise is clockwise with y down.
+            int n = std::max(1, static_cast<int>(std::ceil((p.to - p.from) / 90 - 1e-9)));
+            if (n > 100000)
+                continue;
+            auto at = [&](double a) {
+                return Point(p.centre.xc + p.radius * std::cos(a * deg), p.centre.yc + p.radius * std::sin(a * deg));
+            };
+            Point s = at(p.from);
+            os << "<path d=\"M" << num(s.xc) << " " << num(-s.yc);
+            for (int i = 1; i <= n; ++i) {
+                Point q = at(p.from + (p.to - p.from) * i / n);
+                os << " A" << num(p.radius) << " " << num(p.radius) << " 0 0 0 " << num(q.xc) << " " << num(-q.yc);
+            }
+            os << "\"/>\n";
+        }
+        os << "</g>\n";
+    }
+    if (!page.texts.empty()) {
+        os << "<g id=\"text\" fill=\"#000\">\n";
+        for (const DrawnText& t : page.texts)
+            os << "<text x=\"" << num(t.at.xc) << "\" y=\"" << num(-t.at.yc)
+               << "\" font-family=\"Helvetica, Arial, sans-serif\""
+               << (t.font == "Helvetica-Bold" ? " font-weight=\"bold\"" : "") << " font-size=\""
+               << num(t.size * 25.4 / 72) << "\">" << xml(t.text) << "</text>\n";
+        os << "</g>\n";
+    }
+    os << "</svg>\n";
+}
+
+namespace {
+
+void group(std::ostream& os, int code, const std::string& value) { os << code << "\n" << value << "\n"; }
+void group(std::ostream& os, int code, double value) { os << code << "\n" << num(value) << "\n"; }
+
+void layer(std::ostream& os, const char* name, const char* linetype)
+{
+    group(os, 0, "LAYER");
+    group(os, 2, name);
+    group(os, 70, "0");
+    group(os, 62, "7");
+    group(os, 6, linetype);
+}
+
+}  // namespace
+
+void write_dxf(std::ostream& os, const DrawnPage& page)
+{
+    group(os, 0, "SECTION");
+    group(os, 2, "HEADER");
+    group(os, 9, "$ACADVER");
+    group(os, 1, "AC1009");
+    group(os, 9, "$INSUNITS");
+    group(os, 70, "4");
+    group(os, 0, "ENDSEC");
+    group(os, 0, "SECTION");
+    group(os, 2, "TABLES");
+    group(os, 0, "TABLE");
+    group(os, 2, "LTYPE");
+    group(os, 70, "2");
+    group(os, 0, "LTYPE");
+    group(os, 2, "CONTINUOUS");
+    group(os, 70, "0");
+    group(os, 3, "Solid line");
+    group(os, 72, "65");
+    group(os, 73, "0");
+    group(os, 40, 0.0);
+    group(os, 0, "LTYPE");
+    group(os, 2, "DASHED");
+    group(os, 70, "0");
+    group(os, 3, "Fold line");
+    group(os, 72, "65");
+    group(os, 73, "2");
+    group(os, 40, 7.0556);
+    group(os, 49, 3.5278);
+    group(os, 49, -3.5278);
+    group(os, 0, "ENDTAB");
+    group(os, 0, "TABLE");
+    group(os, 2, "LAYER");
+    group(os, 70, "3");
+    layer(os, "CUT", "CONTINUOUS");
+    layer(os, "FOLD", "DASHED");
+    layer(os, "TEXT", "CONTINUOUS");
+    group(os, 0, "ENDTAB");
+    group(os, 0, "ENDSEC");
+    group(os, 0, "SECTION");
+    group(os, 2, "ENTITIES");
+    for (const Piece& p : pieces_of(page)) {
+        // Marks (none on a template) go with the text.
+        const char* on = p.ink == Ink::cut ? "CUT" : p.ink == Ink::fold ? "FOLD" : "TEXT";
+        if (!p.arc) {
+            group(os, 0, "LINE");
+            group(os, 8, on);
+            group(os, 10, p.a.xc);
+            group(os, 20, p.a.yc);
+            group(os, 30, 0.0);
+            group(os, 11, p.b.xc);
+            group(os, 21, p.b.yc);
+            group(os, 31, 0.0);
+            continue;
+        }
+        bool circle = p.to - p.from >= 360 - 1e-9;
+        group(os, 0, circle ? "CIRCLE" : "ARC");
+        group(os, 8, on);
+        group(os, 10, p.centre.xc);
+        group(os, 20, p.centre.yc);
+        group(os, 30, 0.0);
+        group(os, 40, p.radius);
+        if (!circle) {
+            double from = std::fmod(p.from, 360.0);
+            if (from < 0)
+                from += 360;
+            group(os, 50, from);
+            group(os, 51, std::fmod(from + (p.to - p.from), 360.0));
+        }
+    }
+    for (const DrawnText& t : page.texts) {
+        std::string text;
+        for (unsigned char c : t.text)
+            text += (c >= 32 && c <= 126) ? static_cast<char>(c) : '?';
+        group(os, 0, "TEXT");
+        group(os, 8, "TEXT");
+        group(os, 10, t.at.xc);
+        group(os, 20, t.at.yc);
+        group(os, 30, 0.0);
+        // The height of a capital, about 0.72 of the em.
+        group(os, 40, t.size * 25.4 / 72 * 0.72);
+        group(os, 1, text);
+    }
+    group(os, 0, "ENDSEC");
+    group(os, 0, "EOF");
+}

@@ -1,0 +1,17 @@
+// SVG and DXF of one template page for cutting machines, from what the
+// page drew: the whole page at true size in millimetres, with cut lines,
+// fold lines and text kept apart (SVG groups, folds dashed; DXF layers
+// CUT, FOLD and TEXT). Each cut or fold line is written once: a line drawn
+// twice, or as a fold over a cut, keeps its first cut.
+#pragma once
+
+#include "postscript/drawing.h"
+#include "postscript/tiles.h"
+
+#include <iosfwd>
+
+// The SVG's y runs down the page: it holds x and minus y of the page.
+void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent);
+
+// ASCII DXF (R12) with y up, as the page.
+void write_dxf(std::ostream& os, const DrawnPage& page);
