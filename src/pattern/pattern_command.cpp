@@ -5,6 +5,7 @@
 #include "pattern/feed_analysis.h"
 #include "shell/console.h"
 #include "pattern/pattern_plot.h"
+#include "postscript/plot_file.h"
 #include "postscript/template_reader.h"
 #include "shell/units.h"
 
@@ -44,7 +45,8 @@ const char* const pattern_usage =
     "  --diameter L    with --fd: the dish's diameter, for its gain\n"
     "  --table         the pattern in columns instead of the summary: angle,\n"
     "                  E-plane, H-plane, 45 degrees, in dB below the peak\n"
-    "  -o PLOT         PostScript plot of the pattern (and the efficiencies)\n"
+    "  -o PLOT         plot of the pattern (and the efficiencies): PostScript, or\n"
+    "                  PDF or SVG for a name ending in .pdf or .svg\n"
     "Lengths L are in mm unless --inches. Status 0, 1 for bad data, 2 for a usage error.\n";
 
 namespace {
@@ -489,7 +491,7 @@ int pattern_command(const std::vector<std::string>& args)
     if (!r.plot.empty()) {
         std::string subtitle;
         std::string title = titles(d, subtitle);
-        plot = pattern_plot(a, dish ? &*dish : nullptr, title, subtitle);
+        plot = plot_file(r.plot, pattern_plot(a, dish ? &*dish : nullptr, title, subtitle));
     }
     std::ofstream file;
     if (!r.plot.empty() && !r.file.empty() && same_file(r.plot, r.file))

@@ -131,19 +131,81 @@ const char* ink_name(Ink ink) { return ink == Ink::cut ? "cut" : ink == Ink::fol
 
 }  // namespace
 
-void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent)
+namespace {
+
+std::string gray_colour(double g)
+{
+    char buf[16];
+    int v = static_cast<int>(std::lround(std::min(1.0, std::max(0.0, g)) * 255));
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", v, v, v);
+    return buf;
+}
+
+std::string dasharray(const std::vector<double>& dash)
+{
+    std::string s;
+    for (std::size_t i = 0; i < dash.size(); ++i)
+        s += (i ? " " : "") + num(dash[i]);
+    return s;
+}
+
+// A mark as drawn, its arcs as quarter turns at most.
+void svg_path(std::ostream& os, const DrawnPath& p)
+{
+    os << "<path d=\"";
+    bool current = false;
+    for (const PathPiece& pp : p.pieces) {
+        if (pp.kind != PathPiece::arc) {
+            os << (pp.kind == PathPiece::move || !current ? "M" : " L") << num(pp.to.xc) << " " << num(-pp.to.yc);
+            current = true;
+            continue;
+        }
+        double a1 = pp.a1, a2 = pp.a2;
+        if (pp.counterclockwise)
+            while (a2 < a1)
+                a2 += 360;
+        else
+            while (a2 > a1)
+                a2 -= 360;
+        auto at = [&](double a) {
+            return Point(pp.centre.xc + pp.radius * std::cos(a * deg), pp.centre.yc + pp.radius * std::sin(a * deg));
+        };
+        Point s = at(a1);
+        os << (current ? " L" : "M") << num(s.xc) << " " << num(-s.yc);
+        current = true;
+        int n = std::max(1, static_cast<int>(std::ceil(std::abs(a2 - a1) / 90 - 1e-9)));
+        if (n > 100000)
+            continue;
+        for (int i = 1; i <= n; ++i) {
+            Point q = at(a1 + (a2 - a1) * i / n);
+            os << " A" << num(pp.radius) << " " << num(pp.radius) << " 0 0 " << (a2 > a1 ? 0 : 1) << " " << num(q.xc)
+               << " " << num(-q.yc);
+        }
+    }
+    os << "\"";
+    if (p.filled)
+        os << " fill=\"" << gray_colour(p.gray) << "\" stroke=\"none\"";
+    else
+        os << " stroke=\"" << gray_colour(p.gray) << "\" stroke-width=\"" << num(p.width) << "\""
+           << (p.dash.empty() ? "" : " stroke-dasharray=\"" + dasharray(p.dash) + "\"");
+    os << "/>\n";
+}
+
+}  // namespace
+
+void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, double margin)
 {
     Extent e = extent;
     if (e.empty)
         e.add(0, 0);
-    double left = std::floor(e.left) - 5, right = std::ceil(e.right) + 5;
-    double bottom = std::floor(e.bottom) - 5, top = std::ceil(e.top) + 5;
+    double left = std::floor(e.left) - margin, right = std::ceil(e.right) + margin;
+    double bottom = std::floor(e.bottom) - margin, top = std::ceil(e.top) + margin;
     std::vector<Piece> pieces = pieces_of(page);
     os << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
        << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << num(right - left) << "mm\" height=\""
        << num(top - bottom) << "mm\" viewBox=\"" << num(left) << " " << num(-top) << " " << num(right - left) << " "
        << num(top - bottom) << "\">\n";
-    for (Ink ink : {Ink::cut, Ink::fold, Ink::mark}) {
+    for (Ink ink : {Ink::cut, Ink::fold}) {
         double width = 0.3528;
         std::vector<double> dash;
         bool any = false;
@@ -190,6 +252,13 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent)
             }
             os << "\"/>\n";
         }
+        os << "</g>\n";
+    }
+    if (std::any_of(page.paths.begin(), page.paths.end(), [](const DrawnPath& p) { return p.ink == Ink::mark; })) {
+        os << "<g id=\"mark\" fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
+        for (const DrawnPath& p : page.paths)
+            if (p.ink == Ink::mark)
+                svg_path(os, p);
         os << "</g>\n";
     }
     if (!page.texts.empty()) {

@@ -10,8 +10,11 @@
 
 #include <iosfwd>
 
-// The SVG's y runs down the page: it holds x and minus y of the page.
-void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent);
+// The SVG's y runs down the page: it holds x and minus y of the page. It
+// shows the extent to whole millimetres and `margin` mm around it. Marks
+// (a plot's lines, fills and labels) keep their own widths, dashes, grays
+// and order.
+void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, double margin = 5);
 
 // ASCII DXF (R12) with y up, as the page.
 void write_dxf(std::ostream& os, const DrawnPage& page);

@@ -2,6 +2,7 @@
 
 #include "postscript/tiles.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -34,7 +35,67 @@ struct State {
     double gray = 0;
     std::string font = "Helvetica";
     double size = 12;              // points
+    bool clipped = false;          // to the rectangle, page mm
+    double clip[4] = {0, 0, 0, 0};
 };
+
+// The part of a path's straight lines inside the rectangle (left, bottom,
+// right, top); an arc stays whole.
+std::vector<PathPiece> clipped(const std::vector<PathPiece>& pieces, const double r[4])
+{
+    std::vector<PathPiece> out;
+    Point at;
+    bool have = false, open = false;
+    for (const PathPiece& p : pieces) {
+        if (p.kind == PathPiece::arc) {
+            out.push_back(p);
+            have = open = false;
+            continue;
+        }
+        if (p.kind == PathPiece::move || !have) {
+            at = p.to;
+            have = true;
+            open = false;
+            continue;
+        }
+        double t0 = 0, t1 = 1, dx = p.to.xc - at.xc, dy = p.to.yc - at.yc;
+        auto edge = [&](double q, double d) {
+            if (d == 0)
+                return q >= 0;
+            double t = q / d;
+            if (d < 0) {
+                if (t > t1)
+                    return false;
+                t0 = std::max(t0, t);
+            } else {
+                if (t < t0)
+                    return false;
+                t1 = std::min(t1, t);
+            }
+            return true;
+        };
+        bool inside = edge(at.xc - r[0], -dx) && edge(r[2] - at.xc, dx) && edge(at.yc - r[1], -dy)
+                   && edge(r[3] - at.yc, dy) && t0 <= t1;
+        if (inside) {
+            Point a(at.xc + t0 * dx, at.yc + t0 * dy), b(at.xc + t1 * dx, at.yc + t1 * dy);
+            if (!open || t0 > 0) {
+                PathPiece m;
+                m.kind = PathPiece::move;
+                m.to = a;
+                out.push_back(m);
+            }
+            PathPiece l;
+            l.kind = PathPiece::line;
+            l.to = b;
+            out.push_back(l);
+            open = t1 >= 1;
+        } else {
+            open = false;
+        }
+        at = p.to;
+    }
+    return out;
+}
 
 class Reader {
 public:
@@ -185,9 +246,10 @@ private:
 
     void paint(bool filled)
     {
-        if (!path_.empty()) {
+        std::vector<PathPiece> pieces = g_.clipped && !filled ? clipped(path_, g_.clip) : path_;
+        if (!pieces.empty()) {
             DrawnPath p;
-            p.pieces = path_;
+            p.pieces = pieces;
             p.filled = filled;
             p.gray = g_.gray;
             double s = g_.m.scale() / points_per_mm;
@@ -316,8 +378,13 @@ private:
         else if (w == "rectfill")
             rectangle(true);
         else if (w == "rectclip") {
-            for (int i = 0; i < 4; ++i)
-                pop();
+            double h = pop(), wd = pop(), y = pop(), x = pop();
+            Point a = page_mm(x, y), b = page_mm(x + wd, y + h);
+            g_.clipped = true;
+            g_.clip[0] = std::min(a.xc, b.xc);
+            g_.clip[1] = std::min(a.yc, b.yc);
+            g_.clip[2] = std::max(a.xc, b.xc);
+            g_.clip[3] = std::max(a.yc, b.yc);
             path_.clear();
         } else if (w == "clip")
             path_.clear();

@@ -34,6 +34,7 @@ public:
     void scale(double s);
     void clip_rect(double left, double bottom, double width, double height);
     void width(double mm);
+    void round_caps() { out_ += "1 J 1 j\n"; }
     void dash(const std::vector<double>& mm);
     void stroke_gray(double g);
     void fill_gray(double g);

@@ -564,6 +564,7 @@ void write_page_pdf(std::ostream& os, const DrawnPage& page, Paper paper)
 {
     PdfDocument doc;
     PdfContent c;
+    c.round_caps();
     c.draw(page);
     doc.add_page(c, paper_width(paper), paper_height(paper));
     doc.write(os);

@@ -136,7 +136,9 @@ std::string ezdxf_lengths(const std::string& path)
         "        continue\n"
         "    t[e.dxf.layer] = (n + 1, l)\n"
         "print(' '.join('%s %d %.4f' % (k, v[0], v[1]) for k, v in sorted(t.items())))\n";
-    std::string py = save(script, "cutter_lengths.py");
+    // One script a file: the tests run side by side.
+    std::string py = path + ".py";
+    std::ofstream(py) << script;
     return run_command("/usr/bin/python3 '" + py + "' '" + path + "' 2>&1").output;
 }
 
