@@ -1,5 +1,7 @@
 #include "postscript/cutter_files.h"
 
+#include "postscript/pdf.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,16 +15,7 @@ namespace {
 
 const double deg = std::acos(-1.0) / 180;
 
-std::string num(double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4f", std::isfinite(v) ? v : 0.0);
-    std::string s = buf;
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.')
-        s.pop_back();
-    return s == "-0" ? "0" : s;
-}
+std::string num(double v) { return pdf_number(v); }
 
 // A straight line or a counterclockwise arc, in page mm.
 struct Piece {

@@ -67,15 +67,19 @@ Paper paper_from(const char* papersize, const char* lc_all, const char* lc_paper
 
 Paper user_paper()
 {
-    std::string etc;
-    std::ifstream f("/etc/papersize", std::ios::binary);
-    char buf[256];
-    if (f) {
-        f.read(buf, sizeof buf);
-        etc.assign(buf, static_cast<std::size_t>(f.gcount()));
-    }
-    return paper_from(std::getenv("PAPERSIZE"), std::getenv("LC_ALL"), std::getenv("LC_PAPER"),
-                      std::getenv("LANG"), etc);
+    // Read once: the settings do not change while the program runs.
+    static const Paper paper = [] {
+        std::string etc;
+        std::ifstream f("/etc/papersize", std::ios::binary);
+        char buf[256];
+        if (f) {
+            f.read(buf, sizeof buf);
+            etc.assign(buf, static_cast<std::size_t>(f.gcount()));
+        }
+        return paper_from(std::getenv("PAPERSIZE"), std::getenv("LC_ALL"), std::getenv("LC_PAPER"),
+                          std::getenv("LANG"), etc);
+    }();
+    return paper;
 }
 
 double paper_width(Paper p) { return p == Paper::letter ? 215.9 : 210.0; }

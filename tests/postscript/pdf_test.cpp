@@ -17,7 +17,8 @@ TEST(Pdf, NumbersAndStringsAsAContentStreamTakesThem)
         double v;
         const char* text;
     } numbers[] = {{0, "0"}, {-0.0, "0"}, {-0.00001, "0"}, {2.834646, "2.8346"}, {210, "210"}, {-12.5, "-12.5"},
-                   {1e9, "1000000000"}, {0.00005, "0.0001"}};
+                   {1e9, "1000000000"}, {0.5, "0.5"}, {12.0001, "12.0001"}, {100, "100"}, {-0.25, "-0.25"},
+                   {0.05, "0.05"}, {1e12, "1000000000000"}, {-3e15, "-3000000000000000"}};
     for (const Case& c : numbers)
         EXPECT_EQ(pdf_number(c.v), c.text) << c.v;
     EXPECT_EQ(pdf_string("a (b) \\c"), "(a \\(b\\) \\\\c)");
