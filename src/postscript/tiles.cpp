@@ -17,7 +17,7 @@
 #include <string_view>
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
+#include <filesystem>
 
 namespace {
 
@@ -298,10 +298,11 @@ std::string size_in_units(double mm)
     return s.str();
 }
 
+// Not a link, a device, a FIFO or a folder: only such a file is ever removed.
 bool regular_file(const std::string& name)
 {
-    struct stat st;
-    return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::error_code e;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(name, e));
 }
 
 // A companion written whole, or an error line and no file of that name:

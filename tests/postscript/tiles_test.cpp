@@ -308,16 +308,16 @@ TEST(CompanionNotice, OneLineAfterTheTemplateForEveryTemplate)
          dish + " The template is 117 x 303 mm, larger than a sheet of A4 or Letter: {}d600.pdf holds it on 2 "
                 "sheets and a map, to print at 100 % and join at the marks \n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string path = temp_path(c.name);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::string path = temp_path(each.name);
         std::string pdf = companion_base(path) + ".pdf";
-        Session s = c.make(path);
-        std::string notice = c.notice;
+        Session s = each.make(path);
+        std::string notice = each.notice;
         notice.replace(notice.find("{}"), 2, testing::TempDir());
         EXPECT_EQ(s.console, notice);
         EXPECT_EQ(s.errors, "");
-        EXPECT_EQ(read_file(path), c.text);
+        EXPECT_EQ(read_file(path), each.text);
         EXPECT_EQ(read_file(pdf).substr(0, 8), "%PDF-1.4");
         EXPECT_FALSE(exists(tiles_name(path)));
         std::remove(path.c_str());
