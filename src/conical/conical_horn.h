@@ -39,7 +39,7 @@ public:
     // page PostScript (coordinates in mm whatever the units) and returns its
     // title and what its page draws.
     void PS_template();
-    DrawnTemplate write_template(std::ostream& os, const std::string& descriptor) const;
+    Drawing write_template(std::ostream& os, const std::string& descriptor) const;
 };
 
 // Loss in dB below the ideal aperture gain for a largest phase deviation s

@@ -3,6 +3,7 @@
 // through its /mm procedure; the comment lines give the user's units.
 #include "conical/conical_horn.h"
 
+#include "postscript/pen.h"
 #include "postscript/template_lines.h"
 #include "postscript/point.h"
 #include "postscript/template_file.h"
@@ -30,24 +31,20 @@ void write_identified_gain(std::ostream& f, double con_gain, double freq)
 }
 
 // The inner arc counterclockwise, then the outer one back: the path
-// joins their ends with the straight edges of the sector.
-void write_arcs(std::ostream& f, PageInk& ink, const FlatPattern& p)
+// joins their ends with the straight edges of the sector. The arcs are
+// about the apex, the origin of the page's frame.
+void write_arcs(Pen& pen, const FlatPattern& p)
 {
-    f.precision(4);
+    pen.os().precision(4);
     double a = p.rotation_angle_deg;
-    double from = 0, to = a;
+    const Num apex = in_points(0);
     if (a < wide_sector) {
-        from = 90;
-        to = a + 90;
-        f << "0 0 " << p.inner_radius << " mm 90 " << a + 90 << " arc \n";
-        f << "0 0 " << p.outer_radius << " mm " << a + 90 << " 90 arcn \n";
+        pen.arc(apex, apex, p.inner_radius, 90, a + 90, true, " \n");
+        pen.arc(apex, apex, p.outer_radius, a + 90, 90, false, " \n");
     } else {
-        f << "0 0 " << p.inner_radius << " mm 0 " << a << " arc \n";
-        f << "0 0 " << p.outer_radius << " mm " << a << " 0 arcn \n";
+        pen.arc(apex, apex, p.inner_radius, 0, a, true, " \n");
+        pen.arc(apex, apex, p.outer_radius, a, 0, false, " \n");
     }
-    const Point apex(0, 0);
-    ink.stroke_arc(apex, as_written(f, p.inner_radius), from, as_written(f, to), true);
-    ink.stroke_arc(apex, as_written(f, p.outer_radius), as_written(f, to), from, false);
 }
 
 }  // namespace
@@ -91,9 +88,9 @@ void Conical_horn::PS_template()
     write_template_files(t, [&](std::ostream& os) { return write_template(os, t.descriptor); });
 }
 
-DrawnTemplate Conical_horn::write_template(std::ostream& f, const std::string& descriptor) const
+Drawing Conical_horn::write_template(std::ostream& f, const std::string& descriptor) const
 {
-    DrawnTemplate drawn;
+    Pen pen(f);
     FlatPattern p = flat_pattern(circ_wg_diam, con_aperture_dia, flare_angle);
     // The apex of the pattern on the page.
     Point offset(p.outer_radius + 25.0, 140.0);
@@ -122,40 +119,33 @@ DrawnTemplate Conical_horn::write_template(std::ostream& f, const std::string& d
     f.precision(4);
     f << "% Waveguide diameter is " << shown_length(circ_wg_diam) << "\n"
       << "%\n"
-      << "%\n"
-      << "gsave\n"
-      << "% HORN " << std::string(46, '*') << "\n"
       << "%\n";
-    ps_translate_to(f, offset);
-    PageInk ink(as_written(f, offset));
+    pen.gsave();
+    f << "% HORN " << std::string(46, '*') << "\n"
+      << "%\n";
+    pen.translate(offset.xc, offset.yc);
     f << "%\n"
       << "%\n"
       << "% HORN\n"
-      << "%\n"
-      << "gsave\n"
-      << "newpath\n"
-      << "1 setlinewidth\n";
-    write_arcs(f, ink, p);
-    f << "closepath\n"
-      << "stroke\n"
-      << "grestore\n";
-    ps_label_font(f);
+      << "%\n";
+    pen.gsave();
+    pen.newpath();
+    pen.width(1);
+    write_arcs(pen, p);
+    pen.closepath();
+    pen.stroke();
+    pen.grestore();
+    pen.font("Helvetica-Bold", 14);
     f.precision(4);
-    const Point title_at(-p.outer_radius, p.outer_radius + 20);
     std::ostringstream title;
     title.copyfmt(f);
     title << "Template for ";
     write_identified_gain(title, con_gain, freq);
-    f << title_at.xc << " mm " << title_at.yc << " mm moveto\n";
-    f << "(" << title.str() << ") show\n";
-    ink.label(as_written(f, title_at), title.str());
+    pen.text(-p.outer_radius, p.outer_radius + 20, title.str());
     f.precision(5);
-    f << 10 - p.outer_radius << " mm " << p.outer_radius + 10 << " mm moveto\n"
-      << "  \n"
-      << "% END HORN " << std::string(39, '*') << "\n"
-      << "grestore\n"
-      << "showpage\n";
-    drawn.title = title.str();
-    drawn.pages.push_back(ink.extent());
-    return drawn;
+    pen.move(10 - p.outer_radius, p.outer_radius + 10, "\n  \n");
+    f << "% END HORN " << std::string(39, '*') << "\n";
+    pen.grestore();
+    pen.showpage();
+    return pen.finish(title.str());
 }

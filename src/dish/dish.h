@@ -79,5 +79,5 @@ public:
 
     // The template itself, for a dish that template_radius accepts; returns
     // its title and what its page draws.
-    DrawnTemplate write_template(std::ostream& os, const std::string& descriptor) const;
+    Drawing write_template(std::ostream& os, const std::string& descriptor) const;
 };

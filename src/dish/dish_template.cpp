@@ -3,6 +3,7 @@
 // along the top edge, so that the printed cut-out gauges the surface.
 #include "dish/dish.h"
 
+#include "postscript/pen.h"
 #include "postscript/template_lines.h"
 #include "postscript/template_file.h"
 #include "postscript/tiles.h"
@@ -42,9 +43,9 @@ void Dish::PS_template()
     write_template_files(t, [&](std::ostream& os) { return write_template(os, t.descriptor); });
 }
 
-DrawnTemplate Dish::write_template(std::ostream& os, const std::string& descriptor) const
+Drawing Dish::write_template(std::ostream& os, const std::string& descriptor) const
 {
-    DrawnTemplate drawn;
+    Pen pen(os);
     const Point offset(50, 260);
     const std::int16_t prad = template_radius(diameter).value_or(0);
     const double pa = focal_length * 4 * points_per_mm;
@@ -61,55 +62,46 @@ DrawnTemplate Dish::write_template(std::ostream& os, const std::string& descript
     ps_mm_procedure(os);
     ps_scale_block(os);
     os << "% DISH " << stars << "\n\n";
-    ps_translate_to(os, offset);
-    PageInk ink(as_written(os, offset));
-    os << "% DISH\n"
-       << "gsave\n"
-       << "newpath\n"
-       << PS_moveto(0, 0) << "\n";
+    pen.translate(offset.xc, offset.yc);
+    os << "% DISH\n";
+    pen.gsave();
+    pen.newpath();
+    pen.move(0, 0);
 
     // x is the depth of the surface below the vertex at radius i, y minus
     // the radius, both in points. The counter is wider than the 16-bit
     // radius so that the loop ends even at the largest radius.
+    pen.unit(Pen::points);
     double curvature = 0;
     for (int i = 0; i <= prad; ++i) {
         double i_d = i;
         curvature = i_d * i_d / pa;
-        os << curvature << " " << -i << " lineto\n";
+        pen.line(curvature, -i);
     }
-    os << "stroke \n\n";
+    pen.stroke(" \n\n");
 
     // The box from the rim depth at the rim to the vertex on the axis.
     const int bottom = -prad;
-    os << "newpath\n"
-       << curvature << " " << bottom << " moveto\n"
-       << curvature << " 0 lineto \n"
-       << "0 0 lineto \n"
-       << "0 " << bottom << " lineto\n"
-       << curvature << " " << bottom << " lineto\n"
-       << "stroke\n";
-    // The curve runs inside the box, from its corner on the axis to the
-    // opposite one.
-    const double rim = as_written(os, curvature);
-    for (double x : {0.0, rim})
-        for (double y : {0, bottom})
-            ink.stroke_points(x, y);
+    pen.newpath();
+    pen.move(curvature, bottom);
+    pen.line(curvature, 0, " \n");
+    pen.line(0, 0, " \n");
+    pen.line(0, bottom);
+    pen.line(curvature, bottom);
+    pen.stroke();
 
-    ps_label_font(os);
+    pen.unit(Pen::mm);
+    pen.font("Helvetica-Bold", 14);
     // The label gives the diameter in mm whatever the units setting.
     std::ostringstream title;
     title.copyfmt(os);
     title << "Template for " << diameter << "mm dish with f/d = " << f_over_D << " ";
-    os << "-25 mm -25 mm moveto\n"
-       << "(" << title.str() << ") show\n"
-       << "-25 mm  -35 mm moveto\n"
+    pen.text(-25, -25, title.str());
+    os << "-25 mm  -35 mm moveto\n"
        << "  \n"
-       << "% END DISH " << stars << "\n"
-       << "grestore\n"
-       << "showpage\n"
-       << "%\n";
-    ink.label(Point(-25, -25), title.str());
-    drawn.title = title.str();
-    drawn.pages.push_back(ink.extent());
-    return drawn;
+       << "% END DISH " << stars << "\n";
+    pen.grestore();
+    pen.showpage();
+    os << "%\n";
+    return pen.finish(title.str());
 }

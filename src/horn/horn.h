@@ -35,11 +35,11 @@ public:
     // PS_template asks for the description line and the file name, then
     // write_template writes the one- or two-page PostScript (coordinates
     // in mm whatever the units) and returns its title and what each page
-    // draws. A two-page template leaves the H side in inner[1], outer[0]
-    // and outer[1], so the writer runs once per horn.
+    // draws; the second page of two shows an H side in place of the first
+    // E side.
     void coords();
     void PS_template();
-    DrawnTemplate write_template(std::ostream& os, const std::string& descriptor);
+    Drawing write_template(std::ostream& os, const std::string& descriptor) const;
     // Number of pages (1 or 2) and the translation of the first page, mm.
     std::int16_t template_layout(Point& offset) const;
 

@@ -1,5 +1,6 @@
 #include "horn/horn.h"
 
+#include "postscript/pen.h"
 #include "postscript/template_lines.h"
 #include "postscript/template_file.h"
 #include "postscript/tiles.h"
@@ -81,54 +82,46 @@ void Horn::PS_template()
 
 namespace {
 
-void outline(std::ostream& os, PageInk& ink, const Point* corners[], int n)
+// A closed cut outline from the throat corner at the origin.
+void outline(Pen& pen, const Point* corners[], int n)
 {
-    os << "newpath\n" << PS_moveto(0, 0) << "\n";
-    ink.stroke(Point(0, 0));
-    for (int i = 0; i < n; ++i) {
-        os << PS_lineto(*corners[i]) << "\n";
-        ink.stroke(as_written(os, *corners[i]));
-    }
-    os << "stroke\n";
+    pen.newpath();
+    pen.move(0, 0);
+    for (int i = 0; i < n; ++i)
+        pen.line(*corners[i]);
+    pen.stroke();
 }
 
-void dashed(std::ostream& os, PageInk& ink, const Point& from, const Point& to)
+// A fold line. The first slanted edge is also the outline's first side:
+// its dashes lie on a cut edge, so that line is only a mark.
+void dashed(Pen& pen, const Point& from, const Point& to, Ink ink = Ink::fold)
 {
-    os << "newpath\n"
-       << "[10 10] 0 setdash\n"
-       << PS_moveto(from) << "\n"
-       << PS_lineto(to) << "\n"
-       << "stroke\n";
-    ink.stroke(as_written(os, from));
-    ink.stroke(as_written(os, to));
+    pen.newpath();
+    pen.dash("10 10");
+    pen.move(from);
+    pen.line(to);
+    pen.stroke("\n", ink);
 }
 
 // The label above a wall's mouth edge and the plane name beside it; the
 // label's text is the template's title.
-std::string label(std::ostream& os, PageInk& ink, const Point outer[], double horn_gain, double freq,
-                  const char* plane)
+std::string label(Pen& pen, const Point outer[], double horn_gain, double freq, const char* plane)
 {
-    const Point title_at(outer[0].xc + 10.0, outer[1].yc + 12.0);
-    const Point plane_at(-10.0, outer[1].yc - 7.0);
     std::ostringstream title;
-    title.copyfmt(os);
+    title.copyfmt(pen.os());
     title << "Template for " << horn_gain << " dBi horn for " << whole_MHz(freq) << " MHz";
-    os << title_at.xc << " mm " << title_at.yc << " mm moveto\n"
-       << "(" << title.str() << ") show\n"
-       << "-10.0 mm " << plane_at.yc << " mm moveto\n"
-       << "(" << plane << ") show\n"
-       << "-10.0 mm " << outer[1].yc - 14.0 << " mm moveto\n"
-       << "  \n";
-    ink.label(as_written(os, title_at), title.str());
-    ink.label(as_written(os, plane_at), plane);
+    pen.text(outer[0].xc + 10.0, outer[1].yc + 12.0, title.str());
+    pen.text(verbatim("-10.0"), outer[1].yc - 7.0, plane);
+    pen.move(verbatim("-10.0"), outer[1].yc - 14.0, "\n  \n");
     return title.str();
 }
 
 }  // namespace
 
-DrawnTemplate Horn::write_template(std::ostream& os, const std::string& descriptor)
+Drawing Horn::write_template(std::ostream& os, const std::string& descriptor) const
 {
-    DrawnTemplate drawn;
+    Pen pen(os);
+    std::string title;
     Point offset;
     std::int16_t pages = template_layout(offset);
 
@@ -156,67 +149,63 @@ DrawnTemplate Horn::write_template(std::ostream& os, const std::string& descript
     os.precision(4);
     os << template_line::waveguide_size << shown_length(H_wg) << template_line::waveguide_by << shown_length(E_wg) << "\n"
        << "%\n"
-       << "%\n"
-       << "gsave\n"
-       << "% HORN **********************************************\n"
        << "%\n";
-    ps_translate_to(os, offset);
-    PageInk ink(as_written(os, offset));
+    pen.gsave();
+    os << "% HORN **********************************************\n"
+       << "%\n";
+    pen.translate(offset.xc, offset.yc);
     os << "%\n"
        << "%\n"
        << "% HORN\n"
        << "%\n";
-    ps_label_font(os);
-    drawn.title = label(os, ink, outer, horn_gain, freq, "E-plane");
+    pen.font("Helvetica-Bold", 14);
+    title = label(pen, outer, horn_gain, freq, "E-plane");
 
     if (pages == 1) {
-        const Point* corners[] = {&outer[0], &outer[1], &outer[2], &outer[3], &outer[4],
-                                  &inner[4], &inner[3], &inner[2], &inner[1], &inner[0]};
-        outline(os, ink, corners, 10);
+        // The solder flap is part of the cut outline; the last slanted
+        // edge, its root, is folded.
+        const Point* corners[] = {&outer[0], &outer[1], &outer[2], &outer[3], &outer[4], &outer[5],
+                                  &inner[5], &inner[4], &inner[3], &inner[2], &inner[1], &inner[0]};
+        outline(pen, corners, 12);
         os << "%\n"
            << "% fold lines\n";
-        for (int i = 0; i <= 5; ++i)
-            dashed(os, ink, inner[i], outer[i]);
-        os << "% finish solder flap\n";
-        dashed(os, ink, inner[4], inner[5]);
-        dashed(os, ink, outer[4], outer[5]);
-        os << "% END HORN ***************************************\n"
-           << "grestore\n"
-           << "showpage\n";
-        drawn.pages.push_back(ink.extent());
-        return drawn;
+        for (int i = 0; i <= 4; ++i)
+            dashed(pen, inner[i], outer[i], i == 0 ? Ink::mark : Ink::fold);
+        os << "% END HORN ***************************************\n";
+        pen.grestore();
+        pen.showpage();
+        return pen.finish(title);
     }
 
     // Page 1: the first E side alone.
     os << "% E-plane side of HORN ***************************************\n";
     const Point* wall[] = {&outer[0], &outer[1], &inner[1], &inner[0]};
-    outline(os, ink, wall, 4);
-    drawn.pages.push_back(ink.extent());
+    outline(pen, wall, 4);
     os << "%\n"
-       << "% END E-plane side of HORN ****************************\n"
-       << "grestore\n"
-       << "showpage\n";
+       << "% END E-plane side of HORN ****************************\n";
+    pen.grestore();
+    pen.showpage();
 
-    // Page 2: one H side, in place of the first wall.
-    os << "%\n"
-       << "gsave\n"
-       << "% H-plane side of HORN ***************************************\n";
+    // Page 2: one H side, drawn where the first wall stood.
+    os << "%\n";
+    pen.gsave();
+    os << "% H-plane side of HORN ***************************************\n";
+    const Point H_inner[2] = {inner[0], Point(H_wg, 0)};
+    Point H_outer[2];
+    H_outer[0] = Point(-(H_aperture - H_wg) * 0.5, H_side);
+    H_outer[1] = H_outer[0] + Point(H_aperture, 0);
     if (H_aperture > wide_H_side)
         offset = Point((215.0 - H_aperture) * 0.5 - outer[0].xc, 254.0 - outer[0].yc);
     os << "%\n";
-    ps_translate_to(os, offset);
-    PageInk H_side_ink(as_written(os, offset));
+    pen.translate(offset.xc, offset.yc);
     os << "%\n";
-    inner[1] = Point(H_wg, 0);
-    outer[0] = Point(-(H_aperture - H_wg) * 0.5, H_side);
-    outer[1] = outer[0] + Point(H_aperture, 0);
-    outline(os, H_side_ink, wall, 4);
+    const Point* H_wall[] = {&H_outer[0], &H_outer[1], &H_inner[1], &H_inner[0]};
+    outline(pen, H_wall, 4);
     os << "%\n";
-    ps_label_font(os);
-    label(os, H_side_ink, outer, horn_gain, freq, "H-plane");
-    os << "grestore\n"
-       << "showpage\n"
-       << "%\n";
-    drawn.pages.push_back(H_side_ink.extent());
-    return drawn;
+    pen.font("Helvetica-Bold", 14);
+    label(pen, H_outer, horn_gain, freq, "H-plane");
+    pen.grestore();
+    pen.showpage();
+    os << "%\n";
+    return pen.finish(title);
 }

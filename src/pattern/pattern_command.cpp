@@ -491,7 +491,9 @@ int pattern_command(const std::vector<std::string>& args)
     if (!r.plot.empty()) {
         std::string subtitle;
         std::string title = titles(d, subtitle);
-        plot = plot_file(r.plot, pattern_plot(a, dish ? &*dish : nullptr, title, subtitle));
+        Drawing drawn;
+        std::string postscript = pattern_plot(a, dish ? &*dish : nullptr, title, subtitle, &drawn);
+        plot = plot_file(r.plot, postscript, drawn.pages.empty() ? DrawnPage() : drawn.pages.front());
     }
     std::ofstream file;
     if (!r.plot.empty() && !r.file.empty() && same_file(r.plot, r.file))

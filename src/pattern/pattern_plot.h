@@ -5,9 +5,11 @@
 #pragma once
 
 #include "pattern/feed_analysis.h"
+#include "postscript/drawing.h"
 
 #include <string>
 
-// `title` and `subtitle` head the page; `dish` may be null.
+// `title` and `subtitle` head the page; `dish` may be null. The page's
+// PostScript, and in `drawn`, when given, what it draws.
 std::string pattern_plot(const FeedAnalysis& feed, const DishReport* dish, const std::string& title,
-                         const std::string& subtitle);
+                         const std::string& subtitle, Drawing* drawn = nullptr);

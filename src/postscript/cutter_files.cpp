@@ -126,11 +126,16 @@ const char* ink_name(Ink ink) { return ink == Ink::cut ? "cut" : ink == Ink::fol
 
 namespace {
 
-std::string gray_colour(double g)
+int byte(double v) { return static_cast<int>(std::lround(std::min(1.0, std::max(0.0, v)) * 255)); }
+
+// The colour where there is one, else the gray.
+std::string colour_of(double gray, const Colour& c)
 {
     char buf[16];
-    int v = static_cast<int>(std::lround(std::min(1.0, std::max(0.0, g)) * 255));
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", v, v, v);
+    if (c.r == 0 && c.g == 0 && c.b == 0)
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(gray), byte(gray), byte(gray));
+    else
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
     return buf;
 }
 
@@ -142,9 +147,24 @@ std::string dasharray(const std::vector<double>& dash)
     return s;
 }
 
-// A mark as drawn, its arcs as quarter turns at most.
-void svg_path(std::ostream& os, const DrawnPath& p)
+// A mark as drawn, its arcs as quarter turns at most; a clip is defined
+// once, by the number of its first use.
+void svg_path(std::ostream& os, const DrawnPath& p, std::vector<PageRect>& clips)
 {
+    std::size_t clip = 0;
+    if (p.clip) {
+        auto same = [&](const PageRect& r) {
+            return r.left == p.clip->left && r.bottom == p.clip->bottom && r.right == p.clip->right
+                && r.top == p.clip->top;
+        };
+        clip = static_cast<std::size_t>(std::find_if(clips.begin(), clips.end(), same) - clips.begin()) + 1;
+        if (clip > clips.size()) {
+            clips.push_back(*p.clip);
+            os << "<clipPath id=\"clip" << clip << "\"><rect x=\"" << num(p.clip->left) << "\" y=\""
+               << num(-p.clip->top) << "\" width=\"" << num(p.clip->right - p.clip->left) << "\" height=\""
+               << num(p.clip->top - p.clip->bottom) << "\"/></clipPath>\n";
+        }
+    }
     os << "<path d=\"";
     bool current = false;
     for (const PathPiece& pp : p.pieces) {
@@ -177,10 +197,13 @@ void svg_path(std::ostream& os, const DrawnPath& p)
     }
     os << "\"";
     if (p.filled)
-        os << " fill=\"" << gray_colour(p.gray) << "\" stroke=\"none\"";
+        os << " fill=\"" << colour_of(p.gray, p.colour) << "\" stroke=\"none\"";
     else
-        os << " stroke=\"" << gray_colour(p.gray) << "\" stroke-width=\"" << num(p.width) << "\""
-           << (p.dash.empty() ? "" : " stroke-dasharray=\"" + dasharray(p.dash) + "\"");
+        os << " stroke=\"" << colour_of(p.gray, p.colour) << "\" stroke-width=\"" << num(p.width) << "\""
+           << (p.dash.empty() ? "" : " stroke-dasharray=\"" + dasharray(p.dash) + "\"")
+           << (p.round ? " stroke-linecap=\"round\" stroke-linejoin=\"round\"" : "");
+    if (clip)
+        os << " clip-path=\"url(#clip" << clip << ")\"";
     os << "/>\n";
 }
 
@@ -247,20 +270,52 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
         }
         os << "</g>\n";
     }
-    if (std::any_of(page.paths.begin(), page.paths.end(), [](const DrawnPath& p) { return p.ink == Ink::mark; })) {
-        os << "<g id=\"mark\" fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
-        for (const DrawnPath& p : page.paths)
-            if (p.ink == Ink::mark)
-                svg_path(os, p);
+    // A mark that only retraces cut or fold lines (a dashed line on a cut
+    // edge) is left out: each line once.
+    std::set<Key> cut_or_fold;
+    for (const Piece& p : pieces)
+        if (!p.arc && p.ink != Ink::mark)
+            cut_or_fold.insert(line_key(p.a, p.b));
+    auto retraces = [&](const DrawnPath& path) {
+        Point at;
+        bool any = false;
+        for (const PathPiece& pp : path.pieces) {
+            if (pp.kind == PathPiece::arc)
+                return false;
+            if (pp.kind == PathPiece::line) {
+                if (!cut_or_fold.count(line_key(at, pp.to)))
+                    return false;
+                any = true;
+            }
+            at = pp.to;
+        }
+        return any && !path.filled;
+    };
+    std::vector<const DrawnPath*> marks;
+    for (const DrawnPath& p : page.paths)
+        if (p.ink == Ink::mark && !retraces(p))
+            marks.push_back(&p);
+    if (!marks.empty()) {
+        std::vector<PageRect> clips;
+        os << "<g id=\"mark\" fill=\"none\">\n";
+        for (const DrawnPath* p : marks)
+            svg_path(os, *p, clips);
         os << "</g>\n";
     }
     if (!page.texts.empty()) {
         os << "<g id=\"text\" fill=\"#000\">\n";
-        for (const DrawnText& t : page.texts)
+        for (const DrawnText& t : page.texts) {
             os << "<text x=\"" << num(t.at.xc) << "\" y=\"" << num(-t.at.yc)
                << "\" font-family=\"Helvetica, Arial, sans-serif\""
                << (t.font == "Helvetica-Bold" ? " font-weight=\"bold\"" : "") << " font-size=\""
-               << num(t.size * 25.4 / 72) << "\">" << xml(t.text) << "</text>\n";
+               << num(t.size * 25.4 / 72) << "\"";
+            if (!(t.colour.r == 0 && t.colour.g == 0 && t.colour.b == 0))
+                os << " fill=\"" << colour_of(0, t.colour) << "\"";
+            // Counterclockwise on the page is clockwise with y down.
+            if (t.angle != 0)
+                os << " transform=\"rotate(" << num(-t.angle) << " " << num(t.at.xc) << " " << num(-t.at.yc) << ")\"";
+            os << ">" << xml(t.text) << "</text>\n";
+        }
         os << "</g>\n";
     }
     os << "</svg>\n";
@@ -364,6 +419,8 @@ void write_dxf(std::ostream& os, const DrawnPage& page)
         // The height of a capital, about 0.72 of the em.
         group(os, 40, t.size * 25.4 / 72 * 0.72);
         group(os, 1, text);
+        if (t.angle != 0)
+            group(os, 50, t.angle);
     }
     group(os, 0, "ENDSEC");
     group(os, 0, "EOF");

@@ -169,17 +169,39 @@ void arc(PdfContent& c, const PathPiece& p, bool& current)
 
 }  // namespace
 
+namespace {
+
+bool black(const Colour& c) { return c.r == 0 && c.g == 0 && c.b == 0; }
+
+}  // namespace
+
 void PdfContent::draw(const DrawnPage& page)
 {
+    bool round = false;
     for (const DrawnPath& path : page.paths) {
         if (path.pieces.empty())
             continue;
-        if (path.filled) {
+        if (path.clip) {
+            save();
+            clip_rect(path.clip->left, path.clip->bottom, path.clip->right - path.clip->left,
+                      path.clip->top - path.clip->bottom);
+        }
+        // A colour where there is one, else the gray.
+        const char* op = path.filled ? "rg" : "RG";
+        if (!black(path.colour))
+            numbers({path.colour.r, path.colour.g, path.colour.b}, op);
+        else if (path.filled)
             fill_gray(path.gray);
-        } else {
+        else
             stroke_gray(path.gray);
+        if (!path.filled) {
             width(path.width);
             dash(path.dash);
+            // Inside a clip's save the ends hold only until its restore.
+            if (path.round != round || path.clip)
+                out_ += path.round ? "1 J 1 j\n" : "0 J 0 j\n";
+            if (!path.clip)
+                round = path.round;
         }
         bool current = false;
         for (const PathPiece& p : path.pieces) {
@@ -200,11 +222,26 @@ void PdfContent::draw(const DrawnPage& page)
             fill();
         else
             stroke();
+        if (path.clip)
+            restore();
     }
-    if (!page.texts.empty())
-        fill_gray(0);
-    for (const DrawnText& t : page.texts)
-        text(t.font, t.size, t.at.xc, t.at.yc, t.text);
+    const double deg = std::acos(-1.0) / 180;
+    for (const DrawnText& t : page.texts) {
+        if (black(t.colour))
+            fill_gray(0);
+        else
+            numbers({t.colour.r, t.colour.g, t.colour.b}, "rg");
+        if (t.angle == 0) {
+            text(t.font, t.size, t.at.xc, t.at.yc, t.text);
+            continue;
+        }
+        double c = std::cos(t.angle * deg), s = std::sin(t.angle * deg);
+        out_ += "BT /";
+        out_ += t.font == "Helvetica-Bold" ? "F2 " : "F1 ";
+        out_ += pdf_number(t.size / pdf_points_per_mm) + " Tf ";
+        numbers({c, s, -s, c, t.at.xc, t.at.yc}, "Tm");
+        out_ += pdf_string(t.text) + " Tj ET\n";
+    }
 }
 
 int PdfDocument::add_form(const PdfContent& content, double left, double bottom, double right, double top)

@@ -34,7 +34,6 @@ public:
     void scale(double s);
     void clip_rect(double left, double bottom, double width, double height);
     void width(double mm);
-    void round_caps() { out_ += "1 J 1 j\n"; }
     void dash(const std::vector<double>& mm);
     void stroke_gray(double g);
     void fill_gray(double g);
@@ -49,7 +48,9 @@ public:
     void text(const std::string& font, double points, double x, double y, const std::string& s);
     // Draws the document's form object n (from add_form).
     void form(int n);
-    // One drawn page of a template or plot, as its PostScript drew it.
+    // One drawn page of a template or plot, as its PostScript drew it:
+    // colours, round ends (a plot's dotted curve is dashes of no length),
+    // clips and turned text as recorded.
     void draw(const DrawnPage& page);
 
     const std::string& bytes() const { return out_; }

@@ -1,7 +1,6 @@
 #include "postscript/plot_file.h"
 
 #include "postscript/cutter_files.h"
-#include "postscript/page_reader.h"
 #include "postscript/sheets.h"
 
 #include <cctype>
@@ -36,16 +35,4 @@ std::string plot_file(const std::string& name, const std::string& postscript, co
         write_svg(os, page, sheet, 0);
     }
     return os.str();
-}
-
-std::string plot_file(const std::string& name, const std::string& postscript)
-{
-    if (plot_format(name) == PlotFormat::postscript)
-        return postscript;
-    Drawing d = read_drawing(postscript);
-    DrawnPage page = d.pages.empty() ? DrawnPage() : d.pages[0];
-    // Nothing on a plot is cut or folded.
-    for (DrawnPath& p : page.paths)
-        p.ink = Ink::mark;
-    return plot_file(name, postscript, page);
 }

@@ -15,5 +15,3 @@ PlotFormat plot_format(const std::string& name);
 // The bytes of the plot file: `postscript` itself, or the drawing of its
 // page as PDF or SVG.
 std::string plot_file(const std::string& name, const std::string& postscript, const DrawnPage& page);
-// The same with the page read back from the PostScript.
-std::string plot_file(const std::string& name, const std::string& postscript);

@@ -177,7 +177,7 @@ bool inks(const DrawnPage& page, double left, double bottom, double right, doubl
     }
     for (const DrawnText& t : page.texts) {
         double em = t.size / pdf_points_per_mm;
-        double l = t.at.xc, rt = t.at.xc + text_width(t.font, t.size, t.text);
+        double l = t.at.xc, rt = t.at.xc + text_width(t.text, t.font, t.size);
         double b = t.at.yc - 0.25 * em, tp = t.at.yc + 0.8 * em;
         if (l <= right && rt >= left && b <= top && tp >= bottom)
             return true;
@@ -227,7 +227,7 @@ std::vector<std::string> wrap(const std::string& text, const std::string& font, 
         std::string word = text.substr(at, end == std::string::npos ? end : end - at);
         at = end == std::string::npos ? text.size() : end + 1;
         std::string joined = lines.back().empty() ? word : lines.back() + " " + word;
-        if (!lines.back().empty() && text_width(font, points, joined) > width)
+        if (!lines.back().empty() && text_width(joined, font, points) > width)
             lines.push_back(word);
         else
             lines.back() = joined;
@@ -506,7 +506,7 @@ void map_page(PdfContent& c, const Drawing& drawing, const std::vector<Extent>& 
                 std::string label = sh.number ? std::to_string(sh.number) : "not printed";
                 std::string font = sh.number ? "Helvetica-Bold" : "Helvetica";
                 double pts = std::min(24.0, std::min(cw, chh) * 0.4 * pdf_points_per_mm);
-                double tw = text_width(font, pts, label);
+                double tw = text_width(label, font, pts);
                 if (tw > 0.9 * cw) {
                     pts *= 0.9 * cw / tw;
                     tw = 0.9 * cw;
@@ -568,7 +568,6 @@ void write_page_pdf(std::ostream& os, const DrawnPage& page, Paper paper)
 {
     PdfDocument doc;
     PdfContent c;
-    c.round_caps();
     c.draw(page);
     doc.add_page(c, paper_width(paper), paper_height(paper));
     doc.write(os);

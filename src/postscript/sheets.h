@@ -39,8 +39,7 @@ void write_sheets_pdf(std::ostream& os, const Drawing& drawing, const std::vecto
                       const std::vector<Sheet>& sheets, Paper paper);
 
 // One page of a drawing (a plot) as a one-page PDF at true size where it
-// stands on the paper, its lines with round caps and joins, as a plot
-// draws them (a dotted curve is dashes of no length).
+// stands on the paper.
 void write_page_pdf(std::ostream& os, const DrawnPage& page, Paper paper);
 
 // The stroke width that the drawing cuts with: the joining marks' cut

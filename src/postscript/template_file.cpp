@@ -64,18 +64,6 @@ void ps_identification(std::ostream& os, const std::string& descriptor)
        << "%" << descriptor << "%\n";
 }
 
-void ps_translate_to(std::ostream& os, const Point& offset)
-{
-    os << offset.xc << " mm " << offset.yc << " mm translate\n";
-}
-
-void ps_label_font(std::ostream& os)
-{
-    os << "/Helvetica-Bold findfont\n"
-       << "14 scalefont\n"
-       << "setfont\n";
-}
-
 std::string ps_string(const std::string& text)
 {
     std::string s = "(";

@@ -37,13 +37,7 @@ void ps_scale_block(std::ostream& os);
 // " ", "%", then "%", the description and "%": three lines.
 void ps_identification(std::ostream& os, const std::string& descriptor);
 
-// Moves the origin to offset: "x mm y mm translate" and a line end.
-void ps_translate_to(std::ostream& os, const Point& offset);
-
 // Text as a PostScript string literal, in parentheses, with the characters
 // that would end or escape it escaped (labels of the sheets and plots that
 // carry text the user typed).
 std::string ps_string(const std::string& text);
-
-// The three lines that select 14-point Helvetica-Bold for the labels.
-void ps_label_font(std::ostream& os);

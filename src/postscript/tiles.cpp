@@ -1,7 +1,6 @@
 #include "postscript/tiles.h"
 
 #include "postscript/cutter_files.h"
-#include "postscript/page_reader.h"
 #include "postscript/sheets.h"
 #include "shell/console.h"
 #include "shell/output_file.h"
@@ -21,73 +20,12 @@
 
 namespace {
 
-// The file's own millimetre, points.
-constexpr double points_per_file_mm = 2.834646;
-
-// Ink beyond a stroked path: 10 (the default mitre limit) half widths of
-// the 1-point line, mm.
-constexpr double stroke_reach = 10 * 0.5 / points_per_file_mm;
-
-// 14-point Helvetica-Bold: the em in mm, and how far its glyphs reach
-// beyond the baseline and the advance widths, in ems (the font's highest
-// ASCII glyph stands 0.77 em up, its lowest 0.22 em down).
-constexpr double label_em = 14 / points_per_file_mm;
-constexpr double label_above = 0.8;
-constexpr double label_below = 0.3;
-constexpr double label_past_ends = 0.1;
-
-// Advance widths of Helvetica-Bold, thousandths of an em, characters 32
-// to 126; anything else counts as the widest glyph.
-constexpr short helvetica_bold[95] = {
-    278, 333, 474, 556, 556, 889, 722, 278, 333, 333, 389, 584, 278, 333, 278, 278,  //  !"#$%&'()*+,-./
-    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611,  // 0-9:;<=>?
-    975, 722, 722, 722, 722, 667, 611, 778, 722, 278, 556, 722, 611, 833, 722, 778,  // @A-O
-    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 333, 278, 333, 584, 556,  // P-Z[\]^_
-    278, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556, 278, 889, 611, 611,  // `a-o
-    611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 584};      // p-z{|}~
-constexpr double widest_glyph = 1000;
-
-// The same for Helvetica.
-constexpr short helvetica[95] = {
-    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,  //  !"#$%&'()*+,-./
-    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,  // 0-9:;<=>?
-    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778, // @A-O
-    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,  // P-Z[\]^_
-    333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,  // `a-o
-    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};      // p-z{|}~
-
 bool is_finite(const Extent& e)
 {
     return std::isfinite(e.left) && std::isfinite(e.right) && std::isfinite(e.bottom) && std::isfinite(e.top);
 }
 
 }  // namespace
-
-void Extent::add(double x, double y)
-{
-    // A coordinate without a value makes the extent one for good: min and
-    // max would pass over it.
-    if (std::isnan(x) || std::isnan(y) || (!empty && std::isnan(left)))
-        x = y = std::numeric_limits<double>::quiet_NaN();
-    if (empty || std::isnan(x)) {
-        left = right = x;
-        bottom = top = y;
-        empty = false;
-        return;
-    }
-    left = std::min(left, x);
-    right = std::max(right, x);
-    bottom = std::min(bottom, y);
-    top = std::max(top, y);
-}
-
-void Extent::add(const Extent& e)
-{
-    if (e.empty)
-        return;
-    add(e.left, e.bottom);
-    add(e.right, e.top);
-}
 
 bool fits_sheet(const Extent& e)
 {
@@ -105,61 +43,6 @@ double as_written(const std::ostream& os, double v)
 }
 
 Point as_written(const std::ostream& os, const Point& p) { return Point(as_written(os, p.xc), as_written(os, p.yc)); }
-
-void PageInk::stroke(const Point& p)
-{
-    double x = origin_.xc + p.xc, y = origin_.yc + p.yc;
-    ink_.add(x - stroke_reach, y - stroke_reach);
-    ink_.add(x + stroke_reach, y + stroke_reach);
-}
-
-void PageInk::stroke_points(double x, double y) { stroke(Point(x / points_per_file_mm, y / points_per_file_mm)); }
-
-void PageInk::stroke_arc(const Point& centre, double radius, double a1, double a2, bool counterclockwise)
-{
-    // The sweep as PostScript takes it: the end angle is moved by whole
-    // turns until it lies on the drawing side of the start.
-    if (counterclockwise)
-        while (a2 < a1)
-            a2 += 360;
-    else
-        while (a2 > a1)
-            a2 -= 360;
-    double from = std::min(a1, a2), to = std::max(a1, a2);
-    auto at = [&](double deg) {
-        double a = deg * std::acos(-1.0) / 180;
-        stroke(centre + Point(radius * std::cos(a), radius * std::sin(a)));
-    };
-    at(from);
-    at(to);
-    // The arc's extremes across and up the page.
-    for (double q = std::ceil(from / 90) * 90; q < to && to - from < 720; q += 90)
-        at(q);
-}
-
-double label_width(const std::string& text)
-{
-    double thousandths = 0;
-    for (unsigned char c : text)
-        thousandths += (c >= 32 && c <= 126) ? helvetica_bold[c - 32] : widest_glyph;
-    return thousandths / 1000 * label_em;
-}
-
-double text_width(const std::string& font, double points, const std::string& text)
-{
-    const short* widths = font == "Helvetica-Bold" ? helvetica_bold : helvetica;
-    double thousandths = 0;
-    for (unsigned char c : text)
-        thousandths += (c >= 32 && c <= 126) ? widths[c - 32] : widest_glyph;
-    return thousandths / 1000 * points / points_per_file_mm;
-}
-
-void PageInk::label(const Point& at, const std::string& text)
-{
-    double x = origin_.xc + at.xc, y = origin_.yc + at.yc;
-    ink_.add(x - label_past_ends * label_em, y - label_below * label_em);
-    ink_.add(x + label_width(text) + label_past_ends * label_em, y + label_above * label_em);
-}
 
 std::string tiles_name(const std::string& template_name)
 {
@@ -334,24 +217,7 @@ bool write_companion(const std::string& name, const std::string& template_name,
 
 }  // namespace
 
-void write_template_files(TemplateFile& t, const std::function<DrawnTemplate(std::ostream&)>& writer)
-{
-    std::vector<Extent> extents;
-    write_template_files(t, [&](std::ostream& os) {
-        std::ostringstream text;
-        text.copyfmt(os);
-        DrawnTemplate drawn = writer(text);
-        os << text.str();
-        Drawing d = read_drawing(text.str());
-        d.title = drawn.title;
-        d.pages.resize(drawn.pages.size());
-        extents = drawn.pages;
-        return d;
-    }, [&](const Drawing&) { return extents; });
-}
-
-void write_template_files(TemplateFile& t, const std::function<Drawing(std::ostream&)>& writer,
-                          const std::function<std::vector<Extent>(const Drawing&)>& extents_of)
+void write_template_files(TemplateFile& t, const std::function<Drawing(std::ostream&)>& writer)
 {
     std::ostringstream stream;
     stream.imbue(t.file.getloc());
@@ -361,7 +227,7 @@ void write_template_files(TemplateFile& t, const std::function<Drawing(std::ostr
     t.file.close();
     if (!written || t.file.fail())
         return;
-    const std::vector<Extent> extents = extents_of(drawing);
+    const std::vector<Extent> extents = page_extents(drawing);
 
     const std::string base = companion_base(t.name);
     const CutterFiles& cutters = cutter_files();

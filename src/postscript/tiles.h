@@ -1,9 +1,10 @@
-// Templates larger than a sheet of paper: what each template page draws,
-// and the tiles file that cuts such a page into sheets of A4 or Letter.
-// Lengths are in the template page's millimetres (the file's /mm unit),
-// x to the right and y up from the page origin. A writer records its ink
-// as it writes it; write_template_files then writes the template file and,
-// when a page runs off the sheet, the tiles file and a notice on the console.
+// A template's companions: the sheets of A4 or Letter that its pages are
+// printed on, and the files written beside it from what the pen recorded
+// (its PDF, and SVG and DXF for cutting machines). Lengths are in the
+// template page's millimetres (the file's /mm unit), x to the right and y
+// up from the page origin. A writer draws through the pen;
+// write_template_files then writes the template file, its companions and
+// a notice on the console.
 #pragma once
 
 #include "postscript/drawing.h"
@@ -22,17 +23,6 @@ inline constexpr double printable_right = 204.0;
 inline constexpr double printable_bottom = 6.0;
 inline constexpr double printable_top = 273.4;
 
-// A rectangle that grows to hold everything added to it; empty at first.
-struct Extent {
-    double left = 0, bottom = 0, right = 0, top = 0;
-    bool empty = true;
-
-    void add(double x, double y);
-    void add(const Extent& e);
-    double width() const { return empty ? 0 : right - left; }
-    double height() const { return empty ? 0 : top - bottom; }
-};
-
 // Inside the printable area of one sheet, where it stands.
 bool fits_sheet(const Extent& e);
 
@@ -40,51 +30,6 @@ bool fits_sheet(const Extent& e);
 // rounded coordinates that its file holds, not on the exact ones.
 double as_written(const std::ostream& os, double v);
 Point as_written(const std::ostream& os, const Point& p);
-
-// The ink of one page, recorded beside the text that draws it. Points and
-// labels are given in the frame that the page translates to (`origin`, as
-// written); every stroke of the templates is 1 point wide, butt-capped and
-// mitred, so ink reaches at most 10 half widths (the mitre limit) beyond
-// its path.
-class PageInk {
-public:
-    explicit PageInk(const Point& origin) : origin_(origin) {}
-
-    // A corner or end of a stroked path, mm.
-    void stroke(const Point& p);
-    // The same in points, the unit of the dish profile.
-    void stroke_points(double x, double y);
-    // A circular arc of a stroked path around `centre` from angle a1 to a2
-    // (degrees) as PostScript's arc (counterclockwise) or arcn draws it.
-    void stroke_arc(const Point& centre, double radius, double a1, double a2, bool counterclockwise);
-    // A 14-point Helvetica-Bold label shown from `at`, its safe size: the
-    // advance widths of the characters and the font's reach above and
-    // below the baseline and past both ends.
-    void label(const Point& at, const std::string& text);
-
-    const Extent& extent() const { return ink_; }
-
-private:
-    Point origin_;
-    Extent ink_;
-};
-
-// Width of a text in 14-point Helvetica-Bold, mm, from the font's advance
-// widths (a byte outside printable ASCII counts as the widest glyph).
-double label_width(const std::string& text);
-
-// Width of a text in Helvetica or Helvetica-Bold at `points`, mm.
-double text_width(const std::string& font, double points, const std::string& text);
-
-// What a template writer drew: its title label and each page's ink.
-struct DrawnTemplate {
-    std::string title;
-    std::vector<Extent> pages;
-};
-
-// The tiles file's name: "-tiles" before the extension of the file's own
-// name, so "h20.PS" gives "h20-tiles.PS" and "v1.2/cone" "v1.2/cone-tiles".
-std::string tiles_name(const std::string& template_name);
 
 // One printed sheet: the rectangle of a template page that it shows. A
 // page that fits the printable area is one whole sheet at true size; a
@@ -143,10 +88,5 @@ CutterFiles& cutter_files();
 // its companions beside it (NAME.pdf, and NAME.svg and NAME.dxf as
 // cutter_files asks, NAME-1 and NAME-2 of those for a two-page template),
 // removes what an earlier template of that name left of its companions,
-// and writes one notice line on the console. `extents_of` gives each
-// page's ink.
-void write_template_files(TemplateFile& t, const std::function<Drawing(std::ostream&)>& writer,
-                          const std::function<std::vector<Extent>(const Drawing&)>& extents_of);
-// The same for a writer that gives only its pages' extents: the drawing is
-// read back from the PostScript it wrote.
-void write_template_files(TemplateFile& t, const std::function<DrawnTemplate(std::ostream&)>& writer);
+// and writes one notice line on the console.
+void write_template_files(TemplateFile& t, const std::function<Drawing(std::ostream&)>& writer);

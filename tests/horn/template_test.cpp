@@ -113,6 +113,19 @@ TEST(HornTemplate, TwentyDecibelHornOnTwoPages)
     EXPECT_EQ(t.substr(t.size() - 20), "grestore\nshowpage\n%\n");
 }
 
+// The writer leaves the horn as it found it: the H side of a two-page
+// template is drawn from copies of the corners.
+TEST(HornTemplate, WritingTwiceGivesTheSameBytes)
+{
+    for (int gain : {15, 20, 25}) {
+        const Horn h = optimum_wr90_horn(gain);
+        std::ostringstream first, second;
+        h.write_template(first, "twice");
+        h.write_template(second, "twice");
+        EXPECT_EQ(first.str(), second.str()) << gain << " dB";
+    }
+}
+
 TEST(HornTemplate, WideHSideIsCentredOnItsOwnPage)
 {
     struct Case {
@@ -205,10 +218,11 @@ TEST(HornTemplateGhostscript, BothFormsRenderAndDrawTheDevelopment)
     for (Horn* h : {&h15, &h20})
         EXPECT_TRUE(rendered_cleanly(ghostscript_bbox_of_text(template_text(*h), "horn_full.PS")));
     // One page: 118.82 mm high from the mouth edge of the first E side at
-    // 254 mm; outer[4] leftmost at 25 mm, outer[2] rightmost.
+    // 254 mm; outer[4] at 25 mm, the solder flap's outer corner beyond it
+    // 1.95 mm further left, outer[2] rightmost.
     Render one = ghostscript_bbox_of_text(outline_only(template_text(h15)), "horn_one.PS");
     ASSERT_EQ(one.boxes.size(), 1u) << one.output;
-    expect_box(one.boxes[0], 25.0, 254.0 - 118.82, 25.0 + 72.376 + 29.988, 254.0);
+    expect_box(one.boxes[0], 25.0 - 1.95, 254.0 - 118.82, 25.0 + 72.376 + 29.988, 254.0);
     // Two pages: the E side (mouth 100.13, slant 160.50) from 25 mm, then
     // the H side (mouth 135.18, slant 156.94) on the same translation.
     Render two = ghostscript_bbox_of_text(outline_only(template_text(h20)), "horn_two.PS");

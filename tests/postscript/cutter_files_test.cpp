@@ -7,7 +7,6 @@
 #include "postscript/cutter_files.h"
 
 #include "postscript/ghostscript.h"
-#include "postscript/page_reader.h"
 #include "postscript/sample_templates.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +52,11 @@ DrawnPage fixture()
     a.counterclockwise = false;
     arc.pieces.push_back(a);
     page.paths.push_back(arc);
-    page.texts.push_back({Point(20, 30), "Template (a) & <b>", "Helvetica-Bold", 14});
+    DrawnText label;
+    label.at = Point(20, 30);
+    label.text = "Template (a) & <b>";
+    label.font = "Helvetica-Bold";
+    page.texts.push_back(label);
     return page;
 }
 
@@ -174,10 +177,10 @@ TEST(CutterFiles, DxfLayersHoldEachCutAndFoldLineOnceAtItsLength)
 
 TEST(CutterFiles, ATemplatesDxfKeepsItsOutlineAndFolds)
 {
-    // The 15 dB horn on one page: the outline of ten edges from its
-    // start (0, 0), and the dashed lines.
+    // The 15 dB horn on one page: the outline of twelve edges from its
+    // start (0, 0), the solder flap's three among them, and the folds.
     Written w = written(optimum_wr90_horn(15));
-    Drawing d = read_drawing(w.text);
+    const Drawing& d = w.drawn;
     ASSERT_EQ(d.pages.size(), 1u);
     double outline = 0;
     Point last;
@@ -191,7 +194,7 @@ TEST(CutterFiles, ATemplatesDxfKeepsItsOutlineAndFolds)
                 }
                 last = piece.to;
             }
-    EXPECT_EQ(edges, 10);
+    EXPECT_EQ(edges, 12);
     std::ostringstream os;
     write_dxf(os, d.pages[0]);
     SKIP_WITHOUT_EZDXF();
@@ -201,11 +204,11 @@ TEST(CutterFiles, ATemplatesDxfKeepsItsOutlineAndFolds)
     double length = 0;
     got >> layer >> n >> length;
     EXPECT_EQ(layer, "CUT");
-    EXPECT_EQ(n, 10);
+    EXPECT_EQ(n, 12);
     EXPECT_NEAR(length, outline, 0.01);
     got >> layer >> n;
     EXPECT_EQ(layer, "FOLD");
-    // Six folds and the flap's two edges, less the two folds that lie on
-    // the outline: the first wall's edge and the flap's root.
-    EXPECT_EQ(n, 6);
+    // Between the four walls and at the flap's root; the dashed line on
+    // the first wall's outer edge is no fold.
+    EXPECT_EQ(n, 4);
 }

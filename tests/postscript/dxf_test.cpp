@@ -61,8 +61,8 @@ TEST(DxfRoute, PstoeditKeepsTheHornsOutlineLengthsInMillimetres)
 {
     SKIP_WITHOUT_TOOL("pstoedit");
     Horn h = optimum_wr90_horn(20);
-    // The walls as laid out, before the writer puts the H side in place
-    // of the first E side.
+    // The walls as laid out: the E side on the first page, an H side on
+    // the second.
     const double E_slant = distance(h.inner[0], h.outer[0]);
     const double H_slant = std::hypot((h.H_aperture - h.H_wg) / 2, h.H_side);
     std::vector<std::vector<double>> expected = {

@@ -31,7 +31,11 @@ TEST(Pdf, EachCrossReferenceLandsOnItsObjectAndTheSheetCommentComesFirst)
     PdfDocument doc;
     PdfContent form;
     DrawnPage page;
-    page.texts.push_back({Point(10, 10), "x", "Helvetica", 10});
+    DrawnText x;
+    x.at = Point(10, 10);
+    x.text = "x";
+    x.font = "Helvetica";
+    page.texts.push_back(x);
     form.draw(page);
     int n = doc.add_form(form, 0, 0, 100, 100);
     for (int i = 0; i < 2; ++i) {

@@ -23,7 +23,7 @@ TEST(PlotFile, FormatByTheExtensionOfTheFilesOwnName)
     for (const Case& c : cases)
         EXPECT_EQ(plot_format(c.name), c.format) << c.name;
     const std::string ps = "%!PS\nnewpath 72 72 moveto 144 144 lineto stroke\nshowpage\n";
-    EXPECT_EQ(plot_file("p.ps", ps), ps);
+    EXPECT_EQ(plot_file("p.ps", ps, DrawnPage()), ps);
 }
 
 TEST(PlotFile, ThePatternCommandWritesEachFormat)

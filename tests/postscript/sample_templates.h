@@ -11,6 +11,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 // optimum_wr90_horn (horn/test_support.h): 15 and 20 dB fit one sheet a
 // page, 25 dB (two pages, 558 mm high) does not.
@@ -38,16 +39,18 @@ inline Conical_horn worked_cone()
     return h;
 }
 
-// A template's text and what its writer says it drew.
+// A template's text, what its writer says it drew, and each page's extent.
 struct Written {
     std::string text;
-    DrawnTemplate drawn;
+    Drawing drawn;
+    std::vector<Extent> extents;
 };
 
 template <class T>
 Written written(T t, const std::string& descriptor = "tiling test")
 {
     std::ostringstream os;
-    DrawnTemplate d = t.write_template(os, descriptor);
-    return {os.str(), d};
+    Drawing d = t.write_template(os, descriptor);
+    std::vector<Extent> e = page_extents(d);
+    return {os.str(), d, e};
 }

@@ -8,7 +8,6 @@
 // page marks.
 #include "postscript/ghostscript.h"
 #include "postscript/sample_templates.h"
-#include "postscript/page_reader.h"
 #include "postscript/sheets.h"
 #include "postscript/tiles.h"
 #include "shell/text_file.h"
@@ -38,12 +37,10 @@ std::string save(const std::string& text, const std::string& name)
 
 std::string pdf_of(const Written& w, Paper paper = Paper::letter)
 {
-    Drawing d = read_drawing(w.text);
-    d.title = w.drawn.title;
-    std::vector<Sheet> sheets = plan_sheets(w.drawn.pages);
-    number_inked(sheets, d);
+    std::vector<Sheet> sheets = plan_sheets(w.extents);
+    number_inked(sheets, w.drawn);
     std::ostringstream os;
-    write_sheets_pdf(os, d, w.drawn.pages, sheets, paper);
+    write_sheets_pdf(os, w.drawn, w.extents, sheets, paper);
     return os.str();
 }
 
@@ -79,10 +76,10 @@ struct Canvas {
     double shift_x = 0, shift_y = 0;  // points added to page coordinates
 };
 
-Canvas canvas_for(const DrawnTemplate& d)
+Canvas canvas_for(const std::vector<Extent>& pages)
 {
     Extent all;
-    for (const Extent& e : d.pages)
+    for (const Extent& e : pages)
         all.add(e);
     Canvas c;
     c.shift_x = std::round(-(all.left - 5) * pt_per_mm);
@@ -266,7 +263,7 @@ TEST_P(Renderers, SheetsPutBackTogetherReproduceTheWholeDrawing)
         std::vector<Shown> shown = sheets_shown(pdf);
         ASSERT_EQ(shown.size(), t.sheets);
 
-        Canvas c = canvas_for(t.w.drawn);
+        Canvas c = canvas_for(t.w.extents);
         std::vector<Raster> pages;
         {
             SKIP_WITHOUT_GHOSTSCRIPT();
@@ -379,12 +376,12 @@ TEST_F(Ghostscript, EachWritersExtentHoldsAllThatItsPagesMark)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Canvas k = canvas_for(c.w.drawn);
+        Canvas k = canvas_for(c.w.extents);
         Render r = ghostscript_bbox(save(c.w.text, "sheets_extent.PS"), k.width, k.height, k.shift_x, k.shift_y);
         ASSERT_TRUE(rendered_cleanly(r));
         ASSERT_EQ(r.boxes.size(), c.w.drawn.pages.size());
         for (std::size_t p = 0; p < r.boxes.size(); ++p) {
-            const Extent& e = c.w.drawn.pages[p];
+            const Extent& e = c.w.extents[p];
             const Box& b = r.boxes[p];
             // Inside, and no more than the reach of a stroke (1.76 mm) and
             // a label's margins beyond what Ghostscript marks.

@@ -20,22 +20,6 @@ std::string text(const T& t, int digits = 6)
 
 }  // namespace
 
-TEST(Primitives, WriteOnlyTheirOwnCoordinatesInMillimetres)
-{
-    EXPECT_EQ(text(PS_moveto(0, 0)), "0 mm 0 mm moveto");
-    EXPECT_EQ(text(PS_lineto(12.5, -3)), "12.5 mm -3 mm lineto");
-    EXPECT_EQ(text(PS_lineto(Point(40, 1.0 / 3)), 4), "40 mm 0.3333 mm lineto");
-    EXPECT_EQ(text(PS_point(1, 2)), "1 mm 2 mm ");
-    EXPECT_EQ(text(PS_translate(25, 254)), "25 mm 254 mm translate ");
-    EXPECT_EQ(text(PS_dashline1(1, 2)), "1 mm 2 mm [8 4 8 4 3 3 3 3 3 15] lp");
-    EXPECT_EQ(text(PS_dashline(Point(1, 2), 3, 4)), "1 mm 2 mm 3 mm 4 mm [8 4 8 4 3 3 3 3 3 15] lp");
-    EXPECT_EQ(text(Point(-56.2, 157)), "(-56.2,157)");
-    // Chained on one line, with no line end of their own.
-    std::ostringstream os;
-    os << PS_moveto(1, 1) << PS_lineto(2, 2);
-    EXPECT_EQ(os.str(), "1 mm 1 mm moveto2 mm 2 mm lineto");
-}
-
 TEST(Primitives, PointArithmetic)
 {
     Point p = Point(1, 2) + Point(10, 20);
@@ -44,10 +28,7 @@ TEST(Primitives, PointArithmetic)
     p += Point(0.5, -2);
     p.x(p.x() * 2);
     EXPECT_EQ(text(p), "(23,20)");
-    PS_lineto l(p);
-    l += Point(1, 1);
-    EXPECT_EQ(text(l + PS_lineto(1, 1)), "25 mm 22 mm lineto");
-    EXPECT_EQ(l.xc, 0);  // the inherited pair plays no part
+    EXPECT_EQ(text(Point(-56.2, 157)), "(-56.2,157)");
 }
 
 TEST(TemplateFixedLines, AsEveryTemplateCarriesThem)
@@ -59,13 +40,10 @@ TEST(TemplateFixedLines, AsEveryTemplateCarriesThem)
     ps_in_procedure(os);
     ps_scale_block(os);
     ps_identification(os, "");
-    ps_translate_to(os, Point(70.04, 93.5));
-    ps_label_font(os);
     EXPECT_EQ(os.str(),
               "%! PostScript \n%! PostScript\n/mm { 2.834646 mul } def\n/in { 72 mul } def\n"
               "%\n% 100% scaling factors - change for printer correction\n1.0 1.0 scale \n%\n"
-              " \n%\n%%\n70.04 mm 93.5 mm translate\n"
-              "/Helvetica-Bold findfont\n14 scalefont\nsetfont\n");
+              " \n%\n%%\n");
 }
 
 TEST(TemplateDialogue, DropsThePendingLineThenTakesDescriptionAndName)

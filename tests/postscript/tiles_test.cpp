@@ -63,46 +63,6 @@ TEST(CompanionNames, TheFilesOwnNameWithoutItsExtension)
     }
 }
 
-TEST(PageInk, StrokesReachTheMitreLimitLabelsTheirSafeSize)
-{
-    PageInk line(Point(10, 20));
-    line.stroke(Point(0, 0));
-    line.stroke(Point(100, -5));
-    expect_extent(line.extent(), 10 - reach, 15 - reach, 110 + reach, 20 + reach);
-
-    // M, H, z: 833 + 722 + 500 thousandths of an em.
-    EXPECT_NEAR(label_width("MHz"), 2.055 * em, 1e-6);
-    EXPECT_NEAR(label_width("\xc3\xa9"), 2 * em, 1e-6);  // bytes outside ASCII: the widest glyph
-    PageInk label(Point(0, 0));
-    label.label(Point(5, 7), "MHz");
-    expect_extent(label.extent(), 5 - 0.1 * em, 7 - 0.3 * em, 5 + 2.155 * em, 7 + 0.8 * em);
-}
-
-TEST(PageInk, ArcsCountTheirExtremesInTheSweepPostScriptDraws)
-{
-    struct Case {
-        double a1, a2;
-        bool ccw;
-        double left, bottom, right, top;  // of the arc of radius 10, before the reach
-    } cases[] = {
-        {90, 182.8, true, -10, 10 * std::sin(182.8 * deg), 0, 10},
-        {182.8, 90, false, -10, 10 * std::sin(182.8 * deg), 0, 10},
-        // arc sweeps the other way round from 90 to 0: three quarters.
-        {90, 0, true, -10, -10, 10, 10},
-        {0, 90, false, -10, -10, 10, 10},
-        {0, 359.9, true, -10, -10, 10, 10},
-        {10, 80, true, 10 * std::cos(80 * deg), 10 * std::sin(10 * deg),
-         10 * std::cos(10 * deg), 10 * std::sin(80 * deg)},
-    };
-    for (const Case& c : cases) {
-        PageInk ink(Point(100, 100));
-        ink.stroke_arc(Point(0, 0), 10, c.a1, c.a2, c.ccw);
-        SCOPED_TRACE(c.a1);
-        expect_extent(ink.extent(), 100 + c.left - reach, 100 + c.bottom - reach, 100 + c.right + reach,
-                      100 + c.top + reach, 1e-9);
-    }
-}
-
 TEST(TemplateInk, EachWriterRecordsWhatItsPagesDraw)
 {
     // The 600 mm dish: the box from the vertex at (50, 260) to the rim
@@ -110,7 +70,7 @@ TEST(TemplateInk, EachWriterRecordsWhatItsPagesDraw)
     // 21425 thousandths of an em wide.
     Written dish = written(sample_dish(600, 250));
     ASSERT_EQ(dish.drawn.pages.size(), 1u);
-    expect_extent(dish.drawn.pages[0], 25 - 0.1 * em, 260 - 850 / 2.834646 - reach,
+    expect_extent(dish.extents[0], 25 - 0.1 * em, 260 - 850 / 2.834646 - reach,
                   50 + 254.883 / 2.834646 + reach, 260 + reach);
     EXPECT_EQ(dish.drawn.title, "Template for 600mm dish with f/d = 0.416667 ");
 
@@ -119,7 +79,7 @@ TEST(TemplateInk, EachWriterRecordsWhatItsPagesDraw)
     // (-194.1, 214.1) from the apex, 22506 thousandths wide, stands above it.
     Written cone = written(worked_cone());
     ASSERT_EQ(cone.drawn.pages.size(), 1u);
-    expect_extent(cone.drawn.pages[0], 219.1 - 194.1 - reach, 140 + 194.1 * std::sin(182.8 * deg) - reach,
+    expect_extent(cone.extents[0], 219.1 - 194.1 - reach, 140 + 194.1 * std::sin(182.8 * deg) - reach,
                   219.1 + reach, 354.1 + 0.8 * em);
     EXPECT_EQ(cone.drawn.title, "Template for 19 dBi conical horn for 10000 MHz");
 
@@ -128,9 +88,9 @@ TEST(TemplateInk, EachWriterRecordsWhatItsPagesDraw)
     // 20172 thousandths wide; the H side from -56.16 to 79.02, up to 156.9.
     Written h20 = written(optimum_wr90_horn(20));
     ASSERT_EQ(h20.drawn.pages.size(), 2u);
-    expect_extent(h20.drawn.pages[0], 69.99 - 44.99 - reach, 93.5 - reach, 69.99 - 34.99 + 20.172 * em + 0.1 * em,
+    expect_extent(h20.extents[0], 69.99 - 44.99 - reach, 93.5 - reach, 69.99 - 34.99 + 20.172 * em + 0.1 * em,
                   93.5 + 172.5 + 0.8 * em);
-    expect_extent(h20.drawn.pages[1], 69.99 - 56.16 - reach, 93.5 - reach, 69.99 + 79.02 + reach,
+    expect_extent(h20.extents[1], 69.99 - 56.16 - reach, 93.5 - reach, 69.99 + 79.02 + reach,
                   93.5 + 168.9 + 0.8 * em);
     EXPECT_EQ(h20.drawn.title, "Template for 20.02 dBi horn for 10368 MHz");
 }
@@ -138,7 +98,7 @@ TEST(TemplateInk, EachWriterRecordsWhatItsPagesDraw)
 TEST(TemplateInk, WorkedExamplesThatFitAndThoseThatDoNot)
 {
     auto fits = [](const Written& w) {
-        for (const Extent& e : w.drawn.pages)
+        for (const Extent& e : w.extents)
             if (!fits_sheet(e))
                 return false;
         return true;
@@ -202,7 +162,7 @@ TEST(PlanSheets, WindowsCoverEachPageWithTenMillimetresOfOverlap)
 
     // The 600 mm dish: one column where it stands, two rows centred on
     // its 303.39 mm: (2 x 241.4 - 10 - 303.39) / 2 below its foot.
-    Extent dish = written(sample_dish(600, 250)).drawn.pages[0];
+    Extent dish = written(sample_dish(600, 250)).extents[0];
     std::vector<Sheet> two = plan_sheets({dish});
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[0].row, 1);
