@@ -154,6 +154,12 @@ bool inks(const DrawnPage& page, double left, double bottom, double right, doubl
     for (const DrawnPath& path : page.paths) {
         double reach = path.filled ? 0 : path.width / 2;
         Rect r{left - reach, bottom - reach, right + reach, top + reach};
+        if (path.clip) {
+            r = {std::max(r.left, path.clip->left), std::max(r.bottom, path.clip->bottom),
+                 std::min(r.right, path.clip->right), std::min(r.top, path.clip->top)};
+            if (r.left > r.right || r.bottom > r.top)
+                continue;
+        }
         std::vector<std::vector<Point>> runs;
         if (!polyline(path, runs))
             return true;

@@ -44,6 +44,8 @@ TEST(PlotFile, ThePatternCommandWritesEachFormat)
     std::string svg_text((std::istreambuf_iterator<char>(svg)), std::istreambuf_iterator<char>());
     EXPECT_NE(svg_text.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
     EXPECT_NE(svg_text.find(">Feed pattern: pyramidal horn for 10368 MHz</text>"), std::string::npos);
+    EXPECT_NE(svg_text.find(" transform=\"rotate(-90 "), std::string::npos);  // the level axis's label
+    EXPECT_NE(svg_text.find(" clip-path=\"url(#clip1)\""), std::string::npos);   // the curves in their frame
 
     if (have_tool("qpdf")) {
         CommandResult q = run_command("qpdf --check '" + temp.path + "/p.pdf' 2>&1");
@@ -57,12 +59,11 @@ TEST(PlotFile, ThePatternCommandWritesEachFormat)
         EXPECT_GE(b.box().lly, 6 * pt - 0.1);
         EXPECT_LE(b.box().urx, 204 * pt + 0.1);
         EXPECT_LE(b.box().ury, 273.4 * pt + 0.1);
-        // The same page as the PostScript plot, to a point; its left edge
-        // is the upright label of the level axis, which the PDF does not
-        // turn yet.
+        // The same page as the PostScript plot, to a point, the turned
+        // label of the level axis at its left edge too.
         Render p = ghostscript_bbox(temp.path + "/p.ps");
         ASSERT_TRUE(rendered_cleanly(p));
-        for (int i = 1; i < 4; ++i)
+        for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(b.box().edges()[i], p.box().edges()[i], 1.5) << i;
     }
     if (have_tool("pdftoppm")) {
