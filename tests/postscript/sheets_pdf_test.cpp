@@ -10,12 +10,14 @@
 #include "postscript/sample_templates.h"
 #include "postscript/sheets.h"
 #include "postscript/tiles.h"
+#include "shell/program_run.h"
 #include "shell/text_file.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -354,6 +356,26 @@ TEST(SheetsPdf, WellFormedTheSameBytesTwiceAndOnTheUsersPaper)
         for (const char* words : {"Assembly map", "at 100 % (actual size)", "244 x 558 mm", "not printed", "100 mm", "4 inches"})
             EXPECT_NE(t.output.find(words), std::string::npos) << words << "\n" << t.output;
     }
+}
+
+TEST(SheetsPdf, ThePaperOfThePapersizeSetting)
+{
+    TempFolder temp("papersize");
+    const char* before = std::getenv("PAPERSIZE");
+    const std::string saved = before ? before : "";
+    for (const char* paper : {"letter", "a4"}) {
+        ::setenv("PAPERSIZE", paper, 1);
+        ProgramRun r = run_quelmir("", temp.path, "\nh\n10368\n22.86 10.16\n15\nn\ny\nWR-90\nh15.PS\nc\nq\n");
+        EXPECT_EQ(r.status, 0);
+        std::string pdf = read_file(temp.path + "/h15.pdf");
+        EXPECT_NE(pdf.find(std::string(paper) == "letter" ? "/MediaBox [0 0 612 792]" : "/MediaBox [0 0 595.2756 841.8898]"),
+                  std::string::npos)
+            << paper;
+    }
+    if (before)
+        ::setenv("PAPERSIZE", saved.c_str(), 1);
+    else
+        ::unsetenv("PAPERSIZE");
 }
 
 TEST_F(Ghostscript, EachWritersExtentHoldsAllThatItsPagesMark)

@@ -358,6 +358,16 @@ TEST(CompanionNotice, NoCompanionOfAnEarlierTemplateOfThatNameSurvives)
         std::remove(f.c_str());
 }
 
+TEST(CompanionNotice, ACompanionNeverReplacesItsTemplate)
+{
+    std::string path = temp_path("own.pdf");
+    Session s = make_template(optimum_wr90_horn(15), path);
+    EXPECT_EQ(s.errors, " ERROR - " + path + " would replace the template: it is not written \n");
+    EXPECT_NE(s.console.find(" The template fits one sheet; no PDF of it was written \n"), std::string::npos);
+    EXPECT_EQ(read_file(path), written(optimum_wr90_horn(15), "My template").text);
+    std::remove(path.c_str());
+}
+
 TEST(CompanionNotice, NoCompanionsWithoutTheTemplate)
 {
     Session lost = make_template(sample_dish(600, 250), "no-such-folder/dish600.PS");
