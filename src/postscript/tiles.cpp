@@ -7,16 +7,14 @@
 #include "shell/units.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <limits>
-#include <ostream>
-#include <sstream>
-#include <string_view>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -277,7 +275,9 @@ void write_template_files(TemplateFile& t, const std::function<Drawing(std::ostr
         if (name != t.name && std::find(writing.begin(), writing.end(), name) == writing.end() && regular_file(name))
             std::remove(name.c_str());
 
-    if (sheets.empty())
+    if (!std::all_of(extents.begin(), extents.end(), is_finite))
+        notice = "The template has no size that a sheet can hold: no PDF of it is written";
+    else if (sheets.empty())
         notice = size + ", too large to cut into sheets: print it whole";
     else if (whole && !pdf)
         notice = std::string("The template fits ") + (sheets.size() == 1 ? "one sheet" : "a sheet a page")

@@ -388,3 +388,25 @@ TEST(CompanionNotice, AHugeSizeInTheGeneralFormat)
     EXPECT_FALSE(exists(temp_path("huge.pdf")));
     std::remove(temp_path("huge.PS").c_str());
 }
+
+TEST(CompanionNotice, APageWithoutAFiniteSizeGetsNoNumbersAndNoPdf)
+{
+    TemplateFile t;
+    t.name = temp_path("nan.PS");
+    t.file.open(t.name);
+    Dialogue d("");
+    write_template_files(t, [](std::ostream& os) {
+        os << "%! PostScript \n";
+        Drawing drawing;
+        DrawnPath path;
+        PathPiece lost;
+        lost.to = Point(NAN, 0);
+        path.pieces.push_back(lost);
+        drawing.pages.emplace_back();
+        drawing.pages[0].paths.push_back(path);
+        return drawing;
+    });
+    EXPECT_EQ(d.out.str(), " The template has no size that a sheet can hold: no PDF of it is written \n");
+    EXPECT_FALSE(exists(temp_path("nan.pdf")));
+    std::remove(t.name.c_str());
+}
