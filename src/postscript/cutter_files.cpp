@@ -217,7 +217,7 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
     double left = std::floor(e.left) - margin, right = std::ceil(e.right) + margin;
     double bottom = std::floor(e.bottom) - margin, top = std::ceil(e.top) + margin;
     std::vector<Piece> pieces = pieces_of(page);
-    os << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    os << svg_file_start
        << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << num(right - left) << "mm\" height=\""
        << num(top - bottom) << "mm\" viewBox=\"" << num(left) << " " << num(-top) << " " << num(right - left) << " "
        << num(top - bottom) << "\">\n";
@@ -339,12 +339,7 @@ void layer(std::ostream& os, const char* name, const char* linetype)
 
 void write_dxf(std::ostream& os, const DrawnPage& page)
 {
-    group(os, 0, "SECTION");
-    group(os, 2, "HEADER");
-    group(os, 9, "$ACADVER");
-    group(os, 1, "AC1009");
-    group(os, 9, "$INSUNITS");
-    group(os, 70, "4");
+    os << dxf_file_start;
     group(os, 0, "ENDSEC");
     group(os, 0, "SECTION");
     group(os, 2, "TABLES");

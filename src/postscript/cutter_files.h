@@ -10,6 +10,12 @@
 
 #include <iosfwd>
 
+// How the program's SVG and DXF files start, so that it tells them from
+// files of the same name that it did not write.
+inline constexpr const char* svg_file_start =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- QUELMIR: a template page at true size, in millimetres -->\n";
+inline constexpr const char* dxf_file_start = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n9\n$INSUNITS\n70\n4\n";
+
 // The SVG's y runs down the page: it holds x and minus y of the page. It
 // shows the extent to whole millimetres and `margin` mm around it. Marks
 // (a plot's lines, fills and labels) keep their own widths, dashes, grays

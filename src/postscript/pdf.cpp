@@ -267,6 +267,7 @@ void PdfDocument::write(std::ostream& os) const
     // then each page and its content.
     std::vector<std::size_t> offsets;
     std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    // The catalog first, as pdf_file_start has it.
     auto object = [&](const std::string& body) {
         offsets.push_back(out.size());
         out += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";

@@ -1,6 +1,7 @@
 #include "postscript/tiles.h"
 
 #include "postscript/cutter_files.h"
+#include "postscript/pdf.h"
 #include "postscript/sheets.h"
 #include "shell/console.h"
 #include "shell/output_file.h"
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
 
@@ -179,11 +181,27 @@ std::string size_in_units(double mm)
     return s.str();
 }
 
-// Not a link, a device, a FIFO or a folder: only such a file is ever removed.
+// Not a link, a device, a FIFO or a folder.
 bool regular_file(const std::string& name)
 {
     std::error_code e;
     return std::filesystem::is_regular_file(std::filesystem::symlink_status(name, e));
+}
+
+// A companion that the program wrote, by how it starts: a PDF, SVG or DXF,
+// or the tiles file of an earlier version. Only such a file is removed,
+// never one that the user made under the same name.
+bool our_companion(const std::string& name)
+{
+    if (!regular_file(name))
+        return false;
+    std::ifstream f(name, std::ios::binary);
+    char buf[200];
+    f.read(buf, sizeof buf);
+    const std::string head(buf, static_cast<std::size_t>(f.gcount()));
+    auto starts = [&](const char* start) { return head.rfind(start, 0) == 0; };
+    return starts(pdf_file_start) || starts(svg_file_start) || starts(dxf_file_start)
+        || (starts("%!PS-Adobe-3.0\n%%Title: ") && head.find("\n%%Creator: QUELMIR\n") != std::string::npos);
 }
 
 // A companion written whole, or an error line and no file of that name:
@@ -201,14 +219,14 @@ bool write_companion(const std::string& name, const std::string& template_name,
     if (!f.open(name)) {
         const char* reason = errno ? std::strerror(errno) : std::strerror(ENAMETOOLONG);
         con.err << " ERROR - could not create " << name << ": " << reason << " \n";
-        if (regular_file(name))
+        if (our_companion(name))
             std::remove(name.c_str());
         return false;
     }
     write(f.stream());
     if (f.commit())
         return true;
-    if (regular_file(name))
+    if (our_companion(name))
         std::remove(name.c_str());
     return false;
 }
@@ -272,7 +290,7 @@ void write_template_files(TemplateFile& t, const std::function<Drawing(std::ostr
         }
     }
     for (const std::string& name : stale)
-        if (name != t.name && std::find(writing.begin(), writing.end(), name) == writing.end() && regular_file(name))
+        if (name != t.name && std::find(writing.begin(), writing.end(), name) == writing.end() && our_companion(name))
             std::remove(name.c_str());
 
     if (!std::all_of(extents.begin(), extents.end(), is_finite))

@@ -82,6 +82,7 @@ TEST(CutterFiles, SvgInMillimetresWithEachLineOnceAndFoldsDashed)
     std::ostringstream os;
     write_svg(os, fixture(), extent_of_fixture());
     std::string svg = os.str();
+    EXPECT_EQ(svg.rfind(svg_file_start, 0), 0u);
     // The extent to whole mm and 5 mm around it; y down the page.
     EXPECT_NE(svg.find("width=\"110mm\" height=\"80mm\" viewBox=\"5 -95 110 80\""), std::string::npos) << svg;
     EXPECT_NE(svg.find("<g id=\"fold\" fill=\"none\" stroke=\"#000\" stroke-width=\"0.3528\" stroke-dasharray=\"3.5278 3.5278\">\n"
@@ -163,7 +164,7 @@ TEST(CutterFiles, DxfLayersHoldEachCutAndFoldLineOnceAtItsLength)
     std::ostringstream os;
     write_dxf(os, fixture());
     std::string dxf = os.str();
-    EXPECT_EQ(dxf.substr(0, 18), "0\nSECTION\n2\nHEADER");
+    EXPECT_EQ(dxf.rfind(dxf_file_start, 0), 0u);
     EXPECT_EQ(dxf.substr(dxf.size() - 6), "0\nEOF\n");
     SKIP_WITHOUT_EZDXF();
     // Cut: the outline's 300 mm and the half circle's 20 pi; fold: the

@@ -47,6 +47,7 @@ TEST(Pdf, EachCrossReferenceLandsOnItsObjectAndTheSheetCommentComesFirst)
     std::ostringstream os;
     doc.write(os);
     std::string pdf = os.str();
+    EXPECT_EQ(pdf.rfind(pdf_file_start, 0), 0u);
     std::size_t xref = pdf.rfind("startxref\n");
     ASSERT_NE(xref, std::string::npos);
     std::size_t table = std::stoul(pdf.substr(xref + 10));

@@ -331,16 +331,20 @@ TEST(CompanionNotice, NoCompanionOfAnEarlierTemplateOfThatNameSurvives)
     }
     ASSERT_TRUE(exists(base + "-2.svg"));
     // What an earlier version of the program wrote beside the template.
-    std::ofstream(temp_path("stale-tiles.PS")) << "%!PS-Adobe-3.0\n";
-    // Not a regular file: never removed.
+    std::ofstream(temp_path("stale-tiles.PS")) << "%!PS-Adobe-3.0\n%%Title: Template for 25.02 dBi horn\n"
+                                                  "%%Creator: QUELMIR\n%%Pages: 9\n";
+    // Not a regular file, or not one that the program wrote: never removed.
     ASSERT_EQ(::mkdir((base + ".svg").c_str(), 0755), 0);
+    std::remove((base + "-2.dxf").c_str());
+    std::ofstream(base + "-2.dxf") << "999\nmade with another program\n0\nSECTION\n";
 
     Session s = make_template(optimum_wr90_horn(15), path);
     EXPECT_EQ(s.errors, "");
-    for (const char* f : {"-1.svg", "-2.svg", "-1.dxf", "-2.dxf", ".dxf"})
+    for (const char* f : {"-1.svg", "-2.svg", "-1.dxf", ".dxf"})
         EXPECT_FALSE(exists(base + f)) << f;
     EXPECT_FALSE(exists(temp_path("stale-tiles.PS")));
     EXPECT_TRUE(exists(base + ".svg"));
+    EXPECT_EQ(read_file(base + "-2.dxf"), "999\nmade with another program\n0\nSECTION\n");
     std::string pdf = read_file(base + ".pdf");
     EXPECT_EQ(pdf.find("Assembly map"), std::string::npos);  // the 15 dB horn's, not the 25's
 
@@ -354,7 +358,7 @@ TEST(CompanionNotice, NoCompanionOfAnEarlierTemplateOfThatNameSurvives)
               std::string::npos)
         << s.console;
     ::rmdir((base + ".svg").c_str());
-    for (const std::string& f : {path, base + ".pdf", longer})
+    for (const std::string& f : {path, base + ".pdf", base + "-2.dxf", longer})
         std::remove(f.c_str());
 }
 
