@@ -223,13 +223,16 @@ std::string trimmed(const std::string& s)
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-// Words broken into lines of at most `width` mm.
+// Words broken into lines of at most `width` mm; "100 %" stays on one
+// line, as a reader searches for it.
 std::vector<std::string> wrap(const std::string& text, const std::string& font, double points, double width)
 {
     std::vector<std::string> lines(1);
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = text.find(' ', at);
+        if (end != std::string::npos && text.compare(end, 3, " % ") == 0)
+            end += 2;
         std::string word = text.substr(at, end == std::string::npos ? end : end - at);
         at = end == std::string::npos ? text.size() : end + 1;
         std::string joined = lines.back().empty() ? word : lines.back() + " " + word;
@@ -438,7 +441,7 @@ void map_page(PdfContent& c, const Drawing& drawing, const std::vector<Extent>& 
     std::string text = "Assembly map. The template is " + figure(width, 0) + " x " + figure(height, 0) + " mm ("
                        + figure(width / 25.4, 1) + " x " + figure(height / 25.4, 1) + " inches), on "
                        + std::to_string(printed) + (printed == 1 ? " sheet" : " sheets")
-                       + " of A4 or Letter. Print at 100 % (actual size), never fitted to the page, and check "
+                       + " of A4 or Letter, to print at 100 % (actual size), never fitted to the page. Check "
                          "the scale bars of each sheet with a ruler: 100 mm and 4 inches. Sheet N is page N + 1 "
                          "of this file; the gray sheets carry none of the drawing and are not printed. Cut each "
                          "sheet along the solid lines at its left and top edges and lay each cut edge on the "

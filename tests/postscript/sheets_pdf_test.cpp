@@ -353,7 +353,7 @@ TEST(SheetsPdf, WellFormedTheSameBytesTwiceAndOnTheUsersPaper)
     // The map's words, as a text extractor reads them.
     if (have_tool("pdftotext")) {
         CommandResult t = run_command("pdftotext -f 1 -l 1 '" + save(a4, "sheets_text.pdf") + "' - 2>&1");
-        for (const char* words : {"Assembly map", "at 100 % (actual size)", "244 x 558 mm", "not printed", "100 mm", "4 inches"})
+        for (const char* words : {"Assembly map", "print at 100 % (actual size)", "244 x 558 mm", "not printed", "100 mm", "4 inches"})
             EXPECT_NE(t.output.find(words), std::string::npos) << words << "\n" << t.output;
     }
 }
