@@ -234,7 +234,9 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
             }
         if (!any)
             continue;
-        os << "<g id=\"" << ink_name(ink) << "\" fill=\"none\" stroke=\"#000\" stroke-width=\"" << num(width) << "\"";
+        // PostScript's mitre limit, not SVG's 4: sharp corners as the template has them.
+        os << "<g id=\"" << ink_name(ink) << "\" fill=\"none\" stroke=\"#000\" stroke-width=\"" << num(width)
+           << "\" stroke-miterlimit=\"10\"";
         if (ink == Ink::fold) {
             if (dash.empty())
                 dash = {3.5278, 3.5278};
@@ -244,12 +246,31 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
             os << "\"";
         }
         os << ">\n";
+        // Pieces that follow on from each other are one path, so that
+        // their corners are joined (mitred) as the template's are; a path
+        // that comes back to its start is closed.
+        bool open = false;
+        Point start, end;
+        auto close = [&]() {
+            if (open)
+                os << (std::hypot(end.xc - start.xc, end.yc - start.yc) < 1e-6 ? " Z" : "") << "\"/>\n";
+            open = false;
+        };
+        auto go_on = [&](const Point& from) {
+            if (open && std::hypot(from.xc - end.xc, from.yc - end.yc) < 1e-6)
+                return;
+            close();
+            os << "<path d=\"M" << num(from.xc) << " " << num(-from.yc);
+            start = from;
+            open = true;
+        };
         for (const Piece& p : pieces) {
             if (p.ink != ink)
                 continue;
             if (!p.arc) {
-                os << "<path d=\"M" << num(p.a.xc) << " " << num(-p.a.yc) << " L" << num(p.b.xc) << " "
-                   << num(-p.b.yc) << "\"/>\n";
+                go_on(p.a);
+                os << " L" << num(p.b.xc) << " " << num(-p.b.yc);
+                end = p.b;
                 continue;
             }
             // Quarter turns at most, so that no arc flag is ever in doubt;
@@ -260,14 +281,18 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
             auto at = [&](double a) {
                 return Point(p.centre.xc + p.radius * std::cos(a * deg), p.centre.yc + p.radius * std::sin(a * deg));
             };
-            Point s = at(p.from);
-            os << "<path d=\"M" << num(s.xc) << " " << num(-s.yc);
+            // Drawn the way round that goes on from the path before it.
+            bool back = open && std::hypot(at(p.to).xc - end.xc, at(p.to).yc - end.yc) < 1e-6;
+            go_on(at(back ? p.to : p.from));
             for (int i = 1; i <= n; ++i) {
-                Point q = at(p.from + (p.to - p.from) * i / n);
-                os << " A" << num(p.radius) << " " << num(p.radius) << " 0 0 0 " << num(q.xc) << " " << num(-q.yc);
+                double f = back ? p.to - (p.to - p.from) * i / n : p.from + (p.to - p.from) * i / n;
+                Point q = at(f);
+                os << " A" << num(p.radius) << " " << num(p.radius) << " 0 0 " << (back ? 1 : 0) << " " << num(q.xc)
+                   << " " << num(-q.yc);
             }
-            os << "\"/>\n";
+            end = at(back ? p.from : p.to);
         }
+        close();
         os << "</g>\n";
     }
     // A mark that only retraces cut or fold lines (a dashed line on a cut
@@ -297,7 +322,7 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
             marks.push_back(&p);
     if (!marks.empty()) {
         std::vector<PageRect> clips;
-        os << "<g id=\"mark\" fill=\"none\">\n";
+        os << "<g id=\"mark\" fill=\"none\" stroke-miterlimit=\"10\">\n";
         for (const DrawnPath* p : marks)
             svg_path(os, *p, clips);
         os << "</g>\n";

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -85,11 +86,13 @@ TEST(CutterFiles, SvgInMillimetresWithEachLineOnceAndFoldsDashed)
     EXPECT_EQ(svg.rfind(svg_file_start, 0), 0u);
     // The extent to whole mm and 5 mm around it; y down the page.
     EXPECT_NE(svg.find("width=\"110mm\" height=\"80mm\" viewBox=\"5 -95 110 80\""), std::string::npos) << svg;
-    EXPECT_NE(svg.find("<g id=\"fold\" fill=\"none\" stroke=\"#000\" stroke-width=\"0.3528\" stroke-dasharray=\"3.5278 3.5278\">\n"
+    EXPECT_NE(svg.find("<g id=\"fold\" fill=\"none\" stroke=\"#000\" stroke-width=\"0.3528\" stroke-miterlimit=\"10\" "
+                       "stroke-dasharray=\"3.5278 3.5278\">\n"
                        "<path d=\"M60 -20 L60 -70\"/>\n</g>"),
               std::string::npos)
         << svg;
-    EXPECT_NE(svg.find("<path d=\"M10 -20 L110 -20\"/>"), std::string::npos);
+    // The outline is one closed path, so that its corners are mitred.
+    EXPECT_NE(svg.find("<path d=\"M10 -20 L110 -20 L110 -70 L10 -70 L10 -20 Z\"/>"), std::string::npos) << svg;
     // Half a circle in two quarter turns, counterclockwise on the page.
     EXPECT_NE(svg.find("<path d=\"M80 -70 A20 20 0 0 0 60 -90 A20 20 0 0 0 40 -70\"/>"), std::string::npos) << svg;
     EXPECT_NE(svg.find(">Template (a) &amp; &lt;b&gt;</text>"), std::string::npos);
@@ -212,4 +215,61 @@ TEST(CutterFiles, ATemplatesDxfKeepsItsOutlineAndFolds)
     // Between the four walls and at the flap's root; the dashed line on
     // the first wall's outer edge is no fold.
     EXPECT_EQ(n, 4);
+}
+
+TEST(CutterFiles, ATemplatesSvgInksWhereTheTemplateDoes)
+{
+    // The 15 dB horn's lines as librsvg draws its SVG, put back at the
+    // SVG's corner, against the template's lines as Ghostscript draws
+    // them; the labels are left out of both, librsvg setting them in a
+    // font of its own.
+    SKIP_WITHOUT_TOOL("rsvg-convert");
+    SKIP_WITHOUT_GHOSTSCRIPT();
+    Written w = written(optimum_wr90_horn(15));
+    DrawnPage lines = w.drawn.pages[0];
+    lines.texts.clear();
+    std::ostringstream os;
+    write_svg(os, lines, w.extents[0]);
+    std::string in = save(os.str(), "cutter_h15.svg"), out = testing::TempDir() + "cutter_h15_svg.pdf";
+    CommandResult r = run_command("rsvg-convert -f pdf -o '" + out + "' '" + in + "' 2>&1");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::string unlabelled = std::regex_replace(w.text, std::regex("\\n\\(([^\\n]*)\\) show\\n"), "\n");
+    ASSERT_NE(unlabelled, w.text);
+    Render svg = ghostscript_bbox(out);
+    Render ps = ghostscript_bbox(save(unlabelled, "cutter_h15.PS"));
+    ASSERT_TRUE(rendered_cleanly(svg));
+    ASSERT_TRUE(rendered_cleanly(ps));
+    const double pt = 72 / 25.4;
+    const double left = std::floor(w.extents[0].left) - 5, bottom = std::floor(w.extents[0].bottom) - 5;
+    const double shift[4] = {left * pt, bottom * pt, left * pt, bottom * pt};
+    // Both renderers ink every pixel a stroke touches: a point apart at most.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(svg.box().edges()[i] + shift[i], ps.box().edges()[i], 1.0) << "edge " << i;
+}
+
+TEST(CutterFiles, SharpCornersKeepTheTemplatesMitre)
+{
+    // A corner of 15 degrees: PostScript's mitre limit of 10 draws its
+    // point 1 / sin(7.5 degrees) = 7.66 half widths out; SVG's own limit
+    // of 4 would cut it off at the corner.
+    SKIP_WITHOUT_TOOL("rsvg-convert");
+    SKIP_WITHOUT_GHOSTSCRIPT();
+    const double a = 7.5 * half_turn / 180;
+    DrawnPage page;
+    DrawnPath v = path(Ink::cut, {{10 + 100 * std::cos(a), 50 + 100 * std::sin(a)}, {10, 50},
+                                  {10 + 100 * std::cos(a), 50 - 100 * std::sin(a)}});
+    v.width = 1;
+    page.paths.push_back(v);
+    Extent e;
+    e.add(0, 30);
+    e.add(120, 70);
+    std::ostringstream os;
+    write_svg(os, page, e, 0);
+    std::string out = testing::TempDir() + "cutter_mitre.pdf";
+    CommandResult r =
+        run_command("rsvg-convert -f pdf -o '" + out + "' '" + save(os.str(), "cutter_mitre.svg") + "' 2>&1");
+    ASSERT_EQ(r.status, 0) << r.output;
+    Render b = ghostscript_bbox(out);
+    ASSERT_TRUE(rendered_cleanly(b));
+    EXPECT_NEAR(b.box().llx / (72 / 25.4), 10 - 0.5 / std::sin(a), 0.2);
 }
