@@ -71,6 +71,8 @@ int run_command_line(int argc, const char* const argv[])
         return pattern_command(std::vector<std::string>(argv + 2, argv + argc));
     if (first == "--help" || first == "-h" || first == "--version")
         con.err << "quelmir: " << first << " takes no other argument\n";
+    else if (first == "--svg" || first == "--dxf")
+        con.err << "quelmir: " << first << " takes no other argument than --svg and --dxf\n";
     else
         con.err << "quelmir: unknown argument '" << first << "'\n";
     write_usage(con.err);

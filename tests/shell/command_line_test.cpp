@@ -86,6 +86,14 @@ TEST(CommandLine, SvgAndDxfRunTheInteractiveProgramWithCutterFiles)
     EXPECT_FALSE(std::ifstream(temp.path + "/h2.dxf").is_open());
 }
 
+TEST(CommandLine, SvgAndDxfTakeNothingElse)
+{
+    TempFolder temp("cutters_else");
+    ProgramRun r = run_quelmir("--svg pattern h.PS", temp.path, "\nq\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "quelmir: --svg takes no other argument than --svg and --dxf");
+}
+
 TEST(CommandLine, ManPageAndReadmeStateTheProjectVersion)
 {
     std::string version = std::string("QUELMIR ") + QUELMIR_VERSION;
