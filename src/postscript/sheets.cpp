@@ -447,6 +447,11 @@ void map_page(PdfContent& c, const Drawing& drawing, const std::vector<Extent>& 
                          "sheet along the solid lines at its left and top edges and lay each cut edge on the "
                          "dashed line of the sheet on the left and the sheet above, so that the half-diamonds "
                          "meet, then tape it.";
+    // A page that fits a sheet has no grid to show.
+    for (const Sheet& s : sheets)
+        if (s.whole)
+            text += " Page " + std::to_string(s.page) + " of the template fits one sheet: sheet "
+                    + std::to_string(s.number) + ".";
     for (const std::string& line : wrap(text, "Helvetica", 9, 186)) {
         c.text("Helvetica", 9, 10, y, line);
         y -= 4.2;

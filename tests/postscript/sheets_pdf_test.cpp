@@ -418,3 +418,46 @@ TEST_F(Ghostscript, EachWritersExtentHoldsAllThatItsPagesMark)
         }
     }
 }
+
+TEST(SheetsPdf, APageThatFitsBesideOneThatDoesNot)
+{
+    // Two pages drawn by hand: a 100 mm square that fits, and a 300 mm
+    // line that needs two sheets across.
+    auto line = [](Point a, Point b) {
+        DrawnPath p;
+        PathPiece m, l;
+        m.to = a;
+        l.kind = PathPiece::line;
+        l.to = b;
+        p.pieces = {m, l};
+        return p;
+    };
+    Drawing d;
+    d.title = "two pages";
+    d.pages.resize(2);
+    for (auto [a, b] : {std::pair{Point(50, 50), Point(150, 50)}, {Point(150, 50), Point(150, 150)},
+                        {Point(150, 150), Point(50, 150)}, {Point(50, 150), Point(50, 50)}})
+        d.pages[0].paths.push_back(line(a, b));
+    d.pages[1].paths.push_back(line(Point(0, 100), Point(300, 100)));
+    std::vector<Extent> extents = page_extents(d);
+    std::vector<Sheet> sheets = plan_sheets(extents);
+    ASSERT_EQ(sheets.size(), 3u);
+    EXPECT_EQ(number_inked(sheets, d), 3);
+    std::ostringstream os;
+    write_sheets_pdf(os, d, extents, sheets, Paper::a4);
+    std::string pdf = os.str();
+    // The map, the page that fits where it stands, the two sheets.
+    const std::regex page("/Type /Page ");
+    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()), 4);
+    // The map's words, its lines joined again.
+    std::string map = pdf.substr(pdf.find("% Assembly map"));
+    map = map.substr(0, map.find("endstream"));
+    std::string words;
+    const std::regex shown(R"(\((.*)\) Tj)");
+    for (std::sregex_iterator m(map.begin(), map.end(), shown), end; m != end; ++m)
+        words += (*m)[1].str() + " ";
+    EXPECT_NE(words.find("Page 1 of the template fits one sheet: sheet 1."), std::string::npos) << words;
+    EXPECT_NE(pdf.find("stream\n% Sheet shows x 6 to 204 mm, y 6 to 273.4 mm of page 1\n"), std::string::npos);
+    EXPECT_NE(pdf.find("(page 2, row 1 of 1, column 2 of 2  \\(sheet 3 of 3\\))"), std::string::npos);
+    EXPECT_NE(pdf.find("(joins sheet 2 on the left)"), std::string::npos);
+}
