@@ -7,6 +7,7 @@
 #include "shell/files.h"
 #include "pattern/pattern_plot.h"
 #include "postscript/template_lines.h"
+#include "postscript/plot_file.h"
 #include "postscript/template_reader.h"
 #include "shell/output_file.h"
 #include "shell/units.h"
@@ -51,7 +52,8 @@ const char* const pattern_usage =
     "  --diameter L    with --fd: the dish's diameter, for its gain\n"
     "  --table         the pattern in columns instead of the summary: angle,\n"
     "                  E-plane, H-plane, 45 degrees, in dB below the peak\n"
-    "  -o PLOT         PostScript plot of the pattern (and the efficiencies)\n"
+    "  -o PLOT         plot of the pattern (and the efficiencies): PostScript, or\n"
+    "                  PDF or SVG for a name ending in .pdf or .svg\n"
     "Lengths L are in mm unless --inches, in inches for an inch template unless --mm.\n"
     "Status 0, 1 for bad data or an output that could not be written, 2 for a usage error.\n";
 
@@ -639,7 +641,9 @@ int pattern_command(const std::vector<std::string>& args)
     if (!r.plot.empty()) {
         std::string subtitle;
         std::string title = titles(d, subtitle);
-        plot = pattern_plot(a, dish ? &*dish : nullptr, title, subtitle);
+        Drawing drawn;
+        std::string postscript = pattern_plot(a, dish ? &*dish : nullptr, title, subtitle, &drawn);
+        plot = plot_file(r.plot, postscript, drawn.pages.empty() ? DrawnPage() : drawn.pages.front());
     }
     OutputFile file;
     if (!r.plot.empty() && !r.file.empty() && same_file(r.plot, r.file))

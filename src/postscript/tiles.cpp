@@ -1,17 +1,23 @@
 #include "postscript/tiles.h"
 
+#include "postscript/cutter_files.h"
+#include "postscript/pdf.h"
+#include "postscript/sheets.h"
 #include "shell/console.h"
 #include "shell/files.h"
+#include "shell/output_file.h"
 #include "shell/units.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <limits>
 #include <ostream>
 #include <sstream>
-#include <string_view>
 
 namespace {
 
@@ -77,23 +83,52 @@ Axis plan_axis(double lo, double hi, double window, double identity_start)
 
 }  // namespace
 
+SheetWindow window_of(const Sheet& s)
+{
+    if (s.whole)
+        return {s.left, s.bottom, printable_right - printable_left, printable_top - printable_bottom,
+                printable_left, printable_bottom};
+    return {s.left, s.bottom, sheet_window_width, sheet_window_height, printable_left, sheet_window_bottom};
+}
+
+namespace {
+
+// The shift that brings [lo, hi] inside [a, b], to 0.1 mm when that still fits.
+double shift_into(double lo, double hi, double a, double b)
+{
+    double exact = lo < a ? a - lo : hi > b ? b - hi : 0;
+    double rounded = exact > 0 ? std::ceil(exact * 10 - 1e-6) / 10 : std::floor(exact * 10 + 1e-6) / 10;
+    return lo + rounded >= a && hi + rounded <= b ? rounded : exact;
+}
+
+}  // namespace
+
 std::vector<Sheet> plan_sheets(const std::vector<Extent>& pages)
 {
     std::vector<Axis> across, up;
+    std::vector<bool> whole;
     double total = 0;
     for (const Extent& e : pages) {
         if (!is_finite(e))
             return {};
         Extent p = e;
         if (p.empty)
-            p.add(printable_left, sheet_window_bottom);
-        across.push_back(plan_axis(p.left, p.right, sheet_window_width, printable_left));
-        up.push_back(plan_axis(p.bottom, p.top, sheet_window_height, sheet_window_bottom));
+            p.add(printable_left, printable_bottom);
+        bool fits = p.width() <= printable_right - printable_left && p.height() <= printable_top - printable_bottom;
+        whole.push_back(fits);
+        if (fits) {
+            across.push_back({printable_left - shift_into(p.left, p.right, printable_left, printable_right), 1});
+            up.push_back({printable_bottom - shift_into(p.bottom, p.top, printable_bottom, printable_top), 1});
+        } else {
+            across.push_back(plan_axis(p.left, p.right, sheet_window_width, printable_left));
+            up.push_back(plan_axis(p.bottom, p.top, sheet_window_height, sheet_window_bottom));
+        }
         total += across.back().count * up.back().count;
     }
     if (!(total <= most_sheets))
         return {};
     std::vector<Sheet> sheets;
+    int number = 0;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         int columns = static_cast<int>(across[i].count), rows = static_cast<int>(up[i].count);
         for (int r = 1; r <= rows; ++r)
@@ -106,256 +141,94 @@ std::vector<Sheet> plan_sheets(const std::vector<Extent>& pages)
                 s.columns = columns;
                 s.left = across[i].start + (c - 1) * (sheet_window_width - sheet_overlap);
                 s.bottom = up[i].start + (rows - r) * (sheet_window_height - sheet_overlap);
+                s.whole = whole[i];
+                s.number = ++number;
                 sheets.push_back(s);
             }
     }
     return sheets;
 }
 
-namespace {
-
-// The drawing code of each page of a template: its lines up to each
-// "showpage", without the comment and empty lines and without the
-// printer correction, which the tiles file applies once to every sheet.
-std::vector<std::vector<std::string>> page_code(const std::string& text)
+CutterFiles& cutter_files()
 {
-    std::ostringstream block;
-    ps_scale_block(block);
-    std::size_t skip_from = text.find(block.str());
-    std::size_t skip_to = skip_from == std::string::npos ? skip_from : skip_from + block.str().size();
-    std::vector<std::vector<std::string>> pages(1);
-    for (std::size_t at = 0; at < text.size();) {
-        if (at == skip_from) {
-            at = skip_to;
-            continue;
-        }
-        std::size_t end = std::min(text.find('\n', at), text.size());
-        std::string_view line(text.data() + at, end - at);
-        at = end + 1;
-        bool draws = line.find_first_not_of(' ') != std::string_view::npos && line[0] != '%';
-        if (line == "showpage")
-            pages.emplace_back();
-        else if (draws)
-            pages.back().emplace_back(line);
-    }
-    pages.pop_back();  // what follows the last showpage draws nothing
-    return pages;
+    static CutterFiles files;
+    return files;
 }
 
-std::string page_procedure(int page) { return "TemplatePage" + std::to_string(page); }
-
-// A procedure of at most this many lines of drawing code: some
-// interpreters hold no longer arrays than 65535 elements.
-constexpr std::size_t procedure_lines = 4000;
-
-void write_page_procedure(std::ostream& os, int page, const std::vector<std::string>& code)
+std::string companion_base(const std::string& template_name)
 {
-    os << "/" << page_procedure(page) << " {\n";
-    for (std::size_t i = 0; i < code.size(); i += procedure_lines) {
-        os << "{\n";
-        for (std::size_t j = i; j < std::min(code.size(), i + procedure_lines); ++j)
-            os << code[j] << "\n";
-        os << "} exec\n";
-    }
-    os << "} def\n";
-}
-
-const double window_right = printable_right;
-const double window_top = printable_top;
-
-void write_prolog(std::ostream& os)
-{
-    os << "%%BeginProlog\n";
-    ps_mm_procedure(os);
-    ps_in_procedure(os);
-    os << "/printer-correction {\n";
-    ps_scale_block(os);
-    os << "} def\n"
-       << "/window { newpath " << printable_left << " mm " << sheet_window_bottom << " mm moveto "
-       << window_right << " mm " << sheet_window_bottom << " mm lineto " << window_right << " mm "
-       << window_top << " mm lineto " << printable_left << " mm " << window_top
-       << " mm lineto closepath } def\n"
-       << "/strip { newpath " << printable_left << " mm " << printable_bottom << " mm moveto "
-       << window_right << " mm " << printable_bottom << " mm lineto " << window_right << " mm "
-       << sheet_window_bottom << " mm lineto " << printable_left << " mm " << sheet_window_bottom
-       << " mm lineto closepath } def\n"
-       // x1 y1 x2 y2 (mm): a line, solid where a sheet is cut, dashed where
-       // its neighbour's cut edge is laid.
-       << "/line { mm exch mm exch 4 2 roll mm exch mm exch newpath moveto lineto stroke } def\n"
-       // The cut line lies on the window's edge, half of it clipped away.
-       << "/cut-line { 0.8 setlinewidth [] 0 setdash line } def\n"
-       << "/edge-line { 0.4 setlinewidth [2 mm 1.5 mm] 0 setdash line } def\n"
-       // x y (mm): a cross with 3 mm arms, the same on both sheets of a join.
-       << "/cross { mm exch mm exch newpath moveto -3 mm 0 rmoveto 6 mm 0 rlineto\n"
-       << "  -3 mm -3 mm rmoveto 0 6 mm rlineto 0.4 setlinewidth [] 0 setdash stroke } def\n"
-       // x y length step (points): a bar 1 mm high with ticks 3 mm high
-       // every `step` from its start, all inside its length.
-       << "/bar { /step exch def /length exch def /y exch def /x exch def\n"
-       << "  gsave newpath x y moveto length 0 rlineto 0 3 mm rlineto length neg 0 rlineto closepath clip\n"
-       << "  newpath x y moveto length 0 rlineto 0 1 mm rlineto length neg 0 rlineto closepath fill\n"
-       << "  0 step length 0.01 add { x add 0.15 mm sub y moveto\n"
-       << "    0.3 mm 0 rlineto 0 3 mm rlineto -0.3 mm 0 rlineto closepath\n"
-       << "  } for fill grestore } def\n"
-       << "/scale-bars {\n"
-       << "  10 mm 25 mm 100 mm 10 mm bar\n"
-       << "  10 mm 20 mm 4 in 1 in bar\n"
-       << "  /Helvetica findfont 8 scalefont setfont\n"
-       << "  113 mm 25 mm moveto (100 mm) show\n"
-       << "  114.6 mm 20 mm moveto (4 inches) show\n"
-       << "  /Helvetica findfont 7 scalefont setfont\n"
-       << "  140 mm 27 mm moveto (Print at 100%, never fitted to the page.) show\n"
-       << "  140 mm 23.5 mm moveto (Cut along the solid lines; lay the cut edge) show\n"
-       << "  140 mm 20 mm moveto (on the dashed line of the next sheet, with) show\n"
-       << "  140 mm 16.5 mm moveto (the crosses on each other.) show\n"
-       << "} def\n";
-}
-
-void write_joins(std::ostream& os, const Sheet& s)
-{
-    std::vector<std::string> joins;
-    auto name = [](int row, int column) {
-        return "row " + std::to_string(row) + " column " + std::to_string(column);
-    };
-    if (s.row > 1)
-        joins.push_back(name(s.row - 1, s.column) + " above");
-    if (s.row < s.rows)
-        joins.push_back(name(s.row + 1, s.column) + " below");
-    if (s.column > 1)
-        joins.push_back(name(s.row, s.column - 1) + " on the left");
-    if (s.column < s.columns)
-        joins.push_back(name(s.row, s.column + 1) + " on the right");
-    std::string text = joins.empty() ? "joins no other sheet" : "joins ";
-    for (std::size_t i = 0; i < joins.size(); ++i)
-        text += (i ? ", " : "") + joins[i];
-    os << ps_string(text) << " show\n";
-}
-
-void write_marks(std::ostream& os, const Sheet& s)
-{
-    const double l = printable_left, b = sheet_window_bottom, r = window_right, t = window_top;
-    const double mid_in = sheet_overlap / 2;
-    auto crosses_across = [&](double y) {
-        for (double f : {0.25, 0.75})
-            os << l + f * sheet_window_width << " " << y << " cross\n";
-    };
-    auto crosses_up = [&](double x) {
-        for (double f : {0.25, 0.75})
-            os << x << " " << b + f * sheet_window_height << " cross\n";
-    };
-    if (s.row > 1) {
-        os << l << " " << t << " " << r << " " << t << " cut-line\n";
-        crosses_across(t - mid_in);
-    }
-    if (s.column > 1) {
-        os << l << " " << b << " " << l << " " << t << " cut-line\n";
-        crosses_up(l + mid_in);
-    }
-    if (s.row < s.rows) {
-        os << l << " " << b + sheet_overlap << " " << r << " " << b + sheet_overlap << " edge-line\n";
-        crosses_across(b + mid_in);
-    }
-    if (s.column < s.columns) {
-        os << r - sheet_overlap << " " << b << " " << r - sheet_overlap << " " << t << " edge-line\n";
-        crosses_up(r - mid_in);
-    }
-}
-
-void write_sheet(std::ostream& os, const Sheet& s, int number, int sheets, const std::string& title)
-{
-    const double width = sheet_window_width, height = sheet_window_height;
-    os << "%%Page: " << number << " " << number << "\n";
-    {
-        // The rectangle in the template page's millimetres, as %g.
-        std::ostringstream g;
-        g.imbue(os.getloc());
-        g << "% Sheet shows x " << s.left << " to " << s.left + width << " mm, y " << s.bottom << " to "
-          << s.bottom + height << " mm of page " << s.page << "\n";
-        os << g.str();
-    }
-    os << "/sheet save def\n"
-       << "printer-correction\n"
-       << "gsave\n"
-       << "window clip\n"
-       << printable_left - s.left << " mm " << sheet_window_bottom - s.bottom << " mm translate\n"
-       << page_procedure(s.page) << "\n"
-       << "grestore\n"
-       << "gsave\n"
-       << "window clip\n";
-    write_marks(os, s);
-    os << "grestore\n"
-       << "gsave\n"
-       << "strip clip\n"
-       << "scale-bars\n"
-       << "/Helvetica-Bold findfont 9 scalefont setfont\n"
-       << "10 mm 15 mm moveto "
-       << ps_string("page " + std::to_string(s.page) + ", row " + std::to_string(s.row) + " of "
-                    + std::to_string(s.rows) + ", column " + std::to_string(s.column) + " of "
-                    + std::to_string(s.columns) + "  (sheet " + std::to_string(number) + " of "
-                    + std::to_string(sheets) + ")")
-       << " show\n"
-       << "/Helvetica findfont 8 scalefont setfont\n"
-       << "10 mm 11 mm moveto " << ps_string(title) << " show\n"
-       << "10 mm 7.5 mm moveto ";
-    write_joins(os, s);
-    os << "grestore\n"
-       << "sheet restore\n"
-       << "showpage\n";
-}
-
-std::string trimmed(const std::string& s)
-{
-    std::size_t a = s.find_first_not_of(' ');
-    if (a == std::string::npos)
-        return "";
-    return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-}  // namespace
-
-void write_tiles(std::ostream& os, const std::string& template_text, const Drawing& drawn,
-                 const std::vector<Sheet>& sheets)
-{
-    const std::string title = trimmed(drawn.title);
-    os.precision(10);
-    os << "%!PS-Adobe-3.0\n"
-       << "%%Title: " << title << "\n"
-       << "%%Creator: QUELMIR\n"
-       << "%%Pages: " << sheets.size() << "\n"
-       << "%%PageOrder: Ascend\n"
-       << "%%DocumentNeededResources: font Helvetica Helvetica-Bold\n"
-       << "%%LanguageLevel: 1\n"
-       << "%%EndComments\n"
-       << "% The template cut into sheets that print on A4 and on Letter. Print at\n"
-       << "% 100% (actual size), never fitted to the page. Each sheet shows the\n"
-       << "% rectangle of a template page that the comment after its %%Page: line\n"
-       << "% names, in its window at x " << printable_left << " to " << window_right << " mm, y "
-       << sheet_window_bottom << " to " << window_top << " mm of the sheet.\n"
-       << "% Neighbouring windows overlap by " << sheet_overlap << " mm: cut each sheet along the\n"
-       << "% solid lines at its left and top edges and lay it on its neighbours, its\n"
-       << "% cut edges on their dashed lines and the crosses on each other. Check\n"
-       << "% each sheet with a ruler: its scale bars are 100 mm and 4 inches long.\n";
-    write_prolog(os);
-    std::vector<std::vector<std::string>> pages = page_code(template_text);
-    for (std::size_t i = 0; i < pages.size(); ++i)
-        write_page_procedure(os, static_cast<int>(i) + 1, pages[i]);
-    os << "%%EndProlog\n";
-    int n = 0;
-    for (const Sheet& s : sheets)
-        write_sheet(os, s, ++n, static_cast<int>(sheets.size()), title);
-    os << "%%Trailer\n"
-       << "%%EOF\n";
+    std::string tiles = tiles_name(template_name);
+    std::size_t at = tiles.rfind("-tiles");
+    return tiles.substr(0, at);
 }
 
 namespace {
 
-// A size in the units of the run: whole millimetres, or inches to 0.1.
+// A size in the units of the run: whole millimetres, or inches to 0.1;
+// a size past any sheet in the three digits of the console's lengths.
 std::string size_in_units(double mm)
 {
     std::ostringstream s;
-    s.setf(std::ios::fixed);
-    s.precision(current_units() == UnitSystem::millimetres ? 0 : 1);
-    s << user_length(mm);
+    s.imbue(console().out.getloc());
+    double v = user_length(mm);
+    if (std::abs(v) < 1e6) {
+        s.setf(std::ios::fixed);
+        s.precision(current_units() == UnitSystem::millimetres ? 0 : 1);
+    } else {
+        s.precision(3);
+    }
+    s << v;
     return s.str();
+}
+
+// Not a link, a device, a FIFO or a folder.
+bool regular_file(const std::string& name)
+{
+    std::error_code e;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(name, e));
+}
+
+// A companion that the program wrote, by how it starts: a PDF, SVG or DXF,
+// or the tiles file of an earlier version. Only such a file is removed,
+// never one that the user made under the same name.
+bool our_companion(const std::string& name)
+{
+    if (!regular_file(name))
+        return false;
+    std::ifstream f(name, std::ios::binary);
+    char buf[200];
+    f.read(buf, sizeof buf);
+    const std::string head(buf, static_cast<std::size_t>(f.gcount()));
+    auto starts = [&](const char* start) { return head.rfind(start, 0) == 0; };
+    return starts(pdf_file_start) || starts(svg_file_start) || starts(dxf_file_start)
+        || (starts("%!PS-Adobe-3.0\n%%Title: ") && head.find("\n%%Creator: QUELMIR\n") != std::string::npos);
+}
+
+// A companion written whole, or an error line and no file of that name:
+// a file that an earlier template left there would no longer match.
+bool write_companion(const std::string& name, const std::string& template_name,
+                     const std::function<void(std::ostream&)>& write)
+{
+    Console& con = console();
+    if (name == template_name) {
+        con.err << " ERROR - " << name << " would replace the template: it is not written \n";
+        return false;
+    }
+    OutputFile f;
+    errno = 0;
+    if (!f.open(name)) {
+        const char* reason = errno ? std::strerror(errno) : std::strerror(ENAMETOOLONG);
+        con.err << " ERROR - could not create " << name << ": " << reason << " \n";
+        if (our_companion(name))
+            std::remove(name.c_str());
+        return false;
+    }
+    write(f.stream());
+    if (f.commit())
+        return true;
+    if (our_companion(name))
+        std::remove(name.c_str());
+    return false;
 }
 
 }  // namespace
@@ -364,38 +237,80 @@ void write_template_files(TemplateFile& t, const std::function<Drawing(std::ostr
 {
     std::ostringstream stream;
     stream.imbue(t.file.stream().getloc());
-    const Drawing drawn = writer(stream);
-    const std::vector<Extent> pages = page_extents(drawn);
-    const std::string text = stream.str();
-    t.file.stream() << text;
-    bool written = t.file.commit();
-    // A page without a finite extent has no size to tell.
-    if (!written || std::all_of(pages.begin(), pages.end(), fits_sheet)
-        || !std::all_of(pages.begin(), pages.end(), is_finite))
+    Drawing drawing = writer(stream);
+    t.file.stream() << stream.str();
+    if (!t.file.commit())
         return;
+    const std::vector<Extent> extents = page_extents(drawing);
+
+    const std::string base = companion_base(t.name);
+    const CutterFiles& cutters = cutter_files();
+    std::vector<std::string> stale = {base + ".pdf", tiles_name(t.name)};
+    for (const char* ext : {".svg", ".dxf"})
+        for (const char* part : {"", "-1", "-2"})
+            stale.push_back(base + part + ext);
+    std::vector<std::string> writing;
 
     double width = 0, height = 0;
-    for (const Extent& e : pages) {
+    for (const Extent& e : extents) {
         width = std::max(width, e.width());
         height = std::max(height, e.height());
     }
-    Console& con = console();
-    // A page may fit the sheet in size and yet stand off it.
-    bool larger = width > printable_right - printable_left || height > printable_top - printable_bottom;
-    std::string size = "The template is " + size_in_units(width) + " x " + size_in_units(height) + " "
-                       + unit_word()
-                       + (larger ? ", larger than a sheet of A4 or Letter" : " and runs off a sheet of A4 or Letter");
-    std::vector<Sheet> sheets = plan_sheets(pages);
-    if (sheets.empty()) {
-        con.out << " " << size << ", too large to cut into sheets: print it whole \n";
-        return;
+    std::vector<Sheet> sheets = plan_sheets(extents);
+    bool whole = std::all_of(sheets.begin(), sheets.end(), [](const Sheet& s) { return s.whole; });
+    std::string size = "The template is " + size_in_units(width) + " x " + size_in_units(height) + " " + unit_word()
+                       + ", larger than a sheet of A4 or Letter";
+    std::string notice;
+    bool pdf = false;
+    int printed = 0;
+    if (!sheets.empty()) {
+        printed = number_inked(sheets, drawing);
+        const std::string pdf_name = base + ".pdf";
+        writing.push_back(pdf_name);
+        pdf = write_companion(pdf_name, t.name, [&](std::ostream& os) {
+            write_sheets_pdf(os, drawing, extents, sheets, user_paper());
+        });
     }
-    std::string name = tiles_name(t.name);
-    std::ofstream tiles;
-    if (!open_output(tiles, name))
-        return;
-    write_tiles(tiles, text, drawn, sheets);
-    bool joined = std::any_of(sheets.begin(), sheets.end(), [](const Sheet& s) { return s.rows * s.columns > 1; });
-    con.out << " " << size << ": " << name << " holds it on " << sheets.size()
-            << (sheets.size() == 1 ? " sheet" : " sheets") << (joined ? " to join at the marks" : "") << " \n";
+    std::vector<std::string> cut_files;
+    for (std::size_t i = 0; i < drawing.pages.size(); ++i) {
+        std::string name = base + (drawing.pages.size() > 1 ? "-" + std::to_string(i + 1) : "");
+        const Extent e = i < extents.size() ? extents[i] : Extent();
+        if (cutters.svg) {
+            writing.push_back(name + ".svg");
+            if (write_companion(name + ".svg", t.name,
+                                [&](std::ostream& os) { write_svg(os, drawing.pages[i], e); }))
+                cut_files.push_back(name + ".svg");
+        }
+        if (cutters.dxf) {
+            writing.push_back(name + ".dxf");
+            if (write_companion(name + ".dxf", t.name, [&](std::ostream& os) { write_dxf(os, drawing.pages[i]); }))
+                cut_files.push_back(name + ".dxf");
+        }
+    }
+    for (const std::string& name : stale)
+        if (name != t.name && std::find(writing.begin(), writing.end(), name) == writing.end() && our_companion(name))
+            std::remove(name.c_str());
+
+    if (!std::all_of(extents.begin(), extents.end(), is_finite))
+        notice = "The template has no size that a sheet can hold: no PDF of it is written";
+    else if (sheets.empty())
+        notice = size + ", too large to cut into sheets: print it whole";
+    else if (whole && !pdf)
+        notice = std::string("The template fits ") + (sheets.size() == 1 ? "one sheet" : "a sheet a page")
+                 + "; no PDF of it was written";
+    else if (whole)
+        notice = sheets.size() == 1 ? "The template fits one sheet: " + base + ".pdf prints it at 100 %"
+                                    : "The template fits a sheet a page: " + base + ".pdf prints it on "
+                                          + std::to_string(sheets.size()) + " sheets at 100 %";
+    else if (!pdf)
+        notice = size + "; no PDF of it was written";
+    else
+        notice = size + ": " + base + ".pdf holds it on " + std::to_string(printed)
+                 + (printed == 1 ? " sheet" : " sheets") + " and a map, to print at 100 % and join at the marks";
+    if (!cut_files.empty()) {
+        notice += "; for a cutter ";
+        for (std::size_t i = 0; i < cut_files.size(); ++i)
+            notice += (i == 0 ? "" : i + 1 == cut_files.size() ? " and " : ", ") + cut_files[i];
+    }
+    console().out << " " << notice << " \n";
 }

@@ -3,6 +3,7 @@
 #include "shell/console.h"
 #include "shell/menu.h"
 #include "pattern/pattern_command.h"
+#include "postscript/tiles.h"
 
 #include <ostream>
 #include <string>
@@ -16,7 +17,7 @@ namespace {
 
 void write_usage(std::ostream& os)
 {
-    os << "Usage: quelmir\n"
+    os << "Usage: quelmir [--svg] [--dxf]\n"
        << "       quelmir pattern FILE | DIMENSIONS [OPTION]...\n"
        << "       quelmir --help | -h | --version\n"
        << "\n"
@@ -28,6 +29,11 @@ void write_usage(std::ostream& os)
        << "Run without arguments it is interactive: press Enter, then one letter of the\n"
        << "menu, and answer its questions. The answers may also be piped in, for example\n"
        << "  printf '\\nh\\n10368\\n22.86 10.16\\n20\\nn\\nn\\nc\\nq\\n' | quelmir\n"
+       << "\n"
+       << "Every template NAME.PS comes with NAME.pdf, to print at 100 % on A4 or Letter\n"
+       << "(a map and the sheets to join for a large one). For a cutting machine:\n"
+       << "  --svg           each template also as NAME.svg (NAME-1, NAME-2 for two pages)\n"
+       << "  --dxf           each template also as NAME.dxf, layers CUT, FOLD and TEXT\n"
        << "\n"
        << "The feed-pattern command:\n"
        << pattern_usage
@@ -53,10 +59,20 @@ int run_command_line(int argc, const char* const argv[])
         con.out << version_line() << "\n";
         return 0;
     }
+    bool cutters = true;
+    for (int i = 1; i < argc; ++i)
+        cutters = cutters && (std::string(argv[i]) == "--svg" || std::string(argv[i]) == "--dxf");
+    if (cutters) {
+        for (int i = 1; i < argc; ++i)
+            (std::string(argv[i]) == "--svg" ? cutter_files().svg : cutter_files().dxf) = true;
+        return run_program();
+    }
     if (first == "pattern")
         return pattern_command(std::vector<std::string>(argv + 2, argv + argc));
     if (first == "--help" || first == "-h" || first == "--version")
         con.err << "quelmir: " << first << " takes no other argument\n";
+    else if (first == "--svg" || first == "--dxf")
+        con.err << "quelmir: " << first << " takes no other argument than --svg and --dxf\n";
     else
         con.err << "quelmir: unknown argument '" << first << "'\n";
     write_usage(con.err);

@@ -1,5 +1,6 @@
 // The program's command line. Without arguments the interactive program
-// runs; --help (-h) and --version write to standard output and return 0;
+// runs, and so it does with --svg and --dxf, which make every template
+// also write its files for cutting machines; --help (-h) and --version write to standard output and return 0;
 // `pattern ...` runs the feed-pattern command; anything else writes the
 // usage to the error stream and returns 2. Returns the exit status.
 #pragma once

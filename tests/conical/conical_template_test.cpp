@@ -87,13 +87,13 @@ TEST(ConicalTemplate, DialogueShowsThePatternAndWritesTheTemplateFile)
               "Inner radius = 38.8  mm.   \n"
               "Outer radius = 194  mm.   \n"
               "Rotation angle = 92.8 degrees \n"
-              // Its apex stands 219.1 mm across the page.
-              " The template is 198 x 229 mm and runs off a sheet of A4 or Letter: "
-                  + tiles_name(path) + " holds it on 1 sheet \n");
+              // Its apex stands 219.1 mm across the page: 198 x 229 mm
+              // moved onto the sheet.
+              " The template fits one sheet: " + companion_base(path) + ".pdf prints it at 100 % \n");
     EXPECT_EQ(d.err.str(), "");
     EXPECT_EQ(read_file(path), template_text(worked_horn()));
     std::remove(path.c_str());
-    std::remove(tiles_name(path).c_str());
+    std::remove((companion_base(path) + ".pdf").c_str());
 }
 
 TEST(ConicalTemplate, FileOfTheWorkedHorn)

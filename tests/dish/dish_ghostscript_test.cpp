@@ -111,7 +111,7 @@ TEST_F(Ghostscript, SixHundredMillimetreDishRunsOffTheBottomOfThePage)
     // 850 points of radius below an origin 737 points up the page.
     EXPECT_NEAR(r.box().lly, 0, tolerance);
     std::remove(path.c_str());
-    std::remove(tiles_name(path).c_str());
+    std::remove((companion_base(path) + ".pdf").c_str());
 }
 
 TEST_F(Ghostscript, BrokenPostScriptIsCaught)

@@ -146,12 +146,15 @@ TEST(DishTemplate, DialogueNamesTheFileAndEmptyDescriptionGivesTwoPercents)
     t.in.get();  // the answer y was taken; its line end is pending
     Dish d = dish(100, 40);
     d.PS_template();
-    EXPECT_EQ(t.out.str(), " Dish description line: File name for dish template (should be .PS ): ");
+    std::string pdf = testing::TempDir() + "dish_dialogue.pdf";
+    EXPECT_EQ(t.out.str(), " Dish description line: File name for dish template (should be .PS ):  The template fits one "
+                           "sheet: " + pdf + " prints it at 100 % \n");
     EXPECT_EQ(t.err.str(), "");
     std::string file = read_file(name);
     EXPECT_EQ(file, template_text(d, ""));
     EXPECT_EQ(lines_of(file).at(5), "%%");
     std::remove(name.c_str());
+    std::remove(pdf.c_str());
 }
 
 TEST(DishTemplate, FileThatCannotBeCreatedIsReportedAndTheWriterEnds)

@@ -359,6 +359,13 @@ TEST_F(PatternCommand, CompanionFilesNameTheTemplateToRead)
 {
     ProgramRun cone = run_quelmir("", folder_->path, "\ng 5760\n25 38\ny\nG 25\ncone25.PS\nc\nq\n");
     ASSERT_EQ(cone.status, 0);
+    // The opening of the tiles file of an earlier version, which the
+    // program no longer writes.
+    std::ofstream(path("cone25-tiles.PS"))
+        << "%!PS-Adobe-3.0\n%%Title: Template for 25 dBi conical horn for 5760 MHz\n%%Creator: QUELMIR\n"
+           "%%Pages: 19\n%%PageOrder: Ascend\n%%DocumentNeededResources: font Helvetica Helvetica-Bold\n"
+           "%%LanguageLevel: 1\n%%EndComments\n"
+           "% The template cut into sheets that print on A4 and on Letter. Print at\n";
     std::ofstream(path("h_mm.pdf")) << "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
     std::ofstream(path("w_mm-2.svg")) << "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
     std::ofstream(path("lone.dxf")) << "  0\r\nSECTION\r\n  2\r\nHEADER\r\n";
@@ -369,6 +376,7 @@ TEST_F(PatternCommand, CompanionFilesNameTheTemplateToRead)
     };
     const Case cases[] = {
         {"cone25-tiles.PS", "cone25-tiles.PS holds the sheets that print a template: give the template, cone25.PS"},
+        {"cone25.pdf", "cone25.pdf is a PDF written beside a template: give the template, cone25.PS"},
         {"h_mm.pdf", "h_mm.pdf is a PDF written beside a template: give the template, h_mm.PS"},
         {"w_mm-2.svg", "w_mm-2.svg is an SVG drawing written beside a template: give the template, w_mm.PS"},
         {"lone.dxf", "lone.dxf is a DXF drawing written beside a template: give the template (lone.PS)"},

@@ -36,33 +36,31 @@ void expect_extent(const Extent& e, double left, double bottom, double right, do
     EXPECT_NEAR(e.top, top, tol);
 }
 
-std::string tiles_text(const Written& w)
-{
-    std::ostringstream os;
-    write_tiles(os, w.text, w.drawn, plan_sheets(w.extents));
-    return os.str();
-}
-
 }  // namespace
 
-TEST(TilesName, DashTilesBeforeTheExtensionOfTheFilesOwnName)
+TEST(CompanionNames, TheFilesOwnNameWithoutItsExtension)
 {
+    // The old tiles file's name is kept, to remove what an earlier
+    // version of the program left beside a template.
     struct Case {
         const char* typed;
         const char* tiles;
+        const char* base;
     } cases[] = {
-        {"h20.PS", "h20-tiles.PS"},
-        {"cone", "cone-tiles"},
-        {"v1.2/cone", "v1.2/cone-tiles"},
-        {"v1.2/cone.ps", "v1.2/cone-tiles.ps"},
-        {"dish.600.PS", "dish.600-tiles.PS"},
-        {".PS", ".PS-tiles"},
-        {"out/.horn", "out/.horn-tiles"},
-        {"horn.", "horn-tiles."},
-        {"/tmp/x/h", "/tmp/x/h-tiles"},
+        {"h20.PS", "h20-tiles.PS", "h20"},
+        {"cone", "cone-tiles", "cone"},
+        {"v1.2/cone", "v1.2/cone-tiles", "v1.2/cone"},
+        {"v1.2/cone.ps", "v1.2/cone-tiles.ps", "v1.2/cone"},
+        {"dish.600.PS", "dish.600-tiles.PS", "dish.600"},
+        {".PS", ".PS-tiles", ".PS"},
+        {"out/.horn", "out/.horn-tiles", "out/.horn"},
+        {"horn.", "horn-tiles.", "horn"},
+        {"/tmp/x-tiles/h", "/tmp/x-tiles/h-tiles", "/tmp/x-tiles/h"},
     };
-    for (const Case& k : cases)
+    for (const Case& k : cases) {
         EXPECT_EQ(tiles_name(k.typed), k.tiles) << k.typed;
+        EXPECT_EQ(companion_base(k.typed), k.base) << k.typed;
+    }
 }
 
 TEST(TemplateInk, EachWriterRecordsWhatItsPagesDraw)
@@ -156,10 +154,11 @@ void expect_cover(const std::vector<Sheet>& sheets, const Extent& e)
 TEST(PlanSheets, WindowsCoverEachPageWithTenMillimetresOfOverlap)
 {
     // Inside one window where it stands: the sheet shows the page as it is.
-    std::vector<Sheet> one = plan_sheets({extent(20, 40, 200, 270)});
+    std::vector<Sheet> one = plan_sheets({extent(20, 10, 200, 270)});
     ASSERT_EQ(one.size(), 1u);
+    EXPECT_TRUE(one[0].whole);
     EXPECT_EQ(one[0].left, 6);
-    EXPECT_EQ(one[0].bottom, 32);
+    EXPECT_EQ(one[0].bottom, 6);
 
     // The 600 mm dish: one column where it stands, two rows centred on
     // its 303.39 mm: (2 x 241.4 - 10 - 303.39) / 2 below its foot.
@@ -174,12 +173,18 @@ TEST(PlanSheets, WindowsCoverEachPageWithTenMillimetresOfOverlap)
     EXPECT_NEAR(two[0].bottom, -126.3 + 231.4, 1e-9);
     expect_cover(two, dish);
 
-    // The cone fits one window in size but stands off the sheet: moved.
+    // The cone fits the printable area in size but stands off the sheet:
+    // moved onto it, by whole tenths of a millimetre.
     std::vector<Sheet> moved = plan_sheets({extent(23.2, 128.8, 220.9, 358.1)});
     ASSERT_EQ(moved.size(), 1u);
-    EXPECT_NEAR(moved[0].left, 23.2 - (198 - 197.7) / 2, 0.051);
+    EXPECT_TRUE(moved[0].whole);
+    EXPECT_NEAR(moved[0].left, 6 + 16.9, 1e-9);
+    EXPECT_NEAR(moved[0].bottom, 6 + 84.7, 1e-9);
+    // Exactly as wide as the area: no room to round the shift.
+    std::vector<Sheet> exact = plan_sheets({extent(0.05, 0, 198.05, 10)});
+    EXPECT_NEAR(exact[0].left, 0.05, 1e-9);
 
-    for (const Extent& e : {extent(-300, -500, 900, 20), extent(0, 0, 198, 241.4), extent(0, 0, 386.01, 472.9),
+    for (const Extent& e : {extent(-300, -500, 900, 20), extent(0, 0, 198, 268), extent(0, 0, 386.01, 472.9),
                             extent(-1e3, 0, 1e3, 1)}) {
         std::vector<Sheet> s = plan_sheets({e});
         SCOPED_TRACE(e.right);
@@ -194,6 +199,8 @@ TEST(PlanSheets, WindowsCoverEachPageWithTenMillimetresOfOverlap)
     EXPECT_EQ(pages[2].column, 2);
     EXPECT_EQ(pages[2].row, 1);
     EXPECT_EQ(pages[3].row, 2);
+    EXPECT_TRUE(pages[0].whole);
+    EXPECT_FALSE(pages[1].whole);
 }
 
 TEST(PlanSheets, NoSheetsForTooManyOrAnExtentWithoutAValue)
@@ -207,94 +214,6 @@ TEST(PlanSheets, NoSheetsForTooManyOrAnExtentWithoutAValue)
     Extent lost = extent(0, 0, NAN, 1);
     lost.add(5, 5);  // a point without a value is not passed over later
     EXPECT_TRUE(std::isnan(lost.right));
-}
-
-TEST(TilesFile, ConformingPagesThatEachNameTheirRectangle)
-{
-    Written w = written(optimum_wr90_horn(25));
-    std::vector<Sheet> sheets = plan_sheets(w.extents);
-    ASSERT_EQ(sheets.size(), 9u);
-    std::vector<std::string> lines = lines_of(tiles_text(w));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), "%!PS-Adobe-3.0");
-    EXPECT_EQ(lines.back(), "%%EOF");
-    std::size_t pages = 0, scale_lines = 0, end_prolog = 0, media = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string& l = lines[i];
-        scale_lines += l == "1.0 1.0 scale ";
-        media += l.find("setpagedevice") != std::string::npos || l.find("PageSize") != std::string::npos;
-        if (l == "%%EndProlog")
-            end_prolog = i;
-        if (l.rfind("%%Page:", 0) != 0)
-            continue;
-        const Sheet& s = sheets.at(pages++);
-        EXPECT_EQ(l, "%%Page: " + std::to_string(pages) + " " + std::to_string(pages));
-        std::ostringstream shows;
-        shows << "% Sheet shows x " << s.left << " to " << s.left + 198 << " mm, y " << s.bottom << " to "
-              << s.bottom + 241.4 << " mm of page " << s.page;
-        ASSERT_LT(i + 1, lines.size());
-        EXPECT_EQ(lines[i + 1], shows.str());
-        EXPECT_GT(i, end_prolog);
-    }
-    EXPECT_EQ(pages, 9u);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "%%Pages: 9"), lines.end());
-    EXPECT_EQ(scale_lines, 1u);  // one printer correction for every sheet
-    EXPECT_EQ(media, 0u);        // no page size forced
-    // The first sheet of page 2, in the form a script reads.
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "% Sheet shows x -110.3 to 87.7 mm, y 99.5 to 340.9 mm of page 2"),
-              lines.end());
-}
-
-TEST(TilesFile, EachPageIsTheTemplatesOwnDrawingCodeOnce)
-{
-    // Every line of the template that draws, page by page, stands in that
-    // page's procedure in its order; the procedure is defined once and
-    // shown on every sheet of the page.
-    Written w = written(optimum_wr90_horn(25));
-    std::string tiles = tiles_text(w);
-    std::vector<std::string> drawing;
-    int page = 1;
-    auto check_page = [&]() {
-        std::string name = "/TemplatePage" + std::to_string(page) + " {\n";
-        std::size_t at = tiles.find(name);
-        ASSERT_NE(at, std::string::npos) << name;
-        EXPECT_EQ(tiles.find(name, at + 1), std::string::npos);
-        std::string body = tiles.substr(at, tiles.find("\n} def\n", at) - at);
-        std::size_t from = 0;
-        for (const std::string& line : drawing) {
-            from = body.find("\n" + line + "\n", from);
-            ASSERT_NE(from, std::string::npos) << "page " << page << ": " << line;
-        }
-        EXPECT_EQ(occurrences(tiles, "\nTemplatePage" + std::to_string(page) + "\n"), page == 1 ? 3 : 6);
-    };
-    for (const std::string& line : lines_of(w.text)) {
-        if (line == "showpage") {
-            check_page();
-            drawing.clear();
-            ++page;
-        } else if (!line.empty() && line[0] != '%' && line != "1.0 1.0 scale " && line.find_first_not_of(' ') != std::string::npos) {
-            drawing.push_back(line);
-        }
-    }
-    EXPECT_EQ(page, 3);
-}
-
-TEST(TilesFile, LabelsNameThePlaceTheTitleAndTheJoins)
-{
-    Written w = written(sample_dish(600, 250), "(a) \\ b");
-    std::string tiles = tiles_text(w);
-    EXPECT_NE(tiles.find("(page 1, row 1 of 2, column 1 of 1  \\(sheet 1 of 2\\)) show"), std::string::npos);
-    EXPECT_NE(tiles.find("(page 1, row 2 of 2, column 1 of 1  \\(sheet 2 of 2\\)) show"), std::string::npos);
-    EXPECT_EQ(occurrences(tiles, "(Template for 600mm dish with f/d = 0.416667) show"), 2);
-    EXPECT_NE(tiles.find("(joins row 2 column 1 below) show"), std::string::npos);
-    EXPECT_NE(tiles.find("(joins row 1 column 1 above) show"), std::string::npos);
-    EXPECT_NE(tiles.find("%%Title: Template for 600mm dish with f/d = 0.416667\n"), std::string::npos);
-    // The description is a comment of the template; no sheet shows it.
-    EXPECT_EQ(tiles.find("(a)"), std::string::npos);
-
-    std::string h25 = tiles_text(written(optimum_wr90_horn(25)));
-    EXPECT_NE(h25.find("(joins row 1 column 2 above, row 3 column 2 below, row 2 column 1 on the left) show"),
-              std::string::npos);
 }
 
 namespace {
@@ -314,109 +233,184 @@ Session make_template(T t, const std::string& path)
     return {d.out.str(), d.err.str()};
 }
 
+bool exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Sets the cutter files for one test.
+struct Cutters {
+    Cutters(bool svg, bool dxf) { cutter_files() = {svg, dxf}; }
+    ~Cutters() { cutter_files() = {}; }
+};
+
 }  // namespace
 
-TEST(TilesNotice, OneLineAfterTheTemplateAndTheTilesBesideIt)
+TEST(CompanionNotice, OneLineAfterTheTemplateForEveryTemplate)
 {
-    std::string path = temp_path("dish600.PS");
-    std::string tiles = temp_path("dish600-tiles.PS");
-    std::remove(tiles.c_str());
-    Session s = make_template(sample_dish(600, 250), path);
-    EXPECT_EQ(s.console, " Dish description line: File name for dish template (should be .PS ): "
-                         " The template is 117 x 303 mm, larger than a sheet of A4 or Letter: "
-                             + tiles + " holds it on 2 sheets to join at the marks \n");
-    EXPECT_EQ(s.errors, "");
-    Written w = written(sample_dish(600, 250), "My template");
-    EXPECT_EQ(read_file(path), w.text);
-    EXPECT_EQ(read_file(tiles), tiles_text(w));
-
-    InchUnits inches;
-    s = make_template(sample_dish(600, 250), path);
-    // 117.17 and 303.39 mm.
-    EXPECT_NE(s.console.find(" The template is 4.6 x 11.9 inches, larger than a sheet of A4 or Letter: "),
-              std::string::npos)
-        << s.console;
-    std::remove(path.c_str());
-    std::remove(tiles.c_str());
-}
-
-TEST(TilesNotice, ATemplateThatFitsItsSizeButStandsOffTheSheet)
-{
-    std::string path = temp_path("cone");
-    std::string tiles = temp_path("cone-tiles");
-    std::remove(tiles.c_str());
-    Session s = make_template(worked_cone(), path);
-    EXPECT_NE(s.console.find("Rotation angle = 92.8 degrees \n The template is 198 x 229 mm and runs off a sheet of A4 "
-                             "or Letter: "
-                             + tiles + " holds it on 1 sheet \n"),
-              std::string::npos)
-        << s.console;
-    EXPECT_EQ(s.console.substr(s.console.size() - 2), " \n");
-    EXPECT_TRUE(std::ifstream(tiles).is_open());
-    std::remove(path.c_str());
-    std::remove(tiles.c_str());
-}
-
-TEST(TilesNotice, InAFolderWithADottedName)
-{
-    std::string folder = temp_path("v1.2");
-    ::mkdir(folder.c_str(), 0755);
-    Session s = make_template(worked_cone(), folder + "/cone");
-    EXPECT_NE(s.console.find(folder + "/cone-tiles holds it"), std::string::npos) << s.console;
-    EXPECT_TRUE(std::ifstream(folder + "/cone-tiles").is_open());
-    EXPECT_FALSE(std::ifstream(folder + "/cone-tiles.2").is_open());
-    std::remove((folder + "/cone").c_str());
-    std::remove((folder + "/cone-tiles").c_str());
-    ::rmdir(folder.c_str());
-}
-
-TEST(TilesNotice, NoTilesWithoutTheTemplateAndAnUnwritableTilesFileLosesNothingElse)
-{
-    // A folder that does not exist: one message, for the template.
-    Session lost = make_template(sample_dish(600, 250), "no-such-folder/dish600.PS");
-    EXPECT_EQ(lost.errors, "Cannot open output file for output");
-    EXPECT_EQ(lost.console.find("The template is"), std::string::npos);
-
-    // A folder standing where the tiles file would go.
-    std::string path = temp_path("blocked.PS");
-    std::string tiles = temp_path("blocked-tiles.PS");
-    std::remove(tiles.c_str());
-    ASSERT_EQ(::mkdir(tiles.c_str(), 0755), 0);
-    Session s = make_template(sample_dish(600, 250), path);
-    EXPECT_EQ(s.errors, "Cannot open output file for output");
-    EXPECT_EQ(s.console, " Dish description line: File name for dish template (should be .PS ): ");
-    EXPECT_EQ(read_file(path), written(sample_dish(600, 250), "My template").text);
-    ::rmdir(tiles.c_str());
-    std::remove(path.c_str());
-}
-
-TEST(TilesNotice, TemplatesThatFitWriteNoTilesAndNoNotice)
-{
+    const std::string horn = " Horn description line: File name for horn template (should be .PS ): ";
+    const std::string dish = " Dish description line: File name for dish template (should be .PS ): ";
     struct Case {
         const char* name;
         std::function<Session(const std::string&)> make;
         std::string text;
-        const char* console;
+        std::string notice;  // with the file's folder for {}
     } cases[] = {
         {"h15.PS", [](const std::string& p) { return make_template(optimum_wr90_horn(15), p); },
          written(optimum_wr90_horn(15), "My template").text,
-         " Horn description line: File name for horn template (should be .PS ): "},
+         horn + " The template fits one sheet: {}h15.pdf prints it at 100 % \n"},
         {"h20.PS", [](const std::string& p) { return make_template(optimum_wr90_horn(20), p); },
          written(optimum_wr90_horn(20), "My template").text,
-         " Horn description line: File name for horn template (should be .PS ): "},
-        {"d300.PS", [](const std::string& p) { return make_template(sample_dish(300, 120), p); },
-         written(sample_dish(300, 120), "My template").text,
-         " Dish description line: File name for dish template (should be .PS ): "},
+         horn + " The template fits a sheet a page: {}h20.pdf prints it on 2 sheets at 100 % \n"},
+        {"d600.PS", [](const std::string& p) { return make_template(sample_dish(600, 250), p); },
+         written(sample_dish(600, 250), "My template").text,
+         dish + " The template is 117 x 303 mm, larger than a sheet of A4 or Letter: {}d600.pdf holds it on 2 "
+                "sheets and a map, to print at 100 % and join at the marks \n"},
     };
-    for (const Case& k : cases) {
-        std::string path = temp_path(k.name);
-        std::string tiles = tiles_name(path);
-        std::remove(tiles.c_str());
-        Session s = k.make(path);
-        EXPECT_EQ(s.console, k.console) << k.name;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        std::string path = temp_path(each.name);
+        std::string pdf = companion_base(path) + ".pdf";
+        Session s = each.make(path);
+        std::string notice = each.notice;
+        notice.replace(notice.find("{}"), 2, testing::TempDir());
+        EXPECT_EQ(s.console, notice);
         EXPECT_EQ(s.errors, "");
-        EXPECT_EQ(read_file(path), k.text) << k.name;
-        EXPECT_FALSE(std::ifstream(tiles).is_open()) << k.name;
+        EXPECT_EQ(read_file(path), each.text);
+        EXPECT_EQ(read_file(pdf).substr(0, 8), "%PDF-1.4");
+        EXPECT_FALSE(exists(tiles_name(path)));
         std::remove(path.c_str());
+        std::remove(pdf.c_str());
     }
+
+    // The cone of the worked example fits in size but stands off the sheet.
+    std::string cone = temp_path("cone");
+    Session s = make_template(worked_cone(), cone);
+    EXPECT_NE(s.console.find("Rotation angle = 92.8 degrees \n The template fits one sheet: " + cone
+                             + ".pdf prints it at 100 % \n"),
+              std::string::npos)
+        << s.console;
+    std::remove(cone.c_str());
+    std::remove((cone + ".pdf").c_str());
+
+    InchUnits inches;
+    s = make_template(sample_dish(600, 250), temp_path("d600.PS"));
+    // 117.17 and 303.39 mm.
+    EXPECT_NE(s.console.find(" The template is 4.6 x 11.9 inches, larger than a sheet of A4 or Letter: "),
+              std::string::npos)
+        << s.console;
+    std::remove(temp_path("d600.PS").c_str());
+    std::remove(temp_path("d600.pdf").c_str());
+}
+
+TEST(CompanionNotice, CutterFilesAPageEachAndNamedInTheNotice)
+{
+    Cutters both(true, true);
+    std::string path = temp_path("two.PS");
+    Session s = make_template(optimum_wr90_horn(20), path);
+    std::string base = temp_path("two");
+    EXPECT_NE(s.console.find("; for a cutter " + base + "-1.svg, " + base + "-1.dxf, " + base + "-2.svg and " + base
+                             + "-2.dxf \n"),
+              std::string::npos)
+        << s.console;
+    for (const char* f : {"-1.svg", "-1.dxf", "-2.svg", "-2.dxf", ".pdf"}) {
+        EXPECT_TRUE(exists(base + f)) << f;
+        std::remove((base + f).c_str());
+    }
+    EXPECT_FALSE(exists(base + ".svg"));
+    std::remove(path.c_str());
+}
+
+TEST(CompanionNotice, NoCompanionOfAnEarlierTemplateOfThatNameSurvives)
+{
+    std::string path = temp_path("stale.PS"), base = temp_path("stale");
+    {
+        Cutters both(true, true);
+        make_template(optimum_wr90_horn(25), path);
+    }
+    ASSERT_TRUE(exists(base + "-2.svg"));
+    // What an earlier version of the program wrote beside the template.
+    std::ofstream(temp_path("stale-tiles.PS")) << "%!PS-Adobe-3.0\n%%Title: Template for 25.02 dBi horn\n"
+                                                  "%%Creator: QUELMIR\n%%Pages: 9\n";
+    // Not a regular file, or not one that the program wrote: never removed.
+    ASSERT_EQ(::mkdir((base + ".svg").c_str(), 0755), 0);
+    std::remove((base + "-2.dxf").c_str());
+    std::ofstream(base + "-2.dxf") << "999\nmade with another program\n0\nSECTION\n";
+
+    Session s = make_template(optimum_wr90_horn(15), path);
+    EXPECT_EQ(s.errors, "");
+    for (const char* f : {"-1.svg", "-2.svg", "-1.dxf", ".dxf"})
+        EXPECT_FALSE(exists(base + f)) << f;
+    EXPECT_FALSE(exists(temp_path("stale-tiles.PS")));
+    EXPECT_TRUE(exists(base + ".svg"));
+    EXPECT_EQ(read_file(base + "-2.dxf"), "999\nmade with another program\n0\nSECTION\n");
+    std::string pdf = read_file(base + ".pdf");
+    EXPECT_EQ(pdf.find("Assembly map"), std::string::npos);  // the 15 dB horn's, not the 25's
+
+    // A PDF that cannot be written leaves no PDF of the earlier template.
+    std::string longer = temp_path(std::string(252, 'x') + ".PS");
+    ASSERT_TRUE(std::ofstream(longer).is_open());
+    s = make_template(optimum_wr90_horn(25), longer);
+    EXPECT_EQ(s.errors, " ERROR - could not create " + companion_base(longer) + ".pdf: File name too long \n");
+    EXPECT_NE(s.console.find(" The template is 244 x 558 mm, larger than a sheet of A4 or Letter; no PDF of it was "
+                             "written \n"),
+              std::string::npos)
+        << s.console;
+    ::rmdir((base + ".svg").c_str());
+    for (const std::string& f : {path, base + ".pdf", base + "-2.dxf", longer})
+        std::remove(f.c_str());
+}
+
+TEST(CompanionNotice, ACompanionNeverReplacesItsTemplate)
+{
+    std::string path = temp_path("own.pdf");
+    Session s = make_template(optimum_wr90_horn(15), path);
+    EXPECT_EQ(s.errors, " ERROR - " + path + " would replace the template: it is not written \n");
+    EXPECT_NE(s.console.find(" The template fits one sheet; no PDF of it was written \n"), std::string::npos);
+    EXPECT_EQ(read_file(path), written(optimum_wr90_horn(15), "My template").text);
+    std::remove(path.c_str());
+}
+
+TEST(CompanionNotice, NoCompanionsWithoutTheTemplate)
+{
+    Session lost = make_template(sample_dish(600, 250), "no-such-folder/dish600.PS");
+    EXPECT_EQ(lost.errors, "Cannot open output file for output");
+    EXPECT_EQ(lost.console.find("The template"), std::string::npos);
+}
+
+TEST(CompanionNotice, AHugeSizeInTheGeneralFormat)
+{
+    // A cone of 1e300 mm: no 300 digits, and no sheets.
+    Conical_horn h = worked_cone();
+    h.con_aperture_dia = 1e300;
+    h.axial_length = 1e300;
+    h.flare_angle = std::atan(0.5);
+    Session s = make_template(h, temp_path("huge.PS"));
+    EXPECT_NE(s.console.find(" The template is 1.12e+300 x 2.18e+300 mm, "), std::string::npos) << s.console;
+    EXPECT_NE(s.console.find(", too large to cut into sheets: print it whole \n"), std::string::npos);
+    EXPECT_FALSE(exists(temp_path("huge.pdf")));
+    std::remove(temp_path("huge.PS").c_str());
+}
+
+TEST(CompanionNotice, APageWithoutAFiniteSizeGetsNoNumbersAndNoPdf)
+{
+    TemplateFile t;
+    t.name = temp_path("nan.PS");
+    t.file.open(t.name);
+    Dialogue d("");
+    write_template_files(t, [](std::ostream& os) {
+        os << "%! PostScript \n";
+        Drawing drawing;
+        DrawnPath path;
+        PathPiece lost;
+        lost.to = Point(NAN, 0);
+        path.pieces.push_back(lost);
+        drawing.pages.emplace_back();
+        drawing.pages[0].paths.push_back(path);
+        return drawing;
+    });
+    EXPECT_EQ(d.out.str(), " The template has no size that a sheet can hold: no PDF of it is written \n");
+    EXPECT_FALSE(exists(temp_path("nan.pdf")));
+    std::remove(t.name.c_str());
 }

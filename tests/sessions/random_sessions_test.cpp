@@ -2,7 +2,7 @@
 // extremes and garbage, piped into the program. Every session must end by
 // itself, with status 0 (or 1 when the input ran out inside a task),
 // never by a signal, never write nan or inf, and create no file whose name
-// the script did not type, but for the tiles file beside a template.
+// the script did not type, but for the PDF beside a template.
 //
 // QUELMIR_SEED and QUELMIR_SESSIONS in the environment choose another
 // seed and count; a failing session is kept in the temp folder and named.
@@ -267,7 +267,7 @@ std::string check_session(const Script& script, const std::string& dir)
     const std::vector<std::string> written = files_in(work);
     auto beside_a_template = [&](const std::string& name) {
         return std::any_of(written.begin(), written.end(),
-                           [&](const std::string& t) { return script.typed(t) && tiles_name(t) == name; });
+                           [&](const std::string& t) { return script.typed(t) && companion_base(t) + ".pdf" == name; });
     };
     for (const std::string& name : written) {
         if (!script.typed(name) && !beside_a_template(name))

@@ -13,7 +13,8 @@ base=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir "$tmp/work"
-(cd "$tmp/work" && timeout 20 "$bin" <"$base.in" >"$tmp/out" 2>&1)
+# The PDF beside a template is on the user's paper: A4 here, whatever the machine says.
+(cd "$tmp/work" && PAPERSIZE=a4 timeout 20 "$bin" <"$base.in" >"$tmp/out" 2>&1)
 rc=$?
 
 if [ "${QUELMIR_UPDATE_SESSIONS:-0}" = 1 ]; then

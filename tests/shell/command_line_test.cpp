@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -20,7 +21,7 @@ TEST(CommandLine, HelpIsAShortUsageOnStandardOutput)
         ProgramRun r = run_quelmir(flag, folder);
         EXPECT_EQ(r.status, 0) << flag;
         EXPECT_EQ(r.err, "") << flag;
-        for (const char* says : {"Usage: quelmir\n", "interactive", "piped in", "man quelmir", "quelmir pattern FILE",
+        for (const char* says : {"Usage: quelmir [--svg] [--dxf]\n", "interactive", "NAME.pdf", "--svg", "--dxf", "piped in", "man quelmir", "quelmir pattern FILE",
                                  "--fd F", "--dual-mode", "--table", "-o PLOT", "--inches", "--diameter L"})
             EXPECT_NE(r.out.find(says), std::string::npos) << flag << " does not say " << says;
     }
@@ -51,7 +52,8 @@ TEST(CommandLine, AnyOtherArgumentIsAUsageErrorWithStatus2)
     TempFolder temp("other");
     const std::string& folder = temp.path;
     ProgramRun help = run_quelmir("--help", folder);
-    for (const char* args : {"-x", "--helpme", "help", "--version 2", "--help --version", "-h -h", "''", "q"}) {
+    for (const char* args : {"-x", "--helpme", "help", "--version 2", "--help --version", "-h -h", "''", "q",
+                             "--svg x", "--dxf --help"}) {
         ProgramRun r = run_quelmir(args, folder, "\nq\n");
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(r.out, "") << args;
@@ -67,6 +69,29 @@ TEST(CommandLine, NoArgumentRunsTheInteractiveProgram)
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Hit <ENTER> key to continue"), std::string::npos);
     EXPECT_NE(r.out.find("Enter first letter for selection"), std::string::npos);
+}
+
+TEST(CommandLine, SvgAndDxfRunTheInteractiveProgramWithCutterFiles)
+{
+    TempFolder temp("cutters");
+    const std::string horn = "\nh\n10368\n22.86 10.16\n15\nn\ny\nWR-90\nh15.PS\nc\nq\n";
+    ProgramRun r = run_quelmir("--dxf --svg --dxf", temp.path, horn);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(" The template fits one sheet: h15.pdf prints it at 100 %; for a cutter h15.svg and h15.dxf \n"),
+              std::string::npos)
+        << r.out;
+    r = run_quelmir("--svg", temp.path, "\nh\n10368\n22.86 10.16\n15\nn\ny\nWR-90\nh2.PS\nc\nq\n");
+    EXPECT_NE(r.out.find("h2.pdf prints it at 100 %; for a cutter h2.svg \n"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::ifstream(temp.path + "/h2.svg").is_open());
+    EXPECT_FALSE(std::ifstream(temp.path + "/h2.dxf").is_open());
+}
+
+TEST(CommandLine, SvgAndDxfTakeNothingElse)
+{
+    TempFolder temp("cutters_else");
+    ProgramRun r = run_quelmir("--svg pattern h.PS", temp.path, "\nq\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "quelmir: --svg takes no other argument than --svg and --dxf");
 }
 
 TEST(CommandLine, ManPageAndReadmeStateTheProjectVersion)

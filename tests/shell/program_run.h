@@ -23,8 +23,8 @@ struct ProgramRun {
 inline std::string shell_quoted(const std::string& s)
 {
     std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char ch : s)
+        q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
     return q + "'";
 }
 
