@@ -225,7 +225,6 @@ void PdfContent::draw(const DrawnPage& page)
         if (path.clip)
             restore();
     }
-    const double deg = std::acos(-1.0) / 180;
     for (const DrawnText& t : page.texts) {
         if (black(t.colour))
             fill_gray(0);
