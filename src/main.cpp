@@ -22,13 +22,48 @@ static void open_closed_standard_descriptors()
         }
     }
 }
+#else
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+// A descriptor with no usable handle behind it: never opened (-1), or
+// started without one (-2, or a handle that names no file).
+static bool closed_descriptor(int fd)
+{
+    std::intptr_t h = ::_get_osfhandle(fd);
+    if (h == -1 || h == -2 || h == 0)
+        return true;
+    ::SetLastError(NO_ERROR);
+    return ::GetFileType(reinterpret_cast<HANDLE>(h)) == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR;
+}
+
+// The same on Windows, where the C library's descriptors stand for the
+// handles the program was started with, and NUL is the empty device.
+static void open_closed_standard_descriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (!closed_descriptor(fd))
+            continue;
+        int got = ::_open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+        if (got >= 0 && got != fd) {
+            ::_dup2(got, fd);
+            ::_close(got);
+        }
+    }
+    // A stream that started without a descriptor has none to write through
+    // until it is opened again.
+    for (FILE* f : {stdout, stderr})
+        if (::_fileno(f) < 0)
+            std::freopen("NUL", "w", f);
+}
 #endif
 
 int main(int argc, char* argv[])
 {
-#ifndef _WIN32
     open_closed_standard_descriptors();
-#endif
     std::ios::sync_with_stdio(false);
     return run_command_line(argc, argv);
 }

@@ -241,6 +241,12 @@ void write_template_files(TemplateFile& t, const std::function<Drawing(std::ostr
     t.file.stream() << stream.str();
     if (!t.file.commit())
         return;
+    // A device or a FIFO stands in no folder that could hold companions
+    // (/dev/null.pdf would be a stray file among the devices).
+    if (t.file.in_place()) {
+        console().out << " The template went to " << t.name << ", which is not a file: nothing is written beside it \n";
+        return;
+    }
     const std::vector<Extent> extents = page_extents(drawing);
 
     const std::string base = companion_base(t.name);

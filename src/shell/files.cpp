@@ -1,5 +1,7 @@
 #include "shell/files.h"
 
+#include <cctype>
+
 std::size_t file_name_start(const std::string& path, NameStyle style)
 {
     const char* separators = style == NameStyle::windows ? "/\\" : "/";
@@ -11,4 +13,21 @@ std::size_t file_name_start(const std::string& path, NameStyle style)
     if (drive && start < 2)
         start = 2;
     return start;
+}
+
+bool is_device_name(const std::string& path, NameStyle style)
+{
+    if (style != NameStyle::windows)
+        return false;
+    std::string name = path.substr(file_name_start(path, style));
+    name = name.substr(0, name.find('.'));
+    // Trailing blanks and a colon still name the device ("NUL :", "COM1:").
+    while (!name.empty() && (name.back() == ' ' || name.back() == ':'))
+        name.pop_back();
+    for (char& ch : name)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (name == "NUL" || name == "CON" || name == "PRN" || name == "AUX")
+        return true;
+    return name.size() == 4 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0)
+           && name[3] >= '1' && name[3] <= '9';
 }

@@ -22,6 +22,11 @@ bool same_file(const std::string& a, const std::string& b);
 
 bool is_directory(const std::string& path);
 
+// A name that Windows keeps for a device in every folder (NUL, CON, PRN,
+// AUX, COM1 to COM9, LPT1 to LPT9, with any extension, in any case): it
+// is written in place like a device elsewhere. Never one on POSIX.
+bool is_device_name(const std::string& path, NameStyle style = native_names);
+
 // Puts the file `from` under the name `to`, replacing what `to` held, in
 // one step where the platform can: false when it could not.
 bool replace_file(const std::string& from, const std::string& to);

@@ -1,6 +1,7 @@
 #include "shell/output_file.h"
 
 #include "shell/console.h"
+#include "shell/files.h"
 #include "shell/number_format.h"
 
 #include <cerrno>
@@ -37,7 +38,6 @@ Written write_fd(int fd, const char* p, std::size_t n)
 int close_fd(int fd) { return ::_close(fd); }
 void remove_file(const std::string& path) { ::_unlink(path.c_str()); }
 int process_id() { return ::_getpid(); }
-bool is_separator(char c) { return c == '/' || c == '\\'; }
 constexpr std::size_t longest_base = 255;
 
 int create_exclusive(const std::string& path)
@@ -47,13 +47,7 @@ int create_exclusive(const std::string& path)
 
 int open_in_place(const std::string& path) { return ::_open(path.c_str(), _O_WRONLY | _O_BINARY); }
 
-// The temporary file over the target; empty when it went well.
-std::string replace_file(const std::string& temporary, const std::string& path)
-{
-    if (::MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
-        return "";
-    return std::system_category().message(static_cast<int>(::GetLastError()));
-}
+std::string last_error() { return std::system_category().message(static_cast<int>(::GetLastError())); }
 
 #else
 
@@ -75,7 +69,6 @@ Written write_fd(int fd, const char* p, std::size_t n)
 int close_fd(int fd) { return ::close(fd); }
 void remove_file(const std::string& path) { ::unlink(path.c_str()); }
 int process_id() { return static_cast<int>(::getpid()); }
-bool is_separator(char c) { return c == '/'; }
 constexpr std::size_t longest_base = NAME_MAX;
 
 int create_exclusive(const std::string& path)
@@ -85,23 +78,12 @@ int create_exclusive(const std::string& path)
 
 int open_in_place(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); }
 
-std::string replace_file(const std::string& temporary, const std::string& path)
-{
-    if (::rename(temporary.c_str(), path.c_str()) == 0)
-        return "";
-    return std::strerror(errno);
-}
+std::string last_error() { return std::strerror(errno); }
 
 #endif
 
 // The folder part of a path, with its last separator ("" for a bare name).
-std::string folder_of(const std::string& path)
-{
-    std::size_t i = path.size();
-    while (i > 0 && !is_separator(path[i - 1]))
-        --i;
-    return path.substr(0, i);
-}
+std::string folder_of(const std::string& path) { return path.substr(0, file_name_start(path)); }
 
 // What stands under a name once its links are followed: `path` is where
 // the bytes land.
@@ -115,6 +97,11 @@ Found find_target(const std::string& name)
 {
     Found f;
     f.path = name;
+    // The C library finds no file under a Windows device name.
+    if (is_device_name(name)) {
+        f.kind = Found::other;
+        return f;
+    }
     // What the kernel finds under the name, links and all: a pipe or a
     // terminal behind /dev/stdout has no path of its own to follow.
     const bool exists = ::stat(name.c_str(), &f.st) == 0;
@@ -274,6 +261,7 @@ OutputFile::~OutputFile() = default;
 bool OutputFile::open(const std::string& name)
 {
     name_ = name;
+    in_place_ = false;
     target_ = std::make_unique<Target>();
     Target& t = *target_;
     if (name.empty() || name.size() > Console::max_text)
@@ -284,6 +272,7 @@ bool OutputFile::open(const std::string& name)
     case Found::folder:
         return false;
     case Found::other:
+        in_place_ = true;
         t.fd = open_in_place(name);
         t.buffer.attach(t.fd);
         return t.fd >= 0;
@@ -343,7 +332,7 @@ bool OutputFile::commit()
     if (close_fd(fd) != 0 && errno != EINTR && reason.empty())
         reason = std::strerror(errno);
     if (reason.empty() && !t.temporary.empty()) {
-        reason = replace_file(t.temporary, t.path);
+        reason = replace_file(t.temporary, t.path) ? "" : last_error();
         if (reason.empty())
             t.temporary.clear();
     }

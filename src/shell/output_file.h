@@ -34,6 +34,8 @@ public:
     bool open(const std::string& name);
     bool is_open() const;
     const std::string& name() const { return name_; }
+    // Opened on a device or a FIFO, which is written where it stands.
+    bool in_place() const { return in_place_; }
 
     // Writes to an unopened or committed file are lost.
     std::ostream& stream();
@@ -49,5 +51,6 @@ public:
 private:
     struct Target;
     std::string name_;
+    bool in_place_ = false;
     std::unique_ptr<Target> target_;
 };

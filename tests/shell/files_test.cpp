@@ -49,3 +49,20 @@ TEST(FileNames, SameFileUnderTwoNamesAndFolders)
     EXPECT_EQ(read_file(a), "b");
     EXPECT_FALSE(is_directory(b));
 }
+
+TEST(FileNames, WindowsDeviceNamesInEveryFolderAndCase)
+{
+    const struct {
+        const char* path;
+        bool device;
+    } cases[] = {
+        {"NUL", true},          {"nul.txt", true},   {"C:\\feeds\\con.PS", true}, {"out/Aux", true},
+        {"COM1", true},         {"lpt9.pdf", true},  {"NUL :", true},              {"COM0", false},
+        {"COM10", false},       {"null.PS", false},  {"nuls", false},              {"CONE.PS", false},
+        {"feeds\\horn.PS", false}, {"", false},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(is_device_name(k.path, NameStyle::windows), k.device) << k.path;
+        EXPECT_FALSE(is_device_name(k.path, NameStyle::posix)) << k.path;
+    }
+}

@@ -271,7 +271,7 @@ TEST(MenuFiles, AFileOnAFullDeviceIsOneErrorLineAndTheMenuGoesOn)
         EXPECT_EQ(r.status, 0) << c.task;
         EXPECT_EQ(r.err, " ERROR - could not write full.PS: No space left on device \n") << c.task;
         EXPECT_EQ(count_of(r.out, "Enter first letter for selection"), 2u) << c.task;
-        EXPECT_EQ(r.out.find(" holds it on "), std::string::npos) << c.task;
+        EXPECT_EQ(r.out.find(".PS ):  The template "), std::string::npos) << c.task;  // no notice
         EXPECT_EQ(names_in(work), std::set<std::string>{"full.PS"}) << c.task;
     }
     EXPECT_EQ(kind_of("/dev/full"), static_cast<mode_t>(S_IFCHR));
@@ -293,6 +293,27 @@ TEST(MenuFiles, AnEarlierTemplateOutlivesAWriteThatFails)
     EXPECT_EQ(r.out.find(" holds it on "), std::string::npos);
     EXPECT_EQ(names_in(work), std::set<std::string>{"dish600.PS"});
     EXPECT_EQ(read_file(work + "/dish600.PS"), "earlier\n");
+}
+
+// A template that goes to a device has no folder beside it: the dish
+// that runs off the sheet and the horn of two pages write no PDF (once
+// /dev/null.pdf among the devices), and the notice says why.
+TEST(MenuFiles, ATemplateOnADeviceGetsNoCompanions)
+{
+    TempFolder temp("menu_device");
+    const std::string work = temp.path + "/work";
+    ::mkdir(work.c_str(), 0755);
+    ASSERT_EQ(::symlink("/dev/null", (work + "/null.PS").c_str()), 0);
+    for (const char* answers : {"\nd\n10368\n600\nn\n90\ny\nMy dish\nnull.PS\nc\nq\n",
+                                "\nh\n10368\n22.86 10.16\n20\nn\nyes\nMy horn\nnull.PS\nc\nq\n"}) {
+        ProgramRun r = run_script("printf %s " + shell_quoted(answers) + " | \"$Q\" --svg", work);
+        EXPECT_EQ(r.status, 0) << answers;
+        EXPECT_EQ(r.err, "") << answers;
+        EXPECT_EQ(count_of(r.out, " The template went to null.PS, which is not a file: nothing is written beside it \n"),
+                  1u) << answers;
+        EXPECT_EQ(names_in(work), std::set<std::string>{"null.PS"}) << answers;
+    }
+    EXPECT_EQ(kind_of("/dev/null"), static_cast<mode_t>(S_IFCHR));
 }
 
 // /dev/stdout is a link through /proc to "pipe:[N]", a name with no file
