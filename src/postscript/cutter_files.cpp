@@ -13,8 +13,6 @@
 
 namespace {
 
-const double deg = std::acos(-1.0) / 180;
-
 std::string num(double v) { return pdf_number(v); }
 
 // A straight line or a counterclockwise arc, in page mm.
@@ -67,15 +65,8 @@ std::vector<Piece> pieces_of(const DrawnPage& page)
                 } else if (pp.kind == PathPiece::line) {
                     line(pp.to);
                 } else {
-                    double a1 = pp.a1, a2 = pp.a2;
-                    if (pp.counterclockwise)
-                        while (a2 < a1)
-                            a2 += 360;
-                    else
-                        while (a2 > a1)
-                            a2 -= 360;
-                    Point start(pp.centre.xc + pp.radius * std::cos(a1 * deg),
-                                pp.centre.yc + pp.radius * std::sin(a1 * deg));
+                    double a1 = pp.a1, a2 = swept_end(pp);
+                    Point start = on_arc(pp, a1);
                     if (have)
                         line(start);
                     Piece p;
@@ -88,8 +79,7 @@ std::vector<Piece> pieces_of(const DrawnPage& page)
                     if (arcs.insert({grid(p.centre.xc), grid(p.centre.yc), grid(p.radius), grid(p.from), grid(p.to)})
                             .second)
                         out.push_back(p);
-                    current = Point(pp.centre.xc + pp.radius * std::cos(a2 * deg),
-                                    pp.centre.yc + pp.radius * std::sin(a2 * deg));
+                    current = on_arc(pp, a2);
                     have = true;
                 }
             }
@@ -173,15 +163,9 @@ void svg_path(std::ostream& os, const DrawnPath& p, std::vector<PageRect>& clips
             current = true;
             continue;
         }
-        double a1 = pp.a1, a2 = pp.a2;
-        if (pp.counterclockwise)
-            while (a2 < a1)
-                a2 += 360;
-        else
-            while (a2 > a1)
-                a2 -= 360;
+        double a1 = pp.a1, a2 = swept_end(pp);
         auto at = [&](double a) {
-            return Point(pp.centre.xc + pp.radius * std::cos(a * deg), pp.centre.yc + pp.radius * std::sin(a * deg));
+            return on_arc(pp, a);
         };
         Point s = at(a1);
         os << (current ? " L" : "M") << num(s.xc) << " " << num(-s.yc);
@@ -279,7 +263,7 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
             if (n > 100000)
                 continue;
             auto at = [&](double a) {
-                return Point(p.centre.xc + p.radius * std::cos(a * deg), p.centre.yc + p.radius * std::sin(a * deg));
+                return Point(p.centre.xc + p.radius * std::cos(a * degree), p.centre.yc + p.radius * std::sin(a * degree));
             };
             // Drawn the way round that goes on from the path before it.
             bool back = open && std::hypot(at(p.to).xc - end.xc, at(p.to).yc - end.yc) < 1e-6;

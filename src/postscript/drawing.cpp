@@ -33,8 +33,6 @@ constexpr double text_past_ends = 0.1;
 // Ink past a stroked path: 10 (the default mitre limit) half widths.
 constexpr double mitre_reach = 10 * 0.5;
 
-constexpr double degree = 3.14159265358979323846 / 180;
-
 void add_around(Extent& e, const Point& p, double reach)
 {
     e.add(p.xc - reach, p.yc - reach);
@@ -42,27 +40,38 @@ void add_around(Extent& e, const Point& p, double reach)
 }
 
 // A circular arc: its ends and its extremes across and up the page, in the
-// sweep PostScript draws (the end angle is moved by whole turns until it
-// lies on the drawing side of the start).
+// sweep PostScript draws.
 void add_arc(Extent& e, const PathPiece& a, double reach)
 {
-    double a1 = a.a1, a2 = a.a2;
-    if (a.counterclockwise)
-        while (a2 < a1)
-            a2 += 360;
-    else
-        while (a2 > a1)
-            a2 -= 360;
+    double a1 = a.a1, a2 = swept_end(a);
     double from = std::min(a1, a2), to = std::max(a1, a2);
-    auto at = [&](double deg) {
-        double r = deg * degree;
-        add_around(e, a.centre + Point(a.radius * std::cos(r), a.radius * std::sin(r)), reach);
-    };
+    auto at = [&](double angle) { add_around(e, on_arc(a, angle), reach); };
     at(from);
     at(to);
     for (double q = std::ceil(from / 90) * 90; q < to && to - from < 720; q += 90)
         at(q);
 }
+
+}  // namespace
+
+double swept_end(const PathPiece& arc)
+{
+    double a2 = arc.a2;
+    if (arc.counterclockwise)
+        while (a2 < arc.a1)
+            a2 += 360;
+    else
+        while (a2 > arc.a1)
+            a2 -= 360;
+    return a2;
+}
+
+Point on_arc(const PathPiece& arc, double angle)
+{
+    return arc.centre + Point(arc.radius * std::cos(angle * degree), arc.radius * std::sin(angle * degree));
+}
+
+namespace {
 
 Extent path_extent(const DrawnPath& path)
 {

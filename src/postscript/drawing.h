@@ -16,6 +16,9 @@
 // procedure multiplies by 2.834646, the same to the 7 digits it writes.
 inline constexpr double ps_points_per_mm = 72 / 25.4;
 
+// Degrees to radians, for the arcs' angles.
+inline constexpr double degree = 3.14159265358979323846 / 180;
+
 // What a line is for: a builder cuts on solid lines and folds on dashed
 // ones; marks are the rest (axes, grids, curves of a plot, and a dashed
 // line that lies on a cut edge).
@@ -92,6 +95,13 @@ struct Extent {
 // Width of a text in a font of the page ("Helvetica", "Helvetica-Bold"),
 // mm, from the font's advance widths; a byte outside printable ASCII, or
 // any byte of another font, counts as the widest glyph.
+// The end angle of an arc as PostScript sweeps it from a1: a2 moved by
+// whole turns until it lies on the drawing side of the start.
+double swept_end(const PathPiece& arc);
+
+// The point of an arc's circle at `angle` degrees.
+Point on_arc(const PathPiece& arc, double angle);
+
 double text_width(const std::string& text, const std::string& font, double size);
 
 // Width of a text in 14-point Helvetica-Bold, the templates' labels, mm.

@@ -128,23 +128,13 @@ void PdfContent::form(int n) { out_ += "/T" + std::to_string(n) + " Do\n"; }
 
 namespace {
 
-const double deg = std::acos(-1.0) / 180;
-
 // A circular arc as Bezier curves of at most a quarter turn each, which
 // stay within 0.03 % of the radius of the circle.
 void arc(PdfContent& c, const PathPiece& p, bool& current)
 {
-    double a1 = p.a1, a2 = p.a2;
-    // The sweep as PostScript takes it: the end angle moves by whole turns
-    // to the drawing side of the start.
-    if (p.counterclockwise)
-        while (a2 < a1)
-            a2 += 360;
-    else
-        while (a2 > a1)
-            a2 -= 360;
+    double a1 = p.a1, a2 = swept_end(p);
     auto at = [&](double a, double r) {
-        return Point(p.centre.xc + r * std::cos(a * deg), p.centre.yc + r * std::sin(a * deg));
+        return Point(p.centre.xc + r * std::cos(a * degree), p.centre.yc + r * std::sin(a * degree));
     };
     Point start = at(a1, p.radius);
     if (current)
@@ -157,12 +147,12 @@ void arc(PdfContent& c, const PathPiece& p, bool& current)
     if (!(n <= 100000))
         return;
     double step = sweep / n;
-    double k = 4.0 / 3 * std::tan(step * deg / 4) * p.radius;
+    double k = 4.0 / 3 * std::tan(step * degree / 4) * p.radius;
     for (int i = 0; i < n; ++i) {
         double from = a1 + i * step, to = from + step;
         Point e0 = at(from, p.radius), e1 = at(to, p.radius);
-        Point c1(e0.xc - k * std::sin(from * deg), e0.yc + k * std::cos(from * deg));
-        Point c2(e1.xc + k * std::sin(to * deg), e1.yc - k * std::cos(to * deg));
+        Point c1(e0.xc - k * std::sin(from * degree), e0.yc + k * std::cos(from * degree));
+        Point c2(e1.xc + k * std::sin(to * degree), e1.yc - k * std::cos(to * degree));
         c.curve(c1.xc, c1.yc, c2.xc, c2.yc, e1.xc, e1.yc);
     }
 }
@@ -234,7 +224,7 @@ void PdfContent::draw(const DrawnPage& page)
             text(t.font, t.size, t.at.xc, t.at.yc, t.text);
             continue;
         }
-        double c = std::cos(t.angle * deg), s = std::sin(t.angle * deg);
+        double c = std::cos(t.angle * degree), s = std::sin(t.angle * degree);
         out_ += "BT /";
         out_ += t.font == "Helvetica-Bold" ? "F2 " : "F1 ";
         out_ += pdf_number(t.size / pdf_points_per_mm) + " Tf ";

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double degree = 3.14159265358979323846 / 180;
-
 double mean(const Colour& c) { return (c.r + c.g + c.b) / 3; }
 
 }  // namespace
@@ -128,12 +126,9 @@ void Pen::arc(Num cx, Num cy, Num radius, Num a1, Num a2, bool counterclockwise,
     p.a2 = to + state_.angle;
     p.counterclockwise = counterclockwise;
     path_.push_back(p);
-    auto on_arc = [&](double deg) {
-        return p.centre + Point(r * std::cos(deg * degree), r * std::sin(deg * degree));
-    };
     if (!current_)
-        subpath_start_ = on_arc(p.a1);
-    current_ = on_arc(p.a2);
+        subpath_start_ = on_arc(p, p.a1);
+    current_ = on_arc(p, p.a2);
 }
 
 void Pen::closepath(const char* end)

@@ -87,8 +87,6 @@ double paper_height(Paper p) { return p == Paper::letter ? 279.4 : 297.0; }
 
 namespace {
 
-const double deg = std::acos(-1.0) / 180;
-
 struct Rect {
     double left, bottom, right, top;
 };
@@ -127,20 +125,14 @@ bool polyline(const DrawnPath& path, std::vector<std::vector<Point>>& runs)
             runs.back().push_back(p.to);
             continue;
         }
-        double a1 = p.a1, a2 = p.a2;
-        if (p.counterclockwise)
-            while (a2 < a1)
-                a2 += 360;
-        else
-            while (a2 > a1)
-                a2 -= 360;
+        double a1 = p.a1, a2 = swept_end(p);
         double r = std::abs(p.radius);
-        double step = r > 0.05 ? std::min(5.0, 2 * std::acos(1 - 0.05 / r) / deg) : 5.0;
+        double step = r > 0.05 ? std::min(5.0, 2 * std::acos(1 - 0.05 / r) / degree) : 5.0;
         double n = std::ceil(std::abs(a2 - a1) / step);
         if (!(n <= 1e6))
             return false;
         for (int i = 0; i <= static_cast<int>(n); ++i) {
-            double a = (a1 + (a2 - a1) * (n > 0 ? i / n : 0)) * deg;
+            double a = (a1 + (a2 - a1) * (n > 0 ? i / n : 0)) * degree;
             runs.back().push_back(Point(p.centre.xc + p.radius * std::cos(a), p.centre.yc + p.radius * std::sin(a)));
         }
     }
