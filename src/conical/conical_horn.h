@@ -7,6 +7,7 @@
 #pragma once
 
 #include "antenna/antenna.h"
+#include "conical/dual_mode.h"
 #include "postscript/tiles.h"
 
 #include <iosfwd>
@@ -22,7 +23,6 @@ public:
     double circ_wg_diam = 0;      // input circular waveguide
     double flare_angle = 0;       // half-angle, axis to one side of the cone
     double con_gain = 0;          // last gain computed
-    double phasing_section = 0;   // W: the straight output section after the cone; 0 for C and G
 
     // The dialogue steps return false when the horn cannot be calculated
     // (the dialogue gave up, or no real geometry exists); they have then
@@ -72,12 +72,6 @@ struct OptimumCone {
     double axial_length = 0;
 };
 OptimumCone optimum_cone(double gain, double circ_wg_diam, double wavelength);
-
-// Guide wavelength of a mode whose cutoff wavelength is cutoff; false when
-// the wavelength is beyond cutoff and the mode has no guide wavelength.
-bool guide_wavelength(double wavelength, double cutoff, double& guide);
-// Length of the output section over which TE11 gains 3/4 cycle on TM11.
-double phasing_length(double guide_TE11, double guide_TM11);
 
 // The flare unrolled: a ring sector around the cone apex.
 struct FlatPattern {

@@ -117,7 +117,6 @@ Drawing Conical_horn::write_template(std::ostream& f, const std::string& descrip
       << "% Then roll it up into a funnel and solder the straight edges,"
       << "% then solder it to dircular waveguide.\n";
     f.precision(4);
-    if (phasing_section > 0) f << template_line::phasing_section << shown_length(phasing_section) << " \n";
     f << "% Waveguide diameter is " << shown_length(circ_wg_diam) << "\n"
       << "%\n"
       << "%\n";

@@ -2,6 +2,7 @@
 // guide excites TM11 beside TE11; in the straight output section of the
 // aperture diameter the two modes slip 3/4 cycle to arrive in phase.
 #include "conical/conical_horn.h"
+#include "conical/dual_mode.h"
 
 #include "shell/console.h"
 #include "shell/options.h"
@@ -45,23 +46,6 @@ DualModePair check_dual_mode_pair(double circ_wg_diam, double con_aperture_dia, 
     return DualModePair::accepted;
 }
 
-bool guide_wavelength(double wavelength, double cutoff, double& guide)
-{
-    double ratio = wavelength / cutoff;
-    double k = 1 - ratio * ratio;
-    if (!(k >= 0))
-        return false;
-    // At cutoff exactly the guide wavelength is infinite; the phasing
-    // length only needs its inverse, 0.
-    guide = wavelength / std::sqrt(k);
-    return true;
-}
-
-double phasing_length(double guide_TE11, double guide_TM11)
-{
-    return 0.75 / (1 / guide_TE11 - 1 / guide_TM11);
-}
-
 bool Conical_horn::W2IMU_feedhorn()
 {
     Console& con = console();
@@ -96,16 +80,12 @@ bool Conical_horn::W2IMU_feedhorn()
             break;
     }
 
-    double guide__TE11_wavelength = 0;
-    double guide__TM11_wavelength = 0;
-    if (!guide_wavelength(wavelength, con_aperture_dia * 1.706, guide__TE11_wavelength)
-        || !guide_wavelength(wavelength, con_aperture_dia * 0.82, guide__TM11_wavelength)) {
+    double phasing_section_length = 0;
+    if (!dual_mode_phasing_section(con_aperture_dia, wavelength, phasing_section_length)) {
         con.out << "\n *** ERROR - the aperture is too small to carry TM11: no guide wavelength,"
                 << " no feedhorn is calculated \n";
         return false;
     }
-    double phasing_section_length = phasing_length(guide__TE11_wavelength, guide__TM11_wavelength);
-    phasing_section = phasing_section_length;
     if (!std::isfinite(phasing_section_length)) {
         con.out << "\n *** ERROR - aperture out of range: TE11 and TM11 do not slip in phase,"
                 << " no feedhorn is calculated \n";

@@ -1,6 +1,7 @@
 #include "pattern/pattern_command.h"
 
 #include "antenna/constants.h"
+#include "conical/dual_mode.h"
 #include "horn/phase_center.h"
 #include "pattern/feed_analysis.h"
 #include "shell/console.h"
@@ -41,12 +42,14 @@ const char* const pattern_usage =
     "  --guide-dia L, --mouth-dia L                         conical horn\n"
     "  --length L      axial length\n"
     "  --straight L    a conical horn's straight output section of the mouth's\n"
-    "                  diameter after the cone; the mouth is at its end\n"
+    "                  diameter after the cone; the mouth is at its end (0: none)\n"
     "  --inches        lengths typed and shown in inches (an inch template is\n"
     "                  shown in inches and its --diameter typed in inches)\n"
     "  --mm            lengths typed in mm, also for an inch template\n"
-    "  --dual-mode     a conical horn as a dual-mode feed (TE11 with TM11); a W\n"
-    "                  template with its output section line is read as one\n"
+    "  --dual-mode     a conical horn as a dual-mode feed (TE11 with TM11), with\n"
+    "                  the straight section W gives it unless --straight says\n"
+    "                  otherwise; give it for a W template, which reads as a\n"
+    "                  plain cone\n"
     "  --fd F          f/D of a centre-fed dish: edge taper, spillover and\n"
     "                  illumination efficiency, and the best f/D for this feed\n"
     "  --diameter L    with --fd: the dish's diameter, for its gain\n"
@@ -192,7 +195,6 @@ struct Design {
     bool pyramidal = true;
     PyramidDimensions pyramid;
     ConeDimensions cone;
-    bool from_template = false;
     double freq = 0;
     // The menu's own phase centres, as a template gives them: the menu's
     // figure in its wavelengths, only ever shown as it stands; NaN when the
@@ -328,11 +330,10 @@ std::optional<Refusal> design_from_file(Request& r, Design& d)
     if (t.shape == HornShape::none)
         return data(r.file + ": " + why);
     r.template_inches = t.inches;
-    d.from_template = true;
     d.freq = t.freq;
     d.pyramidal = t.shape == HornShape::pyramidal;
     d.pyramid = PyramidDimensions{0, t.H_wg, t.E_wg, t.H_aperture, t.E_aperture, t.axial_length};
-    d.cone = ConeDimensions{0, t.guide_dia, t.mouth_dia, t.axial_length, false, t.phasing_section};
+    d.cone = ConeDimensions{0, t.guide_dia, t.mouth_dia, t.axial_length, false, 0};
     d.menu_E = t.E_phase_center;
     d.menu_H = t.H_phase_center;
     return std::nullopt;
@@ -363,9 +364,7 @@ std::optional<Refusal> check(Design& d, const Request& r)
     } else {
         ConeDimensions& h = d.cone;
         h.wavelength = wavelength;
-        // A W template's output section makes it the dual-mode feed it was
-        // designed as.
-        h.dual_mode = r.dual_mode || (d.from_template && h.straight_length > 0);
+        h.dual_mode = r.dual_mode;
         if (!positive(h.guide_dia) || !positive(h.mouth_dia))
             return data("the waveguide and the mouth must be larger than 0");
         if (h.mouth_dia < h.guide_dia)
@@ -374,6 +373,13 @@ std::optional<Refusal> check(Design& d, const Request& r)
         if (1.706 * h.guide_dia <= wavelength)
             return data("the circular waveguide is below cutoff: its diameter must exceed 0.586 wavelength");
         if (h.dual_mode && 0.82 * h.mouth_dia <= wavelength)
+            return data("the mouth is too small to carry TM11 for a dual-mode feed (1.22 wavelengths at least)");
+        // The dual-mode feed as W builds it: the cone, then the straight
+        // section in which the two modes slip into phase, unless the length
+        // of that section is given (0 for the bare cone). A template only
+        // draws the cone, so its section is always W's own.
+        if (h.dual_mode && !has(r, "--straight")
+            && !dual_mode_phasing_section(h.mouth_dia, wavelength, h.straight_length))
             return data("the mouth is too small to carry TM11 for a dual-mode feed (1.22 wavelengths at least)");
         if (h.mouth_dia > largest_mouth * wavelength)
             return data("the mouth is more than 50 wavelengths across: beyond what this command computes");

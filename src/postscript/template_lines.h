@@ -30,8 +30,5 @@ inline constexpr const char* waveguide_by = " x ";
 inline constexpr const char* guide_diameter = "% Circular waveguide diameter = ";
 inline constexpr const char* mouth_diameter = "% Conical horn aperture diameter = ";
 inline constexpr const char* cone_axial_length = "% Axial length = ";
-// W only: the straight output section of the aperture's diameter after the
-// cone, where TE11 and TM11 slip into phase; the mouth is at its end.
-inline constexpr const char* phasing_section = "% Output phasing section length = ";
 
 }  // namespace template_line

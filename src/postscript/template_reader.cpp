@@ -153,7 +153,7 @@ TemplateDesign read_template(const std::string& text, std::string& why)
     }
     HornShape shape = HornShape::none;
     bool dish = false;
-    Reading axial, H_ap, E_ap, H_wg, E_wg, guide, mouth, phasing;
+    Reading axial, H_ap, E_ap, H_wg, E_wg, guide, mouth;
     bool freq_out_of_range = false;
     // The user's description stands on the line after " " and "%": it is
     // the user's words, never data.
@@ -187,7 +187,6 @@ TemplateDesign read_template(const std::string& text, std::string& why)
         number_after(line, template_line::H_phase_center, d.H_phase_center);
         length_after(line, template_line::guide_diameter, guide);
         length_after(line, template_line::mouth_diameter, mouth);
-        length_after(line, template_line::phasing_section, phasing);
     }
     if (dish) {
         why = "a dish template: give a horn or cone template";
@@ -233,9 +232,5 @@ TemplateDesign read_template(const std::string& text, std::string& why)
     d.E_wg = E_wg.mm;
     d.guide_dia = guide.mm;
     d.mouth_dia = mouth.mm;
-    if (!pyramidal && phasing.found) {
-        d.phasing_section = phasing.mm;
-        d.inches = d.inches || phasing.inches;
-    }
     return d;
 }

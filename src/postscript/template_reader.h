@@ -1,8 +1,9 @@
 // Reads back the horn that a pyramidal horn template (H, E, F) or a conical
 // flare template (C, G, W) describes, from the comment lines the program
-// wrote into it: frequency, waveguide, mouth and axial length (and for W
-// the straight output section), in mm or in inches as each line says.
-// Returns lengths in mm. Lines may end in LF or CR LF. No console.
+// wrote into it: frequency, waveguide, mouth and axial length, in mm or in
+// inches as each line says. A W template draws only the cone; its straight
+// output section is not on the page. Returns lengths in mm. Lines may end
+// in LF or CR LF. No console.
 #pragma once
 
 #include <cmath>
@@ -17,9 +18,6 @@ struct TemplateDesign {
     double H_wg = 0, E_wg = 0, H_aperture = 0, E_aperture = 0;  // pyramidal, mm
     double guide_dia = 0, mouth_dia = 0;                         // conical, mm
     double axial_length = 0;                                     // mm
-    // W: the straight section of the mouth's diameter after the cone, mm;
-    // 0 when the template has none (C, G, and W templates of before).
-    double phasing_section = 0;
     // The phase centres the menu wrote into a pyramidal horn template, in
     // wavelengths; NaN when the lines are missing.
     double E_phase_center = NAN, H_phase_center = NAN;

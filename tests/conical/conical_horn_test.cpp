@@ -295,6 +295,14 @@ TEST(W2IMUFeedhorn, GuideWavelengthsAndPhasingSection)
     EXPECT_EQ(none, -1);
     ASSERT_TRUE(guide_wavelength(lambda_10G, lambda_10G, tm11));
     EXPECT_NEAR(phasing_length(te11, tm11), 0.75 * te11, 1e-12);
+    // The section for a mouth, as W shows it and the pattern command
+    // builds its feed; none for a mouth that cannot carry TM11.
+    double section = -1;
+    ASSERT_TRUE(dual_mode_phasing_section(40, lambda_10G, section));
+    EXPECT_NEAR(section, 45.6426232, 1e-6);
+    section = -1;
+    EXPECT_FALSE(dual_mode_phasing_section(30, lambda_10G, section));
+    EXPECT_EQ(section, -1);
 }
 
 TEST(W2IMUFeedhorn, GuideAndApertureChecks)

@@ -409,18 +409,17 @@ TEST_F(PatternCommand, CrLfLineEndsReadAsLf)
 // mouth at its end. A full-wave model of this design gives 11.6 dBi, -10
 // dB beams of 94.7 and 90.2 degrees, the phase centre within 0.1
 // wavelength of the mouth and the best f/D near 0.6 at 77 %; aperture
-// theory radiates less to the sides.
+// theory radiates less to the sides. The template draws only the cone:
+// the section is W's own for the frequency and the mouth.
 TEST_F(PatternCommand, DualModeFeedHasItsMouthAtTheEndOfTheStraightSection)
 {
     ProgramRun w = run_quelmir("", folder_->path, "\nw 10368\nn\n22 40.8\ny\nW\nw2imu.PS\nc\nq\n");
     ASSERT_EQ(w.status, 0);
-    std::string why;
-    TemplateDesign t = read_template(read_file(path("w2imu.PS")), why);
-    EXPECT_NEAR(t.phasing_section, 53.3, 0.05) << why;
-    EXPECT_NEAR(t.axial_length, 15.2, 0.05);
-    ProgramRun r = pattern("w2imu.PS --fd 0.6");
+    ASSERT_NE(w.out.find("Output phasing section length = 53.3  mm."), std::string::npos) << w.out;
+    ProgramRun r = pattern("w2imu.PS --dual-mode --fd 0.6");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("DUAL-MODE CONICAL HORN"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Axial length = 15.2  mm."), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Straight section after the cone = 53.33  mm."), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("(measured from the mouth, the open end of the straight section)"), std::string::npos);
     EXPECT_NE(r.out.find("TM11 in phase with TE11 at the mouth"), std::string::npos) << r.out;
@@ -430,12 +429,31 @@ TEST_F(PatternCommand, DualModeFeedHasItsMouthAtTheEndOfTheStraightSection)
     EXPECT_NEAR(figure_after(r.out, "H-plane phase centre is "), 0, 0.1);
     EXPECT_NEAR(figure_after(r.out, "Best f/D for this feed (0.25 to 3) = "), 0.6, 0.06);
     EXPECT_NEAR(figure_after(r.out, "aperture efficiency "), 77, 3);
-    // The same feed by its dimensions; a section 10 mm short leaves TM11
-    // behind by the slip of the two guide wavelengths over 10 mm.
-    const char* feed = "--freq 10368 --guide-dia 22 --mouth-dia 40.8 --length 15.2 --dual-mode --straight ";
-    ProgramRun same = pattern(std::string(feed) + "53.33 --fd 0.6");
+
+    // Without --dual-mode the template is the plain cone it draws.
+    ProgramRun plain = pattern("w2imu.PS --fd 0.6");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.out.find("\nPATTERN OF CONICAL HORN FOR 10368 MHz"), std::string::npos) << plain.out;
+    EXPECT_EQ(plain.out.find("Straight section"), std::string::npos) << plain.out;
+    EXPECT_EQ(plain.out.find("TM11"), std::string::npos) << plain.out;
+    EXPECT_NE(plain.out.find("(measured from the mouth, the plane of the horn's open end)"), std::string::npos);
+
+    // The same feed by its dimensions takes W's section when --straight
+    // is not given; a given length overrides it, 0 leaving the bare cone.
+    const char* feed = "--freq 10368 --guide-dia 22 --mouth-dia 40.8 --length 15.2 --dual-mode";
+    ProgramRun same = pattern(std::string(feed) + " --fd 0.6");
     EXPECT_EQ(same.out, r.out);
-    ProgramRun short_one = pattern(std::string(feed) + "43.33");
+    ProgramRun typed = pattern(std::string(feed) + " --straight 53.33 --fd 0.6");
+    ASSERT_EQ(typed.status, 0) << typed.err;
+    EXPECT_NEAR(figure_after(typed.out, "Directivity = "), figure_after(r.out, "Directivity = "), 0.01);
+    ProgramRun bare = pattern(std::string(feed) + " --straight 0");
+    ASSERT_EQ(bare.status, 0) << bare.err;
+    EXPECT_EQ(bare.out.find("Straight section"), std::string::npos) << bare.out;
+    EXPECT_NE(bare.out.find("(measured from the wide end of the cone, taken as the mouth"), std::string::npos)
+        << bare.out;
+    // A section 10 mm short leaves TM11 behind by the slip of the two
+    // guide wavelengths over 10 mm.
+    ProgramRun short_one = pattern(std::string(feed) + " --straight 43.33");
     ASSERT_EQ(short_one.status, 0) << short_one.err;
     double wavelength = 299792458.0 / 10368e3;
     auto guide = [&](double cutoff) { return wavelength / std::sqrt(1 - std::pow(wavelength / cutoff, 2)); };
