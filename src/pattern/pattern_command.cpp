@@ -305,13 +305,10 @@ std::optional<Refusal> design_from_file(Request& r, Design& d)
         std::string given = r.freq ? "--freq" : r.lengths.begin()->first;
         return usage("a template file gives the horn: " + given + " does not go with it");
     }
-    std::error_code error;
-    if (std::filesystem::is_directory(r.file, error))
+    if (is_directory(r.file))
         return data(r.file + " is a directory: give a template file");
     std::ifstream f(r.file, std::ios::binary);
-    // A folder opens as an empty file on POSIX and not at all on Windows:
-    // it reads as no template on both.
-    if (!f && !is_directory(r.file))
+    if (!f)
         return data("cannot read " + r.file);
     // Read no more than one byte past the bound: a device such as
     // /dev/zero never ends.
