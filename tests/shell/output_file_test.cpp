@@ -225,18 +225,9 @@ TEST(OutputFile, NamesThatCannotBeCreatedAreRefusedAtTheOpen)
 // `script` is bash run in `folder`, with $Q the program.
 ProgramRun run_script(const std::string& script, const std::string& folder)
 {
-    const std::string out = folder + "/../.out", err = folder + "/../.err";
-    std::string command = "cd " + shell_quoted(folder) + " && Q=" + shell_quoted(QUELMIR_BINARY) + " bash -c "
-                          + shell_quoted(script) + " >" + shell_quoted(out) + " 2>" + shell_quoted(err);
-    int raw = std::system(command.c_str());
-    ProgramRun r;
-    if (raw != -1 && WIFEXITED(raw))
-        r.status = WEXITSTATUS(raw);
-    r.out = read_file(out);
-    r.err = read_file(err);
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    return r;
+    return run_redirected("cd " + shell_quoted(folder) + " && Q=" + shell_quoted(QUELMIR_BINARY) + " bash -c "
+                              + shell_quoted(script),
+                          folder + "/../.out", folder + "/../.err");
 }
 
 std::size_t count_of(const std::string& text, const std::string& part)

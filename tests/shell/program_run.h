@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,24 +38,33 @@ inline std::string program_under_test()
     return other && *other ? other : QUELMIR_BINARY;
 }
 
-// `args` is shell text, already quoted where it needs to be; `folder`
-// must exist. Standard input is `answers`, or empty.
-inline ProgramRun run_quelmir(const std::string& args, const std::string& folder, const std::string& answers = "")
+// Runs the shell `command` with its standard output and error going to the
+// files `out` and `err`, which are read and removed.
+inline ProgramRun run_redirected(const std::string& command, const std::string& out, const std::string& err)
 {
-    std::string in = folder + "/.stdin", out = folder + "/.stdout", err = folder + "/.stderr";
-    {
-        std::ofstream(in) << answers;
-    }
-    std::string command = "cd " + shell_quoted(folder) + " && " + shell_quoted(program_under_test()) + " " + args + " <"
-                          + shell_quoted(in) + " >" + shell_quoted(out) + " 2>" + shell_quoted(err);
-    int raw = std::system(command.c_str());
+    int raw = std::system((command + " >" + shell_quoted(out) + " 2>" + shell_quoted(err)).c_str());
     ProgramRun r;
     if (raw != -1 && WIFEXITED(raw))
         r.status = WEXITSTATUS(raw);
     r.out = read_file(out);
     r.err = read_file(err);
-    for (const std::string& f : {in, out, err})
-        std::remove(f.c_str());
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return r;
+}
+
+// `args` is shell text, already quoted where it needs to be; `folder`
+// must exist. Standard input is `answers`, or empty.
+inline ProgramRun run_quelmir(const std::string& args, const std::string& folder, const std::string& answers = "")
+{
+    std::string in = folder + "/.stdin";
+    {
+        std::ofstream(in) << answers;
+    }
+    ProgramRun r = run_redirected("cd " + shell_quoted(folder) + " && " + shell_quoted(program_under_test()) + " "
+                                      + args + " <" + shell_quoted(in),
+                                  folder + "/.stdout", folder + "/.stderr");
+    std::remove(in.c_str());
     return r;
 }
 
@@ -63,8 +73,9 @@ inline ProgramRun run_quelmir(const std::string& args, const std::string& folder
 inline std::string fresh_folder(const std::string& name)
 {
     std::string path = testing::TempDir() + "quelmir_" + name + "_" + std::to_string(::getpid());
-    std::string command = "rm -rf " + shell_quoted(path) + " && mkdir -p " + shell_quoted(path);
-    if (std::system(command.c_str()) != 0)
+    std::error_code e;
+    std::filesystem::remove_all(path, e);
+    if (!std::filesystem::create_directories(path, e))
         ADD_FAILURE() << "cannot make " << path;
     return path;
 }
@@ -72,7 +83,11 @@ inline std::string fresh_folder(const std::string& name)
 // A fresh folder that is removed with everything in it at the end of scope.
 struct TempFolder {
     explicit TempFolder(const std::string& name) : path(fresh_folder(name)) {}
-    ~TempFolder() { (void)!std::system(("rm -rf " + shell_quoted(path)).c_str()); }
+    ~TempFolder()
+    {
+        std::error_code e;
+        std::filesystem::remove_all(path, e);
+    }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     const std::string path;
