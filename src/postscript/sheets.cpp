@@ -183,14 +183,34 @@ bool inks(const DrawnPage& page, double left, double bottom, double right, doubl
     return false;
 }
 
+namespace {
+
+// What stays in sight of a grid sheet once the grid is joined: its left
+// and top edges are cut away at its cut lines, and its neighbours to the
+// right and below lie on it from their own cut lines. These parts tile the
+// page, so ink that only a hidden strip of a sheet carries is printed by
+// the neighbour on top, and the sheet need not be printed at all.
+Rect part_in_sight(const Sheet& s, double cut)
+{
+    const SheetWindow w = window_of(s);
+    const double right = w.left + w.width, top = w.bottom + w.height;
+    return {s.column > 1 ? w.left + cut / 2 : w.left,
+            s.row < s.rows ? w.bottom + sheet_overlap - cut / 2 : w.bottom,
+            s.column < s.columns ? right - sheet_overlap + cut / 2 : right,
+            s.row > 1 ? top - cut / 2 : top};
+}
+
+}  // namespace
+
 int number_inked(std::vector<Sheet>& sheets, const Drawing& drawing)
 {
+    const double cut = cut_width(drawing);
     int n = 0;
     for (Sheet& s : sheets) {
-        SheetWindow w = window_of(s);
+        Rect r = part_in_sight(s, cut);
         bool inked = s.whole
                   || (s.page >= 1 && s.page <= static_cast<int>(drawing.pages.size())
-                      && inks(drawing.pages[s.page - 1], w.left, w.bottom, w.left + w.width, w.bottom + w.height));
+                      && inks(drawing.pages[s.page - 1], r.left, r.bottom, r.right, r.top));
         s.number = inked ? ++n : 0;
     }
     return n;
@@ -262,6 +282,14 @@ void scale_bars(PdfContent& c)
     c.fill();
     c.text("Helvetica", 8, 113, 25, "100 mm");
     c.text("Helvetica", 8, 114.6, 20, "4 inches");
+}
+
+// A page that fits a sheet gets the scale bars too where its drawing,
+// moved by (dx, dy) onto the sheet, leaves their corner of the sheet free.
+bool clear_of_bars(const Extent& e, double dx, double dy)
+{
+    const double bars_right = 135, bars_top = 31;
+    return e.empty || e.bottom + dy > bars_top || e.left + dx > bars_right;
 }
 
 using Grid = std::map<std::tuple<int, int, int>, int>;
@@ -564,6 +592,9 @@ void write_sheets_pdf(std::ostream& os, const Drawing& drawing, const std::vecto
         if (!s.whole) {
             joining_marks(c, joins_of(s, grid), w);
             sheet_strip(c, s, printed, grid, title);
+        } else if (s.page <= static_cast<int>(extents.size())
+                   && clear_of_bars(extents[s.page - 1], win.sheet_left - win.left, win.sheet_bottom - win.bottom)) {
+            scale_bars(c);
         }
         doc.add_page(c, pw, ph);
     }

@@ -29,8 +29,9 @@ double paper_height(Paper p);  // mm
 // True when some of the page's ink falls inside the rectangle (page mm).
 bool inks(const DrawnPage& page, double left, double bottom, double right, double top);
 
-// Numbers the sheets that carry ink from 1 in order and gives the others
-// 0 (a whole sheet always prints); returns how many are printed.
+// Numbers from 1, in order, the sheets that show some ink once the grid is
+// joined (ink under a neighbour laid on top does not count) and gives the
+// others 0 (a whole sheet always prints); returns how many are printed.
 int number_inked(std::vector<Sheet>& sheets, const Drawing& drawing);
 
 // The PDF of a template: `extents` are its pages' ink, `sheets` as

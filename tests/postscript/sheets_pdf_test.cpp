@@ -122,6 +122,10 @@ bool near_marks(double x, double y)
         || y > printable_top * pt_per_mm - reach;
 }
 
+// The corner of a sheet that fits a whole page where its scale bars go
+// when the drawing leaves it free.
+bool near_bars(double x, double y) { return x < 140 * pt_per_mm && y < 32 * pt_per_mm; }
+
 bool inside(const Shown& s, double x_pt, double y_pt, double margin_mm)
 {
     // A whole sheet clips nothing of its page.
@@ -163,7 +167,8 @@ Coverage compare(const std::vector<Raster>& pages, const Canvas& c, const std::v
             for (int u = 0; u < sheets[s].width; ++u) {
                 double x = u + 0.5 + at.dx, y = sheet_px_height - v - 0.5 + at.dy;
                 if (!sheets[s].ink(u, v) || !inside(shown[s], x, y, margin)
-                    || (!whole(shown[s]) && near_marks(u + 0.5, sheet_px_height - v - 0.5)))
+                    || (!whole(shown[s]) && near_marks(u + 0.5, sheet_px_height - v - 0.5))
+                    || (whole(shown[s]) && near_bars(u + 0.5, sheet_px_height - v - 0.5)))
                     continue;
                 ++k.shown;
                 int col = static_cast<int>(std::floor(x + c.shift_x));
@@ -311,6 +316,10 @@ TEST_P(Renderers, ScaleBarsMeasureOneHundredMillimetresAndFourInches)
         EXPECT_NEAR(bar_length(GetParam(), path, page, 25.5), 100.0 + two_pixels / 2, two_pixels / 2 + 0.001);
         EXPECT_NEAR(bar_length(GetParam(), path, page, 20.5), 101.6 + two_pixels / 2, two_pixels / 2 + 0.001);
     }
+    // A horn that fits one sheet, its drawing high on the page, has them too.
+    std::string one = save(pdf_of(written(optimum_wr90_horn(15))), std::string("sheets_bars_one_") + GetParam() + ".pdf");
+    EXPECT_NEAR(bar_length(GetParam(), one, 1, 25.5), 100.0 + two_pixels / 2, two_pixels / 2 + 0.001);
+    EXPECT_NEAR(bar_length(GetParam(), one, 1, 20.5), 101.6 + two_pixels / 2, two_pixels / 2 + 0.001);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pdf, Renderers, testing::Values("gs", "pdftoppm"));
@@ -460,4 +469,41 @@ TEST(SheetsPdf, APageThatFitsBesideOneThatDoesNot)
     EXPECT_NE(pdf.find("stream\n% Sheet shows x 6 to 204 mm, y 6 to 273.4 mm of page 1\n"), std::string::npos);
     EXPECT_NE(pdf.find("(page 2, row 1 of 1, column 2 of 2  \\(sheet 3 of 3\\))"), std::string::npos);
     EXPECT_NE(pdf.find("(joins sheet 2 on the left)"), std::string::npos);
+}
+
+// Once joined, a sheet shows its window less the strips cut off at its
+// left and top and the strips its right and lower neighbours cover: ink
+// that lies only under a neighbour does not make a sheet worth printing.
+TEST(SheetsPdf, ASheetWhoseInkItsNeighbourCoversIsNotPrinted)
+{
+    const double step = sheet_window_width - sheet_overlap;
+    struct Case {
+        double x;               // a short upright line at x, page mm
+        int left, right;        // the two sheets' numbers
+    } cases[] = {
+        {100, 1, 0},
+        {step + 7, 0, 1},       // in the overlap, right of the right sheet's cut line
+        {step - 1, 1, 0},       // left of the overlap
+        {step + 198, 0, 1},
+    };
+    for (const Case& k : cases) {
+        DrawnPath p;
+        PathPiece m, l;
+        m.to = Point(k.x, 50);
+        l.kind = PathPiece::line;
+        l.to = Point(k.x, 60);
+        p.pieces = {m, l};
+        Drawing d;
+        d.pages.resize(1);
+        d.pages[0].paths.push_back(p);
+        std::vector<Sheet> sheets(2);
+        for (int col = 0; col < 2; ++col) {
+            sheets[col].column = col + 1;
+            sheets[col].columns = 2;
+            sheets[col].left = col * step;
+        }
+        number_inked(sheets, d);
+        EXPECT_EQ(sheets[0].number, k.left) << k.x;
+        EXPECT_EQ(sheets[1].number, k.right) << k.x;
+    }
 }
