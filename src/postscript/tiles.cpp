@@ -207,8 +207,12 @@ bool our_companion(const std::string& name)
 // A companion written whole, or an error line and no file of that name:
 // a file that an earlier template left there would no longer match.
 bool write_companion(const std::string& name, const std::string& template_name,
-                     const std::function<void(std::ostream&)>& write)
+                     const std::function<void(std::ostream&)>& write, bool& name_too_long)
 {
+    // The template's other companions have longer names still: one line
+    // says it for all of them.
+    if (name_too_long)
+        return false;
     Console& con = console();
     if (name == template_name) {
         con.err << " ERROR - " << name << " would replace the template: it is not written \n";
@@ -217,7 +221,8 @@ bool write_companion(const std::string& name, const std::string& template_name,
     OutputFile f;
     errno = 0;
     if (!f.open(name)) {
-        const char* reason = errno ? std::strerror(errno) : std::strerror(ENAMETOOLONG);
+        name_too_long = errno == 0 || errno == ENAMETOOLONG;
+        const char* reason = std::strerror(name_too_long ? ENAMETOOLONG : errno);
         con.err << " ERROR - could not create " << name << ": " << reason << " \n";
         if (our_companion(name))
             std::remove(name.c_str());
@@ -256,6 +261,7 @@ void write_template_files(TemplateFile& t, const std::function<Drawing(std::ostr
         for (const char* part : {"", "-1", "-2"})
             stale.push_back(base + part + ext);
     std::vector<std::string> writing;
+    bool name_too_long = false;
 
     double width = 0, height = 0;
     for (const Extent& e : extents) {
@@ -275,7 +281,7 @@ void write_template_files(TemplateFile& t, const std::function<Drawing(std::ostr
         writing.push_back(pdf_name);
         pdf = write_companion(pdf_name, t.name, [&](std::ostream& os) {
             write_sheets_pdf(os, drawing, extents, sheets, user_paper());
-        });
+        }, name_too_long);
     }
     std::vector<std::string> cut_files;
     for (std::size_t i = 0; i < drawing.pages.size(); ++i) {
@@ -284,12 +290,13 @@ void write_template_files(TemplateFile& t, const std::function<Drawing(std::ostr
         if (cutters.svg) {
             writing.push_back(name + ".svg");
             if (write_companion(name + ".svg", t.name,
-                                [&](std::ostream& os) { write_svg(os, drawing.pages[i], e); }))
+                                [&](std::ostream& os) { write_svg(os, drawing.pages[i], e); }, name_too_long))
                 cut_files.push_back(name + ".svg");
         }
         if (cutters.dxf) {
             writing.push_back(name + ".dxf");
-            if (write_companion(name + ".dxf", t.name, [&](std::ostream& os) { write_dxf(os, drawing.pages[i]); }))
+            if (write_companion(name + ".dxf", t.name, [&](std::ostream& os) { write_dxf(os, drawing.pages[i]); },
+                                name_too_long))
                 cut_files.push_back(name + ".dxf");
         }
     }

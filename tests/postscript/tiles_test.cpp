@@ -357,6 +357,13 @@ TEST(CompanionNotice, NoCompanionOfAnEarlierTemplateOfThatNameSurvives)
                              "written \n"),
               std::string::npos)
         << s.console;
+    // With the cutters' files too, whose names are longer still: one line.
+    {
+        Cutters both(true, true);
+        s = make_template(optimum_wr90_horn(25), longer);
+    }
+    EXPECT_EQ(s.errors, " ERROR - could not create " + companion_base(longer) + ".pdf: File name too long \n");
+    EXPECT_EQ(s.console.find("for a cutter"), std::string::npos) << s.console;
     ::rmdir((base + ".svg").c_str());
     for (const std::string& f : {path, base + ".pdf", base + "-2.dxf", longer})
         std::remove(f.c_str());
