@@ -238,6 +238,101 @@ bool write_companion(const std::string& name, const std::string& template_name,
 
 }  // namespace
 
+namespace {
+
+// The names under which a template's companions may stand: its PDF, the
+// cutters' files of a one- or two-page template, and the tiles file of an
+// earlier version of the program.
+std::vector<std::string> companion_names(const std::string& template_name)
+{
+    const std::string base = companion_base(template_name);
+    std::vector<std::string> names = {base + ".pdf", tiles_name(template_name)};
+    for (const char* ext : {".svg", ".dxf"})
+        for (const char* part : {"", "-1", "-2"})
+            names.push_back(base + part + ext);
+    return names;
+}
+
+// What the companions of one template came to.
+struct Companions {
+    std::vector<std::string> attempted;  // every name written or tried
+    std::vector<std::string> cut_files;  // the cutters' files written
+    bool pdf = false;                    // the PDF written
+    bool name_too_long = false;
+};
+
+void write_cutter_files(Companions& c, const std::string& template_name, const Drawing& drawing,
+                        const std::vector<Extent>& extents)
+{
+    const CutterFiles& cutters = cutter_files();
+    const std::string base = companion_base(template_name);
+    for (std::size_t i = 0; i < drawing.pages.size(); ++i) {
+        std::string name = base + (drawing.pages.size() > 1 ? "-" + std::to_string(i + 1) : "");
+        const Extent e = i < extents.size() ? extents[i] : Extent();
+        if (cutters.svg) {
+            c.attempted.push_back(name + ".svg");
+            if (write_companion(name + ".svg", template_name,
+                                [&](std::ostream& os) { write_svg(os, drawing.pages[i], e); }, c.name_too_long))
+                c.cut_files.push_back(name + ".svg");
+        }
+        if (cutters.dxf) {
+            c.attempted.push_back(name + ".dxf");
+            if (write_companion(name + ".dxf", template_name,
+                                [&](std::ostream& os) { write_dxf(os, drawing.pages[i]); }, c.name_too_long))
+                c.cut_files.push_back(name + ".dxf");
+        }
+    }
+}
+
+// What an earlier template of that name left beside it and this one did
+// not write again goes, when the program wrote it.
+void remove_stale_companions(const std::string& template_name, const std::vector<std::string>& attempted)
+{
+    for (const std::string& name : companion_names(template_name))
+        if (name != template_name && std::find(attempted.begin(), attempted.end(), name) == attempted.end()
+            && our_companion(name))
+            std::remove(name.c_str());
+}
+
+// The one line after a template that says how it prints.
+std::string sheets_notice(const std::vector<Extent>& extents, const std::vector<Sheet>& sheets,
+                          const std::string& base, const Companions& c, int printed)
+{
+    double width = 0, height = 0;
+    for (const Extent& e : extents) {
+        width = std::max(width, e.width());
+        height = std::max(height, e.height());
+    }
+    bool whole = std::all_of(sheets.begin(), sheets.end(), [](const Sheet& s) { return s.whole; });
+    std::string size = "The template is " + size_in_units(width) + " x " + size_in_units(height) + " " + unit_word()
+                       + ", larger than a sheet of A4 or Letter";
+    std::string notice;
+    if (!std::all_of(extents.begin(), extents.end(), is_finite))
+        notice = "The template has no size that a sheet can hold: no PDF of it is written";
+    else if (sheets.empty())
+        notice = size + ", too large to cut into sheets: print it whole";
+    else if (whole && !c.pdf)
+        notice = std::string("The template fits ") + (sheets.size() == 1 ? "one sheet" : "a sheet a page")
+                 + "; no PDF of it was written";
+    else if (whole)
+        notice = sheets.size() == 1 ? "The template fits one sheet: " + base + ".pdf prints it at 100 %"
+                                    : "The template fits a sheet a page: " + base + ".pdf prints it on "
+                                          + std::to_string(sheets.size()) + " sheets at 100 %";
+    else if (!c.pdf)
+        notice = size + "; no PDF of it was written";
+    else
+        notice = size + ": " + base + ".pdf holds it on " + std::to_string(printed)
+                 + (printed == 1 ? " sheet" : " sheets") + " and a map, to print at 100 % and join at the marks";
+    if (!c.cut_files.empty()) {
+        notice += "; for a cutter ";
+        for (std::size_t i = 0; i < c.cut_files.size(); ++i)
+            notice += (i == 0 ? "" : i + 1 == c.cut_files.size() ? " and " : ", ") + c.cut_files[i];
+    }
+    return notice;
+}
+
+}  // namespace
+
 void write_template_files(TemplateFile& t, const std::function<Drawing(std::ostream&)>& writer)
 {
     std::ostringstream stream;
@@ -253,77 +348,18 @@ void write_template_files(TemplateFile& t, const std::function<Drawing(std::ostr
         return;
     }
     const std::vector<Extent> extents = page_extents(drawing);
-
     const std::string base = companion_base(t.name);
-    const CutterFiles& cutters = cutter_files();
-    std::vector<std::string> stale = {base + ".pdf", tiles_name(t.name)};
-    for (const char* ext : {".svg", ".dxf"})
-        for (const char* part : {"", "-1", "-2"})
-            stale.push_back(base + part + ext);
-    std::vector<std::string> writing;
-    bool name_too_long = false;
-
-    double width = 0, height = 0;
-    for (const Extent& e : extents) {
-        width = std::max(width, e.width());
-        height = std::max(height, e.height());
-    }
     std::vector<Sheet> sheets = plan_sheets(extents);
-    bool whole = std::all_of(sheets.begin(), sheets.end(), [](const Sheet& s) { return s.whole; });
-    std::string size = "The template is " + size_in_units(width) + " x " + size_in_units(height) + " " + unit_word()
-                       + ", larger than a sheet of A4 or Letter";
-    std::string notice;
-    bool pdf = false;
+    Companions c;
     int printed = 0;
     if (!sheets.empty()) {
         printed = number_inked(sheets, drawing);
-        const std::string pdf_name = base + ".pdf";
-        writing.push_back(pdf_name);
-        pdf = write_companion(pdf_name, t.name, [&](std::ostream& os) {
+        c.attempted.push_back(base + ".pdf");
+        c.pdf = write_companion(base + ".pdf", t.name, [&](std::ostream& os) {
             write_sheets_pdf(os, drawing, extents, sheets, user_paper());
-        }, name_too_long);
+        }, c.name_too_long);
     }
-    std::vector<std::string> cut_files;
-    for (std::size_t i = 0; i < drawing.pages.size(); ++i) {
-        std::string name = base + (drawing.pages.size() > 1 ? "-" + std::to_string(i + 1) : "");
-        const Extent e = i < extents.size() ? extents[i] : Extent();
-        if (cutters.svg) {
-            writing.push_back(name + ".svg");
-            if (write_companion(name + ".svg", t.name,
-                                [&](std::ostream& os) { write_svg(os, drawing.pages[i], e); }, name_too_long))
-                cut_files.push_back(name + ".svg");
-        }
-        if (cutters.dxf) {
-            writing.push_back(name + ".dxf");
-            if (write_companion(name + ".dxf", t.name, [&](std::ostream& os) { write_dxf(os, drawing.pages[i]); },
-                                name_too_long))
-                cut_files.push_back(name + ".dxf");
-        }
-    }
-    for (const std::string& name : stale)
-        if (name != t.name && std::find(writing.begin(), writing.end(), name) == writing.end() && our_companion(name))
-            std::remove(name.c_str());
-
-    if (!std::all_of(extents.begin(), extents.end(), is_finite))
-        notice = "The template has no size that a sheet can hold: no PDF of it is written";
-    else if (sheets.empty())
-        notice = size + ", too large to cut into sheets: print it whole";
-    else if (whole && !pdf)
-        notice = std::string("The template fits ") + (sheets.size() == 1 ? "one sheet" : "a sheet a page")
-                 + "; no PDF of it was written";
-    else if (whole)
-        notice = sheets.size() == 1 ? "The template fits one sheet: " + base + ".pdf prints it at 100 %"
-                                    : "The template fits a sheet a page: " + base + ".pdf prints it on "
-                                          + std::to_string(sheets.size()) + " sheets at 100 %";
-    else if (!pdf)
-        notice = size + "; no PDF of it was written";
-    else
-        notice = size + ": " + base + ".pdf holds it on " + std::to_string(printed)
-                 + (printed == 1 ? " sheet" : " sheets") + " and a map, to print at 100 % and join at the marks";
-    if (!cut_files.empty()) {
-        notice += "; for a cutter ";
-        for (std::size_t i = 0; i < cut_files.size(); ++i)
-            notice += (i == 0 ? "" : i + 1 == cut_files.size() ? " and " : ", ") + cut_files[i];
-    }
-    console().out << " " << notice << " \n";
+    write_cutter_files(c, t.name, drawing, extents);
+    remove_stale_companions(t.name, c.attempted);
+    console().out << " " << sheets_notice(extents, sheets, base, c, printed) << " \n";
 }
