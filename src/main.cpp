@@ -27,17 +27,13 @@ static void open_closed_standard_descriptors()
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
 
-// A descriptor with no usable handle behind it: never opened (-1), or
-// started without one (-2, or a handle that names no file).
+// A descriptor with no handle behind it: never opened (-1), or the
+// program started without one (-2).
 static bool closed_descriptor(int fd)
 {
     std::intptr_t h = ::_get_osfhandle(fd);
-    if (h == -1 || h == -2 || h == 0)
-        return true;
-    ::SetLastError(NO_ERROR);
-    return ::GetFileType(reinterpret_cast<HANDLE>(h)) == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR;
+    return h == -1 || h == -2 || h == 0;
 }
 
 // The same on Windows, where the C library's descriptors stand for the
