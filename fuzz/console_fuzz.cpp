@@ -1,7 +1,7 @@
 // Fuzz target: the console dialogue on arbitrary bytes. The first byte of
 // each step chooses which kind of answer is read next, so every reader
 // meets every kind of input; none may crash, hang or read past the end.
-#include "shell/console.h"
+#include "console/console.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,10 @@
 // Fuzz target: a whole session of the program driven by arbitrary bytes,
 // as if piped into it. Files the session names are created in a scratch
 // folder of the fuzzer's own.
-#include "shell/console.h"
-#include "shell/menu.h"
-#include "shell/units.h"
+#include "console/console.h"
+#include "app/menu.h"
+#include "companions/companions.h"
+#include "console/units.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
     std::ostringstream out, err;
     ConsoleScope scope(in, out, err);
-    run_program();
+    run_program(CompanionOptions{});
     return 0;
 }

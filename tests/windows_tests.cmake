@@ -5,7 +5,7 @@
 # (wine, from cmake/mingw-w64.cmake); the pattern command's tests run from
 # the Linux build with QUELMIR_TEST_PROGRAM set to quelmir-wine.
 
-add_executable(key_decoding_check ${CMAKE_CURRENT_SOURCE_DIR}/shell/key_decoding_check.cpp)
+add_executable(key_decoding_check ${CMAKE_CURRENT_SOURCE_DIR}/console/key_decoding_check.cpp)
 target_link_libraries(key_decoding_check PRIVATE quelmir_core)
 target_include_directories(key_decoding_check PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 if(QUELMIR_STATIC_RUNTIME)

@@ -1,7 +1,7 @@
 #include "antenna/antenna.h"
 
-#include "shell/console.h"
-#include "shell/units.h"
+#include "console/console.h"
+#include "console/units.h"
 
 #include <cmath>
 #include <ostream>

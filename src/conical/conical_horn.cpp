@@ -1,9 +1,8 @@
 #include "conical/conical_horn.h"
 
 #include "antenna/aperture_gain.h"
-#include "shell/console.h"
-#include "shell/options.h"
-#include "shell/units.h"
+#include "console/console.h"
+#include "console/units.h"
 
 #include <cmath>
 #include <cstdint>
@@ -173,7 +172,7 @@ void Conical_horn::gain()
     con.out << "\n Phase center is unknown!\n\n";
 }
 
-void conhorn()
+void conhorn(const CompanionOptions& options)
 {
     Console& con = console();
     con.out << "\n\nCONICAL HORN ANTENNA CALCULATIONS AND CONSTRUCTION TEMPLATE "
@@ -191,5 +190,5 @@ void conhorn()
     horn.simple_gain();
     horn.gain();
     if (con.ask_yes("\nDo you want to make a PostScript template [Yes or No]?  "))
-        horn.PS_template();
+        horn.PS_template(options);
 }

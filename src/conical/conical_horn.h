@@ -8,10 +8,12 @@
 
 #include "antenna/antenna.h"
 #include "conical/dual_mode.h"
-#include "postscript/tiles.h"
+#include "drawing/drawing.h"
 
 #include <iosfwd>
 #include <string>
+
+struct CompanionOptions;  // companions/companions.h
 
 class Conical_horn : public Antenna {
 public:
@@ -38,7 +40,7 @@ public:
     // radii and angle on the console, then write_template writes the one-
     // page PostScript (coordinates in mm whatever the units) and returns its
     // title and what its page draws.
-    void PS_template();
+    void PS_template(const CompanionOptions& options);
     Drawing write_template(std::ostream& os, const std::string& descriptor) const;
 };
 
@@ -83,3 +85,10 @@ FlatPattern flat_pattern(double circ_wg_diam, double con_aperture_dia, double fl
 // False when the flare has no ring sector (a flare angle of 0 gives radii
 // without a value).
 bool drawable(const FlatPattern& p);
+
+// Menu key C: conical horn from given dimensions.
+void conhorn(const CompanionOptions& options);
+// Menu key G: optimum conical horn for a gain.
+void con_opt(const CompanionOptions& options);
+// Menu key W: W2IMU dual-mode feedhorn.
+void imu_horn(const CompanionOptions& options);

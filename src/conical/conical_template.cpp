@@ -3,13 +3,13 @@
 // through its /mm procedure; the comment lines give the user's units.
 #include "conical/conical_horn.h"
 
-#include "postscript/pen.h"
+#include "drawing/pen.h"
 #include "postscript/template_lines.h"
-#include "postscript/point.h"
+#include "drawing/point.h"
 #include "postscript/template_file.h"
-#include "postscript/tiles.h"
-#include "shell/console.h"
-#include "shell/units.h"
+#include "companions/companions.h"
+#include "console/console.h"
+#include "console/units.h"
 
 #include <cmath>
 #include <ostream>
@@ -68,7 +68,7 @@ bool drawable(const FlatPattern& p)
         && std::isfinite(p.outer_radius + 25.0);
 }
 
-void Conical_horn::PS_template()
+void Conical_horn::PS_template(const CompanionOptions& options)
 {
     Console& con = console();
     FlatPattern p = flat_pattern(circ_wg_diam, con_aperture_dia, flare_angle);
@@ -85,7 +85,7 @@ void Conical_horn::PS_template()
             << "Outer radius = " << shown_length(p.outer_radius) << " \n"
             << "Rotation angle = " << p.rotation_angle_deg << " " << "degrees \n";
 
-    write_template_files(t, [&](std::ostream& os) { return write_template(os, t.descriptor); });
+    write_template_files(t, options, [&](std::ostream& os) { return write_template(os, t.descriptor); });
 }
 
 Drawing Conical_horn::write_template(std::ostream& f, const std::string& descriptor) const

@@ -1,9 +1,8 @@
 // Menu key G: the optimum conical horn for a gain.
 #include "conical/conical_horn.h"
 
-#include "shell/console.h"
-#include "shell/options.h"
-#include "shell/units.h"
+#include "console/console.h"
+#include "console/units.h"
 
 #include <cmath>
 #include <cstdint>
@@ -89,7 +88,7 @@ bool Conical_horn::optimum_horn()
     return true;
 }
 
-void con_opt()
+void con_opt(const CompanionOptions& options)
 {
     Console& con = console();
     con.out << "\n\nOPTIMAL CONICAL HORN ANTENNA DESIGN AND CONSTRUCTION TEMPLATE "
@@ -100,5 +99,5 @@ void con_opt()
         return;
     horn.gain();
     if (con.ask_yes("\nDo you want to make a PostScript template [Yes or No]?  "))
-        horn.PS_template();
+        horn.PS_template(options);
 }

@@ -4,9 +4,8 @@
 #include "conical/conical_horn.h"
 #include "conical/dual_mode.h"
 
-#include "shell/console.h"
-#include "shell/options.h"
-#include "shell/units.h"
+#include "console/console.h"
+#include "console/units.h"
 
 #include <cmath>
 #include <ostream>
@@ -108,7 +107,7 @@ bool Conical_horn::W2IMU_feedhorn()
     return true;
 }
 
-void imu_horn()
+void imu_horn(const CompanionOptions& options)
 {
     Console& con = console();
     con.out << "\n\nW2IMU Dual-mode FEEDHORN CALCULATIONS AND CONSTRUCTION TEMPLATE "
@@ -119,5 +118,5 @@ void imu_horn()
         return;
     if (con.ask_yes("\nDo you want to make a PostScript template "
                     "for the flare section[Yes or No]?  "))
-        horn.PS_template();
+        horn.PS_template(options);
 }

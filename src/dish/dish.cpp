@@ -1,9 +1,8 @@
 #include "dish/dish.h"
 
 #include "antenna/aperture_gain.h"
-#include "shell/console.h"
-#include "shell/options.h"
-#include "shell/units.h"
+#include "console/console.h"
+#include "console/units.h"
 
 #include <cmath>
 #include <ostream>
@@ -144,7 +143,7 @@ void Dish::calc_gain()
     con.out << "\nGain at 50% efficiency = " << dish_gain << " dBi \n";
 }
 
-void pdish()
+void pdish(const CompanionOptions& options)
 {
     Console& con = console();
     con.out << "\n\nPARABOLIC DISH ANTENNA CALCULATIONS AND TEMPLATE GENERATION\n\n";
@@ -154,5 +153,5 @@ void pdish()
     d.illumination();
     d.calc_gain();
     if (con.ask_yes("\nDo you want to make a PostScript template [Yes or No]?  "))
-        d.PS_template();
+        d.PS_template(options);
 }

@@ -6,12 +6,14 @@
 #pragma once
 
 #include "antenna/antenna.h"
-#include "postscript/tiles.h"
+#include "drawing/drawing.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
+
+struct CompanionOptions;  // companions/companions.h
 
 // What the feed must do for a dish of a given f/D: all the results of the
 // illumination step. When the space attenuation alone reaches 10 dB (f/D
@@ -73,9 +75,12 @@ public:
     // Gain at 50% efficiency; sets efficiency and aperture (mm^2).
     void calc_gain();
     // Asks a description and a file name and writes the profile template.
-    void PS_template();
+    void PS_template(const CompanionOptions& options);
 
     // The template itself, for a dish that template_radius accepts; returns
     // its title and what its page draws.
     Drawing write_template(std::ostream& os, const std::string& descriptor) const;
 };
+
+// Menu key D: centre-fed dish and profile template.
+void pdish(const CompanionOptions& options);

@@ -3,12 +3,12 @@
 // along the top edge, so that the printed cut-out gauges the surface.
 #include "dish/dish.h"
 
-#include "postscript/pen.h"
+#include "drawing/pen.h"
 #include "postscript/template_lines.h"
 #include "postscript/template_file.h"
-#include "postscript/tiles.h"
-#include "shell/console.h"
-#include "shell/units.h"
+#include "companions/companions.h"
+#include "console/console.h"
+#include "console/units.h"
 
 #include <limits>
 #include <ostream>
@@ -31,7 +31,7 @@ std::optional<std::int16_t> template_radius(double diameter)
     return static_cast<std::int16_t>(radius);
 }
 
-void Dish::PS_template()
+void Dish::PS_template(const CompanionOptions& options)
 {
     std::optional<std::int16_t> prad = template_radius(diameter);
     if (!prad) {
@@ -40,7 +40,7 @@ void Dish::PS_template()
         return;
     }
     TemplateFile t = open_template(TemplateKind::dish);
-    write_template_files(t, [&](std::ostream& os) { return write_template(os, t.descriptor); });
+    write_template_files(t, options, [&](std::ostream& os) { return write_template(os, t.descriptor); });
 }
 
 Drawing Dish::write_template(std::ostream& os, const std::string& descriptor) const

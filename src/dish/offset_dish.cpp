@@ -1,8 +1,7 @@
 #include "dish/offset_dish.h"
 
-#include "shell/console.h"
-#include "shell/options.h"
-#include "shell/units.h"
+#include "console/console.h"
+#include "console/units.h"
 
 #include <cmath>
 #include <cstdint>

@@ -102,3 +102,8 @@ public:
 // axes and depth, then `solve` (three_points or curve_fit) and, when it
 // found a dish, the results, the illumination and the gain.
 void offset_option(const char* title, void (OffsetDish::*solve)());
+
+// Menu key O: offset dish from three points.
+void odish();
+// Menu key T: offset dish by trial curve fitting.
+void o_curfit();

@@ -3,8 +3,8 @@
 #include "dish/offset_dish.h"
 
 #include "antenna/aperture_gain.h"
-#include "shell/console.h"
-#include "shell/units.h"
+#include "console/console.h"
+#include "console/units.h"
 
 #include <cmath>
 #include <ostream>

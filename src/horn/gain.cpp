@@ -1,7 +1,7 @@
 #include "horn/gain.h"
 
 #include "antenna/antenna.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 #include <cmath>
 #include <ostream>

@@ -1,7 +1,7 @@
 #include "horn/horn.h"
 
-#include "shell/console.h"
-#include "shell/units.h"
+#include "console/console.h"
+#include "console/units.h"
 
 #include <cfloat>
 #include <cmath>

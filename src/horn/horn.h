@@ -5,12 +5,14 @@
 #pragma once
 
 #include "antenna/antenna.h"
-#include "postscript/point.h"
-#include "postscript/tiles.h"
+#include "drawing/point.h"
+#include "drawing/drawing.h"
 
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+
+struct CompanionOptions;  // companions/companions.h
 
 // Largest horn dimension accepted, mm: a template's coordinates, turned
 // into points, must stay within PostScript's single-precision reals.
@@ -38,7 +40,7 @@ public:
     // draws; the second page of two shows an H side in place of the first
     // E side.
     void coords();
-    void PS_template();
+    void PS_template(const CompanionOptions& options);
     Drawing write_template(std::ostream& os, const std::string& descriptor) const;
     // Number of pages (1 or 2) and the translation of the first page, mm.
     std::int16_t template_layout(Point& offset) const;
@@ -46,3 +48,10 @@ public:
     // The four result lines, 3 digits (left set on the stream).
     void write_data(std::ostream& ostrm, std::int16_t interactive);
 };
+
+// Menu key E: existing pyramidal horn.
+void oldhorn(const CompanionOptions& options);
+// Menu key F: rectangular feedhorn from the G3RPE curves.
+void feedhorn(const CompanionOptions& options);
+// Menu key H: pyramidal horn for a gain, with template.
+void newhorn(const CompanionOptions& options);

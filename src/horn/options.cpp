@@ -3,9 +3,8 @@
 // owns its Horn record and runs the steps in a fixed order.
 #include "antenna/antenna.h"
 #include "horn/horn.h"
-#include "shell/console.h"
-#include "shell/options.h"
-#include "shell/units.h"
+#include "console/console.h"
+#include "console/units.h"
 
 #include <ostream>
 
@@ -40,11 +39,11 @@ void change_loop(Horn& a)
     }
 }
 
-void offer_template(Horn& a)
+void offer_template(Horn& a, const CompanionOptions& options)
 {
     if (console().ask_yes("\nDo you want to make a PostScript template [Yes or No]?  ")) {
         a.coords();
-        a.PS_template();
+        a.PS_template(options);
     }
 }
 
@@ -85,7 +84,7 @@ void Antenna::G3RPE_approximation(double target_f_over_D)
                   << "match phase centers ***\n";
 }
 
-void newhorn()
+void newhorn(const CompanionOptions& options)
 {
     console().out << "\n\nDESIGN A HORN ANTENNA AND GENERATE A CONSTRUCTION TEMPLATE\n\n";
     Horn a;
@@ -95,10 +94,10 @@ void newhorn()
         return;
     a.lookup();
     change_loop(a);
-    offer_template(a);
+    offer_template(a, options);
 }
 
-void oldhorn()
+void oldhorn(const CompanionOptions& options)
 {
     console().out << "\n\nHORN ANTENNA CALCULATIONS AND CONSTRUCTION TEMPLATE "
                   << "GENERATION\n\n";
@@ -112,10 +111,10 @@ void oldhorn()
     if (a.bad >= 3)
         return;
     evaluate(a);
-    offer_template(a);
+    offer_template(a, options);
 }
 
-void feedhorn()
+void feedhorn(const CompanionOptions& options)
 {
     console().out << "\n\nDESIGN A RECTANGULAR FEEDHORN FROM G3RPE CURVES \n"
                   << " AND GENERATE A CONSTRUCTION TEMPLATE\n\n";
@@ -130,5 +129,5 @@ void feedhorn()
     if (fh.bad >= 3)
         return;
     change_loop(fh);
-    offer_template(fh);
+    offer_template(fh, options);
 }

@@ -2,7 +2,7 @@
 
 #include "antenna/antenna.h"
 #include "horn/fresnel.h"
-#include "shell/console.h"
+#include "console/console.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "horn/horn.h"
 
-#include "postscript/pen.h"
+#include "drawing/pen.h"
 #include "postscript/template_lines.h"
 #include "postscript/template_file.h"
-#include "postscript/tiles.h"
-#include "shell/units.h"
+#include "companions/companions.h"
+#include "console/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,10 +74,10 @@ std::int16_t Horn::template_layout(Point& offset) const
     return pages;
 }
 
-void Horn::PS_template()
+void Horn::PS_template(const CompanionOptions& options)
 {
     TemplateFile t = open_template(TemplateKind::horn);
-    write_template_files(t, [&](std::ostream& os) { return write_template(os, t.descriptor); });
+    write_template_files(t, options, [&](std::ostream& os) { return write_template(os, t.descriptor); });
 }
 
 namespace {

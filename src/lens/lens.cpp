@@ -1,9 +1,8 @@
 #include "lens/lens.h"
 
-#include "shell/console.h"
-#include "shell/options.h"
-#include "shell/output_file.h"
-#include "shell/units.h"
+#include "console/console.h"
+#include "console/output_file.h"
+#include "console/units.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -55,3 +55,6 @@ long plate_count(double Lens_diam, double spacing);
 // radius, of the point where the edge of plate i (i spacings off the axis)
 // meets the circle. Not a number when the edge lies off the circle.
 double curve(double radius, std::int16_t i, double spacing);
+
+// Menu key L: metal-plate lens.
+void mlens();

@@ -2,7 +2,7 @@
 // shifts that compensate the H-plane phase centre) and the zoned-lens step.
 #include "lens/lens.h"
 
-#include "shell/console.h"
+#include "console/console.h"
 
 #include <cmath>
 #include <initializer_list>

@@ -1,9 +1,8 @@
 #include "measure/nf_corr.h"
 
 #include "antenna/antenna.h"
-#include "shell/console.h"
-#include "shell/options.h"
-#include "shell/units.h"
+#include "console/console.h"
+#include "console/units.h"
 
 #include <cmath>
 #include <ostream>

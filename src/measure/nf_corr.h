@@ -24,3 +24,6 @@ double circular_directivity(float dia, double wavelength);
 // Aperture efficiency (ratio) of an antenna of gain G_db (dBi) whose
 // aperture would give the directivity `directivity` (ratio).
 double aperture_efficiency(double G_db, double directivity);
+
+// Menu key M: gain from noise-figure-meter readings.
+void nf_corr();

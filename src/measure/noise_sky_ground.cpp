@@ -1,9 +1,8 @@
 #include "measure/noise_sky_ground.h"
 
 #include "antenna/antenna.h"
-#include "shell/console.h"
-#include "shell/options.h"
-#include "shell/units.h"
+#include "console/console.h"
+#include "console/units.h"
 
 #include <cmath>
 #include <ostream>

@@ -17,3 +17,6 @@ double receiver_noise_temperature(float Tground, double Tsky, double Y_db);
 // Noise figure in dB of a noise temperature Te (K) against the 290 K
 // reference. Not finite when Te is -290 K or below.
 double noise_figure_db(double Te);
+
+// Menu key N: noise figure from sky and ground.
+void noise_sky_ground();

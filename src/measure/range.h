@@ -21,3 +21,6 @@ double rayleigh_distance(double aperture, double wavelength);
 // Height of the source antenna that puts the first peak of the field
 // (direct ray plus ground reflection) at the measurement height; all in mm.
 double source_antenna_height(double wavelength, double range_length, double meas_height);
+
+// Menu key R: antenna range design.
+void range();

@@ -4,14 +4,14 @@
 #include "conical/dual_mode.h"
 #include "horn/phase_center.h"
 #include "pattern/feed_analysis.h"
-#include "shell/console.h"
-#include "shell/files.h"
+#include "console/console.h"
+#include "console/files.h"
 #include "pattern/pattern_plot.h"
 #include "postscript/template_lines.h"
-#include "postscript/plot_file.h"
+#include "print/plot_file.h"
 #include "postscript/template_reader.h"
-#include "shell/output_file.h"
-#include "shell/units.h"
+#include "console/output_file.h"
+#include "console/units.h"
 
 #include <cerrno>
 #include <cmath>
@@ -599,7 +599,7 @@ int refuse(const Refusal& r)
 
 }  // namespace
 
-int pattern_command(const std::vector<std::string>& args)
+int pattern_command(const std::vector<std::string>& args, Paper paper)
 {
     Console& con = console();
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
@@ -646,7 +646,7 @@ int pattern_command(const std::vector<std::string>& args)
         std::string title = titles(d, subtitle);
         Drawing drawn;
         std::string postscript = pattern_plot(a, dish ? &*dish : nullptr, title, subtitle, &drawn);
-        plot = plot_file(r.plot, postscript, drawn.pages.empty() ? DrawnPage() : drawn.pages.front());
+        plot = plot_file(r.plot, postscript, drawn.pages.empty() ? DrawnPage() : drawn.pages.front(), paper);
     }
     OutputFile file;
     if (!r.plot.empty() && !r.file.empty() && same_file(r.plot, r.file))

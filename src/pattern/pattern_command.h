@@ -8,11 +8,13 @@
 // not be written, 2 for a usage error.
 #pragma once
 
+#include "print/paper.h"
+
 #include <string>
 #include <vector>
 
-// `args` are the words after "pattern".
-int pattern_command(const std::vector<std::string>& args);
+// `args` are the words after "pattern"; a PDF plot is laid out for `paper`.
+int pattern_command(const std::vector<std::string>& args, Paper paper);
 
 // The lines of --help that describe the command.
 extern const char* const pattern_usage;

@@ -1,6 +1,6 @@
 #include "pattern/pattern_plot.h"
 
-#include "postscript/pen.h"
+#include "drawing/pen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "pattern/feed_analysis.h"
-#include "postscript/drawing.h"
+#include "drawing/drawing.h"
 
 #include <string>
 

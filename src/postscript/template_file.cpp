@@ -1,7 +1,7 @@
 #include "postscript/template_file.h"
 #include "postscript/template_lines.h"
 
-#include "shell/console.h"
+#include "console/console.h"
 
 #include <ostream>
 
@@ -62,15 +62,4 @@ void ps_identification(std::ostream& os, const std::string& descriptor)
     os << " \n"
        << "%\n"
        << "%" << descriptor << "%\n";
-}
-
-std::string ps_string(const std::string& text)
-{
-    std::string s = "(";
-    for (char c : text) {
-        if (c == '(' || c == ')' || c == '\\')
-            s += '\\';
-        s += c;
-    }
-    return s + ")";
 }

@@ -4,8 +4,8 @@
 // through the /mm procedure, 2.834646 points per mm (72 / 25.4).
 #pragma once
 
-#include "postscript/point.h"
-#include "shell/output_file.h"
+#include "drawing/point.h"
+#include "console/output_file.h"
 
 #include <iosfwd>
 #include <string>
@@ -37,8 +37,3 @@ void ps_scale_block(std::ostream& os);
 
 // " ", "%", then "%", the description and "%": three lines.
 void ps_identification(std::ostream& os, const std::string& descriptor);
-
-// Text as a PostScript string literal, in parentheses, with the characters
-// that would end or escape it escaped (labels of the sheets and plots that
-// carry text the user typed).
-std::string ps_string(const std::string& text);

@@ -1,7 +1,7 @@
 #include "postscript/template_reader.h"
 #include "postscript/template_lines.h"
 
-#include "shell/units.h"
+#include "console/units.h"
 
 #include <cerrno>
 #include <cfloat>

@@ -1,5 +1,5 @@
 #include "antenna/antenna.h"
-#include "shell/dialogue.h"
+#include "support/dialogue.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,10 @@
 // program's constants (c = 299792456 m/s, pi = 3.1415927, crad = 57.29578).
 #include "conical/conical_horn.h"
 
-#include "shell/dialogue.h"
-#include "shell/options.h"
-#include "shell/text_file.h"
+#include "companions/companions.h"
+
+#include "support/dialogue.h"
+#include "support/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -380,7 +381,7 @@ TEST(W2IMUFeedhornDialogue, ErrorsWarningsAndGivingUp)
 TEST(ConicalOptions, EndWithAMessageWhereNoNumberHasAValue)
 {
     struct Case {
-        void (*option)();
+        void (*option)(const CompanionOptions&);
         const char* typed;
         const char* message;
     } cases[] = {
@@ -393,7 +394,7 @@ TEST(ConicalOptions, EndWithAMessageWhereNoNumberHasAValue)
     };
     for (const Case& k : cases) {
         Dialogue d(k.typed);
-        k.option();
+        k.option(CompanionOptions{});
         std::string shown = d.out.str() + d.err.str();
         EXPECT_NE(shown.find(k.message), std::string::npos) << k.typed << "\n" << shown;
         EXPECT_TRUE(no_nan_or_inf(shown)) << k.typed;
@@ -403,7 +404,7 @@ TEST(ConicalOptions, EndWithAMessageWhereNoNumberHasAValue)
     }
     // After giving up, option C neither computes gains nor offers a template.
     Dialogue d("10000 20 10 20 10 20 10 y");
-    conhorn();
+    conhorn(CompanionOptions{});
     EXPECT_EQ(d.out.str().find("gain"), std::string::npos);
     EXPECT_EQ(d.out.str().find("Do you want"), std::string::npos);
 }

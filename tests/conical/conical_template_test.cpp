@@ -5,11 +5,11 @@
 // constants.
 #include "conical/conical_horn.h"
 
-#include "postscript/ghostscript.h"
-#include "postscript/tiles.h"
-#include "shell/dialogue.h"
-#include "shell/text_file.h"
-#include "shell/units.h"
+#include "support/ghostscript.h"
+#include "companions/companions.h"
+#include "support/dialogue.h"
+#include "support/text_file.h"
+#include "console/units.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST(ConicalTemplate, DialogueShowsThePatternAndWritesTheTemplateFile)
     std::string path = testing::TempDir() + "cone_worked.PS";
     std::remove(path.c_str());
     Dialogue d("\nMy horn\n" + path + "\n");
-    worked_horn().PS_template();
+    worked_horn().PS_template(CompanionOptions{});
     EXPECT_EQ(d.out.str(),
               " Conical Horn description line: File name for Conical horn template (should be .PS ): "
               "\n\nDimensions for conical horn template:\n\n"
@@ -146,7 +146,7 @@ TEST(ConicalTemplate, InchUnitsInTheCommentLinesOnly)
     // The console lines do not depend on the file: one that cannot be
     // created will do.
     Dialogue d("\nMy horn\nno-such-folder/cone.PS\n");
-    h.PS_template();
+    h.PS_template(CompanionOptions{});
     EXPECT_NE(d.out.str().find("Inner radius = 1.55  inches  \nOuter radius = 7.76  inches  \n"), std::string::npos)
         << d.out.str();
     Written w = write_template(h);
@@ -201,7 +201,7 @@ TEST(ConicalTemplate, EmptyDescriptionAndUnopenableFile)
     EXPECT_EQ(w.line(19), "%%");
 
     Dialogue d("\nMy horn\nno-such-folder/cone.PS\n");
-    worked_horn().PS_template();
+    worked_horn().PS_template(CompanionOptions{});
     EXPECT_EQ(d.err.str(), "Cannot open output file for output");
     EXPECT_NE(d.out.str().find("Rotation angle = 92.8 degrees \n"), std::string::npos);
     EXPECT_FALSE(std::ifstream("no-such-folder/cone.PS").is_open());
@@ -212,7 +212,7 @@ TEST(ConicalTemplate, FlareAngleOfZeroWritesNoFile)
     std::string path = testing::TempDir() + "cone_flat.PS";
     std::remove(path.c_str());
     Dialogue d("\nflat\n" + path + "\n");
-    horn(20, 20, 0, 150, 19.6).PS_template();
+    horn(20, 20, 0, 150, 19.6).PS_template(CompanionOptions{});
     EXPECT_NE(d.out.str().find("No template"), std::string::npos) << d.out.str();
     EXPECT_EQ(d.out.str().find("description line"), std::string::npos);
     EXPECT_FALSE(std::ifstream(path).is_open());

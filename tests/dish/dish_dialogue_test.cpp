@@ -1,7 +1,8 @@
 #include "dish/dish.h"
-#include "shell/dialogue.h"
-#include "shell/options.h"
-#include "shell/text_file.h"
+
+#include "companions/companions.h"
+#include "support/dialogue.h"
+#include "support/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +150,7 @@ TEST_F(DishDialogue, TooSmallRatioForAnyTaperSaysSoAndStillGivesTheGain)
 TEST_F(DishDialogue, NoTemplateUnlessAskedFor)
 {
     Dialogue t("10368 600 y 0.4 n\n");
-    pdish();
+    pdish(CompanionOptions{});
     std::string text = t.out.str();
     EXPECT_EQ(text.rfind("\n\nPARABOLIC DISH ANTENNA CALCULATIONS AND TEMPLATE GENERATION\n\n"
                          "\nFrequency in MHz: ",

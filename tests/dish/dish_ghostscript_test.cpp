@@ -2,10 +2,10 @@
 // PostScript that lands where its own numbers say. Ghostscript's bbox
 // device reports the extent of everything marked on the page, in points.
 #include "dish/dish.h"
-#include "postscript/ghostscript.h"
-#include "postscript/tiles.h"
-#include "shell/dialogue.h"
-#include "shell/text_file.h"
+#include "support/ghostscript.h"
+#include "companions/companions.h"
+#include "support/dialogue.h"
+#include "support/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ std::string make_template(double diameter, double focal_length, const std::strin
     d.diameter = diameter;
     d.focal_length = focal_length;
     d.f_over_D = focal_length / diameter;
-    d.PS_template();
+    d.PS_template(CompanionOptions{});
     EXPECT_EQ(typed.err.str(), "");
     return path;
 }

@@ -1,6 +1,8 @@
 #include "dish/dish.h"
-#include "shell/dialogue.h"
-#include "shell/text_file.h"
+
+#include "companions/companions.h"
+#include "support/dialogue.h"
+#include "support/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +147,7 @@ TEST(DishTemplate, DialogueNamesTheFileAndEmptyDescriptionGivesTwoPercents)
     Dialogue t("y\n\n" + name + "\n");
     t.in.get();  // the answer y was taken; its line end is pending
     Dish d = dish(100, 40);
-    d.PS_template();
+    d.PS_template(CompanionOptions{});
     std::string pdf = testing::TempDir() + "dish_dialogue.pdf";
     EXPECT_EQ(t.out.str(), " Dish description line: File name for dish template (should be .PS ):  The template fits one "
                            "sheet: " + pdf + " prints it at 100 % \n");
@@ -160,7 +162,7 @@ TEST(DishTemplate, DialogueNamesTheFileAndEmptyDescriptionGivesTwoPercents)
 TEST(DishTemplate, FileThatCannotBeCreatedIsReportedAndTheWriterEnds)
 {
     Dialogue t("\nmy dish\nno-such-folder/dish.PS\n");
-    dish(600, 250).PS_template();
+    dish(600, 250).PS_template(CompanionOptions{});
     EXPECT_EQ(t.err.str(), "Cannot open output file for output");
     std::ifstream f("no-such-folder/dish.PS");
     EXPECT_FALSE(f.is_open());
@@ -171,7 +173,7 @@ TEST(DishTemplate, DishTooLargeForSixteenBitRadiusGetsNoFile)
     std::string name = testing::TempDir() + "dish_huge.PS";
     std::remove(name.c_str());
     Dialogue t("\n\n" + name + "\n");
-    dish(23119.73, 10000).PS_template();
+    dish(23119.73, 10000).PS_template(CompanionOptions{});
     EXPECT_EQ(t.out.str(),
               "\n *** No template: a dish this large (a radius over 32767 points,"
               "\n *** a diameter of about 23 metres or more) cannot be drawn\n");

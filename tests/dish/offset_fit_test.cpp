@@ -3,8 +3,8 @@
 #include "dish/offset_dish.h"
 
 #include "dish/offset_test_support.h"
-#include "shell/dialogue.h"
-#include "shell/text_file.h"
+#include "support/dialogue.h"
+#include "support/text_file.h"
 
 #include <gtest/gtest.h>
 

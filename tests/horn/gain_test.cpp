@@ -1,7 +1,7 @@
 #include "horn/gain.h"
 
 #include "horn/test_support.h"
-#include "shell/dialogue.h"
+#include "support/dialogue.h"
 
 #include <gtest/gtest.h>
 

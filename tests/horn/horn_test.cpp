@@ -1,7 +1,7 @@
 #include "horn/horn.h"
 
 #include "horn/test_support.h"
-#include "shell/dialogue.h"
+#include "support/dialogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "horn/horn.h"
 
 #include "horn/test_support.h"
-#include "postscript/ghostscript.h"
-#include "shell/dialogue.h"
-#include "shell/text_file.h"
+#include "support/ghostscript.h"
+#include "support/dialogue.h"
+#include "support/text_file.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "horn/horn.h"
-#include "shell/dialogue.h"
+#include "support/dialogue.h"
 
 // 10368 MHz on a 22.86 mm x 10.16 mm waveguide.
 inline Horn wr90_horn()

@@ -4,9 +4,8 @@
 // and crad = 57.29578.
 #include "lens/lens.h"
 
-#include "shell/dialogue.h"
-#include "shell/options.h"
-#include "shell/text_file.h"
+#include "support/dialogue.h"
+#include "support/text_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "measure/range.h"
 
 #include "measure/test_support.h"
-#include "shell/dialogue.h"
-#include "shell/text_file.h"
+#include "support/dialogue.h"
+#include "support/text_file.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "antenna/antenna.h"
-#include "shell/dialogue.h"
+#include "support/dialogue.h"
 
 #include <ios>
 #include <string>

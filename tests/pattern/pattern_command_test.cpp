@@ -2,10 +2,10 @@
 // program's H, E, F, C, G and W in millimetres and inches, the same horn
 // given by options, the refusals (one line, status 1 or 2, no plot file),
 // and the plot on one sheet that Ghostscript renders and converts.
-#include "shell/program_run.h"
+#include "support/program_run.h"
 #include "postscript/template_reader.h"
 
-#include "postscript/ghostscript.h"
+#include "support/ghostscript.h"
 
 #include <gtest/gtest.h>
 

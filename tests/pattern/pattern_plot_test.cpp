@@ -2,8 +2,8 @@
 // curve. The plot is read back from its PostScript: the curves are the
 // paths drawn inside the panels' clips, the boxes those of boxshow around
 // 9-point Helvetica labels.
-#include "postscript/drawing.h"
-#include "shell/program_run.h"
+#include "drawing/drawing.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 

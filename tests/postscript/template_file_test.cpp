@@ -1,6 +1,6 @@
-#include "postscript/point.h"
+#include "drawing/point.h"
 #include "postscript/template_file.h"
-#include "shell/dialogue.h"
+#include "support/dialogue.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 //
 // QUELMIR_SEED and QUELMIR_SESSIONS in the environment choose another
 // seed and count; a failing session is kept in the temp folder and named.
-#include "postscript/tiles.h"
-#include "shell/text_file.h"
+#include "companions/companions.h"
+#include "support/text_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,83 @@
+#include "app/command_line.h"
+
+#include "console/console.h"
+#include "app/menu.h"
+#include "pattern/pattern_command.h"
+#include "companions/companions.h"
+#include "print/paper.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#ifndef QUELMIR_VERSION
+#error "QUELMIR_VERSION comes from project(... VERSION ...) in CMakeLists.txt"
+#endif
+
+namespace {
+
+void write_usage(std::ostream& os)
+{
+    os << "Usage: quelmir [--svg] [--dxf]\n"
+       << "       quelmir pattern FILE | DIMENSIONS [OPTION]...\n"
+       << "       quelmir --help | -h | --version\n"
+       << "\n"
+       << "QUELMIR is a calculator for radio amateurs who build microwave antennas:\n"
+       << "pyramidal and conical horns, dual-mode and rectangular dish feeds, centre-fed\n"
+       << "and offset dishes, metal-plate lenses, antenna ranges and noise-figure\n"
+       << "measurements, with full-scale PostScript construction templates.\n"
+       << "\n"
+       << "Run without arguments it is interactive: press Enter, then one letter of the\n"
+       << "menu, and answer its questions. The answers may also be piped in, for example\n"
+       << "  printf '\\nh\\n10368\\n22.86 10.16\\n20\\nn\\nn\\nc\\nq\\n' | quelmir\n"
+       << "\n"
+       << "Every template NAME.PS comes with NAME.pdf, to print at 100 % on A4 or Letter\n"
+       << "(a map and the sheets to join for a large one). For a cutting machine:\n"
+       << "  --svg           each template also as NAME.svg (NAME-1, NAME-2 for two pages)\n"
+       << "  --dxf           each template also as NAME.dxf, layers CUT, FOLD and TEXT\n"
+       << "\n"
+       << "The feed-pattern command:\n"
+       << pattern_usage
+       << "\n"
+       << "The manual: man quelmir (doc/quelmir.1 in the source tree).\n";
+}
+
+}  // namespace
+
+const char* version_line() { return "quelmir " QUELMIR_VERSION; }
+
+int run_command_line(int argc, const char* const argv[])
+{
+    CompanionOptions companions;
+    companions.paper = user_paper();
+    if (argc <= 1)
+        return run_program(companions);
+    std::string first = argv[1];
+    Console& con = console();
+    if (argc == 2 && (first == "--help" || first == "-h")) {
+        write_usage(con.out);
+        return 0;
+    }
+    if (argc == 2 && first == "--version") {
+        con.out << version_line() << "\n";
+        return 0;
+    }
+    bool cutters = true;
+    for (int i = 1; i < argc; ++i)
+        cutters = cutters && (std::string(argv[i]) == "--svg" || std::string(argv[i]) == "--dxf");
+    if (cutters) {
+        for (int i = 1; i < argc; ++i)
+            (std::string(argv[i]) == "--svg" ? companions.svg : companions.dxf) = true;
+        return run_program(companions);
+    }
+    if (first == "pattern")
+        return pattern_command(std::vector<std::string>(argv + 2, argv + argc), companions.paper);
+    if (first == "--help" || first == "-h" || first == "--version")
+        con.err << "quelmir: " << first << " takes no other argument\n";
+    else if (first == "--svg" || first == "--dxf")
+        con.err << "quelmir: " << first << " takes no other argument than --svg and --dxf\n";
+    else
+        con.err << "quelmir: unknown argument '" << first << "'\n";
+    write_usage(con.err);
+    return 2;
+}

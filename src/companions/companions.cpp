@@ -1,0 +1,248 @@
+#include "companions/companions.h"
+
+#include "print/cutter_files.h"
+#include "print/pdf.h"
+#include "print/sheets.h"
+#include "console/console.h"
+#include "console/files.h"
+#include "console/output_file.h"
+#include "console/units.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+bool is_finite(const Extent& e)
+{
+    return std::isfinite(e.left) && std::isfinite(e.right) && std::isfinite(e.bottom) && std::isfinite(e.top);
+}
+
+}  // namespace
+
+std::string tiles_name(const std::string& template_name)
+{
+    std::size_t name_at = file_name_start(template_name);
+    std::size_t dot = template_name.rfind('.');
+    // A name's leading dot (".PS", "..") starts no extension.
+    bool extension = dot != std::string::npos && dot > name_at && template_name.substr(name_at) != "..";
+    std::size_t cut = extension ? dot : template_name.size();
+    return template_name.substr(0, cut) + "-tiles" + template_name.substr(cut);
+}
+
+std::string companion_base(const std::string& template_name)
+{
+    std::string tiles = tiles_name(template_name);
+    std::size_t at = tiles.rfind("-tiles");
+    return tiles.substr(0, at);
+}
+
+namespace {
+
+// A size in the units of the run: whole millimetres, or inches to 0.1;
+// a size past any sheet in the three digits of the console's lengths.
+std::string size_in_units(double mm)
+{
+    std::ostringstream s;
+    s.imbue(console().out.getloc());
+    double v = user_length(mm);
+    if (std::abs(v) < 1e6) {
+        s.setf(std::ios::fixed);
+        s.precision(current_units() == UnitSystem::millimetres ? 0 : 1);
+    } else {
+        s.precision(3);
+    }
+    s << v;
+    return s.str();
+}
+
+// Not a link, a device, a FIFO or a folder.
+bool regular_file(const std::string& name)
+{
+    std::error_code e;
+    return std::filesystem::is_regular_file(std::filesystem::symlink_status(name, e));
+}
+
+// A companion that the program wrote, by how it starts: a PDF, SVG or DXF,
+// or the tiles file of an earlier version. Only such a file is removed,
+// never one that the user made under the same name.
+bool our_companion(const std::string& name)
+{
+    if (!regular_file(name))
+        return false;
+    std::ifstream f(name, std::ios::binary);
+    char buf[200];
+    f.read(buf, sizeof buf);
+    const std::string head(buf, static_cast<std::size_t>(f.gcount()));
+    auto starts = [&](const char* start) { return head.rfind(start, 0) == 0; };
+    return starts(pdf_file_start) || starts(svg_file_start) || starts(dxf_file_start)
+        || (starts("%!PS-Adobe-3.0\n%%Title: ") && head.find("\n%%Creator: QUELMIR\n") != std::string::npos);
+}
+
+// A companion written whole, or an error line and no file of that name:
+// a file that an earlier template left there would no longer match.
+bool write_companion(const std::string& name, const std::string& template_name,
+                     const std::function<void(std::ostream&)>& write, bool& name_too_long)
+{
+    // The template's other companions have longer names still: one line
+    // says it for all of them.
+    if (name_too_long)
+        return false;
+    Console& con = console();
+    if (name == template_name) {
+        con.err << " ERROR - " << name << " would replace the template: it is not written \n";
+        return false;
+    }
+    OutputFile f;
+    errno = 0;
+    if (!f.open(name)) {
+        name_too_long = errno == 0 || errno == ENAMETOOLONG;
+        const char* reason = std::strerror(name_too_long ? ENAMETOOLONG : errno);
+        con.err << " ERROR - could not create " << name << ": " << reason << " \n";
+        if (our_companion(name))
+            std::remove(name.c_str());
+        return false;
+    }
+    write(f.stream());
+    if (f.commit())
+        return true;
+    if (our_companion(name))
+        std::remove(name.c_str());
+    return false;
+}
+
+}  // namespace
+
+namespace {
+
+// The names under which a template's companions may stand: its PDF, the
+// cutters' files of a one- or two-page template, and the tiles file of an
+// earlier version of the program.
+std::vector<std::string> companion_names(const std::string& template_name)
+{
+    const std::string base = companion_base(template_name);
+    std::vector<std::string> names = {base + ".pdf", tiles_name(template_name)};
+    for (const char* ext : {".svg", ".dxf"})
+        for (const char* part : {"", "-1", "-2"})
+            names.push_back(base + part + ext);
+    return names;
+}
+
+// What the companions of one template came to.
+struct Companions {
+    std::vector<std::string> attempted;  // every name written or tried
+    std::vector<std::string> cut_files;  // the cutters' files written
+    bool pdf = false;                    // the PDF written
+    bool name_too_long = false;
+};
+
+void write_cutter_files(Companions& c, const std::string& template_name, const Drawing& drawing,
+                        const std::vector<Extent>& extents, const CompanionOptions& cutters)
+{
+    const std::string base = companion_base(template_name);
+    for (std::size_t i = 0; i < drawing.pages.size(); ++i) {
+        std::string name = base + (drawing.pages.size() > 1 ? "-" + std::to_string(i + 1) : "");
+        const Extent e = i < extents.size() ? extents[i] : Extent();
+        if (cutters.svg) {
+            c.attempted.push_back(name + ".svg");
+            if (write_companion(name + ".svg", template_name,
+                                [&](std::ostream& os) { write_svg(os, drawing.pages[i], e); }, c.name_too_long))
+                c.cut_files.push_back(name + ".svg");
+        }
+        if (cutters.dxf) {
+            c.attempted.push_back(name + ".dxf");
+            if (write_companion(name + ".dxf", template_name,
+                                [&](std::ostream& os) { write_dxf(os, drawing.pages[i]); }, c.name_too_long))
+                c.cut_files.push_back(name + ".dxf");
+        }
+    }
+}
+
+// What an earlier template of that name left beside it and this one did
+// not write again goes, when the program wrote it.
+void remove_stale_companions(const std::string& template_name, const std::vector<std::string>& attempted)
+{
+    for (const std::string& name : companion_names(template_name))
+        if (name != template_name && std::find(attempted.begin(), attempted.end(), name) == attempted.end()
+            && our_companion(name))
+            std::remove(name.c_str());
+}
+
+// The one line after a template that says how it prints.
+std::string sheets_notice(const std::vector<Extent>& extents, const std::vector<Sheet>& sheets,
+                          const std::string& base, const Companions& c, int printed)
+{
+    double width = 0, height = 0;
+    for (const Extent& e : extents) {
+        width = std::max(width, e.width());
+        height = std::max(height, e.height());
+    }
+    bool whole = std::all_of(sheets.begin(), sheets.end(), [](const Sheet& s) { return s.whole; });
+    std::string size = "The template is " + size_in_units(width) + " x " + size_in_units(height) + " " + unit_word()
+                       + ", larger than a sheet of A4 or Letter";
+    std::string notice;
+    if (!std::all_of(extents.begin(), extents.end(), is_finite))
+        notice = "The template has no size that a sheet can hold: no PDF of it is written";
+    else if (sheets.empty())
+        notice = size + ", too large to cut into sheets: print it whole";
+    else if (whole && !c.pdf)
+        notice = std::string("The template fits ") + (sheets.size() == 1 ? "one sheet" : "a sheet a page")
+                 + "; no PDF of it was written";
+    else if (whole)
+        notice = sheets.size() == 1 ? "The template fits one sheet: " + base + ".pdf prints it at 100 %"
+                                    : "The template fits a sheet a page: " + base + ".pdf prints it on "
+                                          + std::to_string(sheets.size()) + " sheets at 100 %";
+    else if (!c.pdf)
+        notice = size + "; no PDF of it was written";
+    else
+        notice = size + ": " + base + ".pdf holds it on " + std::to_string(printed)
+                 + (printed == 1 ? " sheet" : " sheets") + " and a map, to print at 100 % and join at the marks";
+    if (!c.cut_files.empty()) {
+        notice += "; for a cutter ";
+        for (std::size_t i = 0; i < c.cut_files.size(); ++i)
+            notice += (i == 0 ? "" : i + 1 == c.cut_files.size() ? " and " : ", ") + c.cut_files[i];
+    }
+    return notice;
+}
+
+}  // namespace
+
+void write_template_files(TemplateFile& t, const CompanionOptions& options,
+                          const std::function<Drawing(std::ostream&)>& writer)
+{
+    std::ostringstream stream;
+    stream.imbue(t.file.stream().getloc());
+    Drawing drawing = writer(stream);
+    t.file.stream() << stream.str();
+    if (!t.file.commit())
+        return;
+    // A device or a FIFO stands in no folder that could hold companions
+    // (/dev/null.pdf would be a stray file among the devices).
+    if (t.file.in_place()) {
+        console().out << " The template went to " << t.name << ", which is not a file: nothing is written beside it \n";
+        return;
+    }
+    const std::vector<Extent> extents = page_extents(drawing);
+    const std::string base = companion_base(t.name);
+    std::vector<Sheet> sheets = plan_sheets(extents);
+    Companions c;
+    int printed = 0;
+    if (!sheets.empty()) {
+        printed = number_inked(sheets, drawing);
+        c.attempted.push_back(base + ".pdf");
+        c.pdf = write_companion(base + ".pdf", t.name, [&](std::ostream& os) {
+            write_sheets_pdf(os, drawing, extents, sheets, options.paper);
+        }, c.name_too_long);
+    }
+    write_cutter_files(c, t.name, drawing, extents, options);
+    remove_stale_companions(t.name, c.attempted);
+    console().out << " " << sheets_notice(extents, sheets, base, c, printed) << " \n";
+}

@@ -1,0 +1,42 @@
+// A template's companions: the files written beside it from what the pen
+// recorded (its PDF, and SVG and DXF for cutting machines), their names,
+// the removal of what an earlier template of that name left, and the
+// notice. A writer draws through the pen; write_template_files then writes
+// the template file, its companions and a notice on the console.
+#pragma once
+
+#include "drawing/drawing.h"
+#include "drawing/point.h"
+#include "postscript/template_file.h"
+#include "print/paper.h"
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// The old tiles file's name: "-tiles" before the extension of the file's
+// own name, so "h20.PS" gives "h20-tiles.PS" and "v1.2/cone" "v1.2/cone-tiles".
+std::string tiles_name(const std::string& template_name);
+
+// The companions' name: the template's file name without its extension,
+// so "h20.PS" gives "h20" ("h20.pdf", "h20.svg", "h20-1.dxf").
+std::string companion_base(const std::string& template_name);
+
+// What the companions of every template are to be, as the command line
+// asks: the files for cutting machines (--svg, --dxf) and the paper that
+// the PDF is laid out for.
+struct CompanionOptions {
+    bool svg = false;
+    bool dxf = false;
+    Paper paper = Paper::a4;
+};
+
+// Runs the writer into the template file and commits it; when it is written
+// whole, writes its companions beside it (NAME.pdf on the options' paper,
+// and NAME.svg and NAME.dxf as the options ask, NAME-1 and NAME-2 of those
+// for a two-page template),
+// removes what an earlier template of that name left of its companions,
+// and writes one notice line on the console.
+void write_template_files(TemplateFile& t, const CompanionOptions& options,
+                          const std::function<Drawing(std::ostream&)>& writer);

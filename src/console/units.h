@@ -1,0 +1,61 @@
+// The units setting of the run, and every convention of a length in the
+// dialogue: lengths are held in millimetres; a typed length is multiplied
+// by `metric` (mm per user unit), a shown length is divided by it and
+// followed by the `units` label. Starts metric and changes only through
+// set_units.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+extern const char* units;      // " mm.  " or " inches "
+extern float metric;           // 1.0 or 25.4, single precision on purpose:
+                               // every conversion uses 25.399999618530273
+extern const char* unit_type;  // "Metric " or "English"
+
+enum class UnitSystem { millimetres, english };
+
+// Millimetres per user unit of each system; the inch in single precision,
+// as `metric` holds it.
+inline constexpr float metric_mm_per_unit = 1.0f;
+inline constexpr float english_mm_per_unit = 25.4f;
+
+// A length typed in the given system, in mm, whatever the run's setting
+// (the pattern command's options and the templates it reads).
+inline double length_in_mm(double value, bool inches)
+{
+    return value * static_cast<double>(inches ? english_mm_per_unit : metric_mm_per_unit);
+}
+
+void set_units(UnitSystem system);
+UnitSystem current_units();
+
+// A length in mm as the user's units show it (divided by `metric` in double
+// precision, as every shown length is).
+inline double user_length(double mm) { return mm / metric; }
+
+// text, the units label and ": ".
+std::string length_prompt(const std::string& text);
+
+// Asks with length_prompt(text) and returns the answer in mm.
+double ask_length(const std::string& text);
+
+// As ask_length, until the length is above zero; each refusal drops the
+// rest of the line and writes " ERROR - ", refusal and " \n".
+double ask_positive_length(const std::string& text, const std::string& refusal);
+
+// The units in a word, for the newer texts that do not use the padded
+// label: "mm" or "inches", and the symbol "mm" or "in".
+const char* unit_word();
+const char* unit_symbol();
+
+// Writes a length in the user's units, a blank and the units label:
+// `os << shown_length(mm)`.
+struct ShownLength {
+    double mm;
+};
+inline ShownLength shown_length(double mm) { return ShownLength{mm}; }
+std::ostream& operator<<(std::ostream& os, ShownLength length);
+
+// Menu key U: units switch.
+void english_units();

@@ -1,0 +1,431 @@
+#include "print/cutter_files.h"
+
+#include "print/pdf.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+std::string num(double v) { return pdf_number(v); }
+
+// A straight line or a counterclockwise arc, in page mm.
+struct Piece {
+    Ink ink;
+    bool arc = false;
+    Point a, b;            // line ends
+    Point centre;          // arc
+    double radius = 0, from = 0, to = 0;  // degrees, from < to
+};
+
+using Key = std::tuple<long long, long long, long long, long long>;
+
+long long grid(double v) { return std::llround(v * 1000); }
+
+Key line_key(const Point& a, const Point& b)
+{
+    Key k1{grid(a.xc), grid(a.yc), grid(b.xc), grid(b.yc)}, k2{grid(b.xc), grid(b.yc), grid(a.xc), grid(a.yc)};
+    return std::min(k1, k2);
+}
+
+// The page's stroked lines, cut ones first, each once.
+std::vector<Piece> pieces_of(const DrawnPage& page)
+{
+    std::vector<Piece> out;
+    std::set<Key> lines;
+    std::set<std::tuple<long long, long long, long long, long long, long long>> arcs;
+    for (Ink ink : {Ink::cut, Ink::fold, Ink::mark})
+        for (const DrawnPath& path : page.paths) {
+            if (path.ink != ink || path.filled)
+                continue;
+            Point current;
+            bool have = false;
+            auto line = [&](const Point& to) {
+                if (have && line_key(current, to) != line_key(to, to)
+                    && lines.insert(line_key(current, to)).second) {
+                    Piece p;
+                    p.ink = ink;
+                    p.a = current;
+                    p.b = to;
+                    out.push_back(p);
+                }
+                current = to;
+                have = true;
+            };
+            for (const PathPiece& pp : path.pieces) {
+                if (pp.kind == PathPiece::move) {
+                    current = pp.to;
+                    have = true;
+                } else if (pp.kind == PathPiece::line) {
+                    line(pp.to);
+                } else {
+                    double a1 = pp.a1, a2 = swept_end(pp);
+                    Point start = on_arc(pp, a1);
+                    if (have)
+                        line(start);
+                    Piece p;
+                    p.ink = ink;
+                    p.arc = true;
+                    p.centre = pp.centre;
+                    p.radius = pp.radius;
+                    p.from = std::min(a1, a2);
+                    p.to = std::max(a1, a2);
+                    if (arcs.insert({grid(p.centre.xc), grid(p.centre.yc), grid(p.radius), grid(p.from), grid(p.to)})
+                            .second)
+                        out.push_back(p);
+                    current = on_arc(pp, a2);
+                    have = true;
+                }
+            }
+        }
+    return out;
+}
+
+std::string xml(const std::string& s)
+{
+    std::string o;
+    for (unsigned char c : s) {
+        if (c == '&')
+            o += "&amp;";
+        else if (c == '<')
+            o += "&lt;";
+        else if (c == '>')
+            o += "&gt;";
+        else if (c == '"')
+            o += "&quot;";
+        else if (c < 32)
+            o += ' ';
+        else if (c > 126) {
+            // Latin-1, as the PostScript fonts show a byte.
+            o += "&#" + std::to_string(c) + ";";
+        } else
+            o += static_cast<char>(c);
+    }
+    return o;
+}
+
+const char* ink_name(Ink ink) { return ink == Ink::cut ? "cut" : ink == Ink::fold ? "fold" : "mark"; }
+
+}  // namespace
+
+namespace {
+
+int byte(double v) { return static_cast<int>(std::lround(std::min(1.0, std::max(0.0, v)) * 255)); }
+
+// The colour where there is one, else the gray.
+std::string colour_of(double gray, const Colour& c)
+{
+    char buf[16];
+    if (c.r == 0 && c.g == 0 && c.b == 0)
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(gray), byte(gray), byte(gray));
+    else
+        std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
+    return buf;
+}
+
+std::string dasharray(const std::vector<double>& dash)
+{
+    std::string s;
+    for (std::size_t i = 0; i < dash.size(); ++i)
+        s += (i ? " " : "") + num(dash[i]);
+    return s;
+}
+
+// A mark as drawn, its arcs as quarter turns at most; a clip is defined
+// once, by the number of its first use.
+void svg_path(std::ostream& os, const DrawnPath& p, std::vector<PageRect>& clips)
+{
+    std::size_t clip = 0;
+    if (p.clip) {
+        auto same = [&](const PageRect& r) {
+            return r.left == p.clip->left && r.bottom == p.clip->bottom && r.right == p.clip->right
+                && r.top == p.clip->top;
+        };
+        clip = static_cast<std::size_t>(std::find_if(clips.begin(), clips.end(), same) - clips.begin()) + 1;
+        if (clip > clips.size()) {
+            clips.push_back(*p.clip);
+            os << "<clipPath id=\"clip" << clip << "\"><rect x=\"" << num(p.clip->left) << "\" y=\""
+               << num(-p.clip->top) << "\" width=\"" << num(p.clip->right - p.clip->left) << "\" height=\""
+               << num(p.clip->top - p.clip->bottom) << "\"/></clipPath>\n";
+        }
+    }
+    os << "<path d=\"";
+    bool current = false;
+    for (const PathPiece& pp : p.pieces) {
+        if (pp.kind != PathPiece::arc) {
+            os << (pp.kind == PathPiece::move || !current ? "M" : " L") << num(pp.to.xc) << " " << num(-pp.to.yc);
+            current = true;
+            continue;
+        }
+        double a1 = pp.a1, a2 = swept_end(pp);
+        auto at = [&](double a) {
+            return on_arc(pp, a);
+        };
+        Point s = at(a1);
+        os << (current ? " L" : "M") << num(s.xc) << " " << num(-s.yc);
+        current = true;
+        int n = std::max(1, static_cast<int>(std::ceil(std::abs(a2 - a1) / 90 - 1e-9)));
+        if (n > 100000)
+            continue;
+        for (int i = 1; i <= n; ++i) {
+            Point q = at(a1 + (a2 - a1) * i / n);
+            os << " A" << num(pp.radius) << " " << num(pp.radius) << " 0 0 " << (a2 > a1 ? 0 : 1) << " " << num(q.xc)
+               << " " << num(-q.yc);
+        }
+    }
+    os << "\"";
+    if (p.filled)
+        os << " fill=\"" << colour_of(p.gray, p.colour) << "\" stroke=\"none\"";
+    else
+        os << " stroke=\"" << colour_of(p.gray, p.colour) << "\" stroke-width=\"" << num(p.width) << "\""
+           << (p.dash.empty() ? "" : " stroke-dasharray=\"" + dasharray(p.dash) + "\"")
+           << (p.round ? " stroke-linecap=\"round\" stroke-linejoin=\"round\"" : "");
+    if (clip)
+        os << " clip-path=\"url(#clip" << clip << ")\"";
+    os << "/>\n";
+}
+
+}  // namespace
+
+void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, double margin)
+{
+    Extent e = extent;
+    if (e.empty)
+        e.add(0, 0);
+    double left = std::floor(e.left) - margin, right = std::ceil(e.right) + margin;
+    double bottom = std::floor(e.bottom) - margin, top = std::ceil(e.top) + margin;
+    std::vector<Piece> pieces = pieces_of(page);
+    os << svg_file_start
+       << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << num(right - left) << "mm\" height=\""
+       << num(top - bottom) << "mm\" viewBox=\"" << num(left) << " " << num(-top) << " " << num(right - left) << " "
+       << num(top - bottom) << "\">\n";
+    for (Ink ink : {Ink::cut, Ink::fold}) {
+        double width = 0.3528;
+        std::vector<double> dash;
+        bool any = false;
+        for (const DrawnPath& p : page.paths)
+            if (p.ink == ink && !p.filled) {
+                width = p.width;
+                dash = p.dash;
+                any = true;
+                break;
+            }
+        if (!any)
+            continue;
+        // PostScript's mitre limit, not SVG's 4: sharp corners as the template has them.
+        os << "<g id=\"" << ink_name(ink) << "\" fill=\"none\" stroke=\"#000\" stroke-width=\"" << num(width)
+           << "\" stroke-miterlimit=\"10\"";
+        if (ink == Ink::fold) {
+            if (dash.empty())
+                dash = {3.5278, 3.5278};
+            os << " stroke-dasharray=\"";
+            for (std::size_t i = 0; i < dash.size(); ++i)
+                os << (i ? " " : "") << num(dash[i]);
+            os << "\"";
+        }
+        os << ">\n";
+        // Pieces that follow on from each other are one path, so that
+        // their corners are joined (mitred) as the template's are; a path
+        // that comes back to its start is closed.
+        bool open = false;
+        Point start, end;
+        auto close = [&]() {
+            if (open)
+                os << (std::hypot(end.xc - start.xc, end.yc - start.yc) < 1e-6 ? " Z" : "") << "\"/>\n";
+            open = false;
+        };
+        auto go_on = [&](const Point& from) {
+            if (open && std::hypot(from.xc - end.xc, from.yc - end.yc) < 1e-6)
+                return;
+            close();
+            os << "<path d=\"M" << num(from.xc) << " " << num(-from.yc);
+            start = from;
+            open = true;
+        };
+        for (const Piece& p : pieces) {
+            if (p.ink != ink)
+                continue;
+            if (!p.arc) {
+                go_on(p.a);
+                os << " L" << num(p.b.xc) << " " << num(-p.b.yc);
+                end = p.b;
+                continue;
+            }
+            // Quarter turns at most, so that no arc flag is ever in doubt;
+            // the page's counterclockwise is clockwise with y down.
+            int n = std::max(1, static_cast<int>(std::ceil((p.to - p.from) / 90 - 1e-9)));
+            if (n > 100000)
+                continue;
+            auto at = [&](double a) {
+                return Point(p.centre.xc + p.radius * std::cos(a * degree), p.centre.yc + p.radius * std::sin(a * degree));
+            };
+            // Drawn the way round that goes on from the path before it.
+            bool back = open && std::hypot(at(p.to).xc - end.xc, at(p.to).yc - end.yc) < 1e-6;
+            go_on(at(back ? p.to : p.from));
+            for (int i = 1; i <= n; ++i) {
+                double f = back ? p.to - (p.to - p.from) * i / n : p.from + (p.to - p.from) * i / n;
+                Point q = at(f);
+                os << " A" << num(p.radius) << " " << num(p.radius) << " 0 0 " << (back ? 1 : 0) << " " << num(q.xc)
+                   << " " << num(-q.yc);
+            }
+            end = at(back ? p.from : p.to);
+        }
+        close();
+        os << "</g>\n";
+    }
+    // A mark that only retraces cut or fold lines (a dashed line on a cut
+    // edge) is left out: each line once.
+    std::set<Key> cut_or_fold;
+    for (const Piece& p : pieces)
+        if (!p.arc && p.ink != Ink::mark)
+            cut_or_fold.insert(line_key(p.a, p.b));
+    auto retraces = [&](const DrawnPath& path) {
+        Point at;
+        bool any = false;
+        for (const PathPiece& pp : path.pieces) {
+            if (pp.kind == PathPiece::arc)
+                return false;
+            if (pp.kind == PathPiece::line) {
+                if (!cut_or_fold.count(line_key(at, pp.to)))
+                    return false;
+                any = true;
+            }
+            at = pp.to;
+        }
+        return any && !path.filled;
+    };
+    std::vector<const DrawnPath*> marks;
+    for (const DrawnPath& p : page.paths)
+        if (p.ink == Ink::mark && !retraces(p))
+            marks.push_back(&p);
+    if (!marks.empty()) {
+        std::vector<PageRect> clips;
+        os << "<g id=\"mark\" fill=\"none\" stroke-miterlimit=\"10\">\n";
+        for (const DrawnPath* p : marks)
+            svg_path(os, *p, clips);
+        os << "</g>\n";
+    }
+    if (!page.texts.empty()) {
+        os << "<g id=\"text\" fill=\"#000\">\n";
+        for (const DrawnText& t : page.texts) {
+            os << "<text x=\"" << num(t.at.xc) << "\" y=\"" << num(-t.at.yc)
+               << "\" font-family=\"Helvetica, Arial, sans-serif\""
+               << (t.font == "Helvetica-Bold" ? " font-weight=\"bold\"" : "") << " font-size=\""
+               << num(t.size * 25.4 / 72) << "\"";
+            if (!(t.colour.r == 0 && t.colour.g == 0 && t.colour.b == 0))
+                os << " fill=\"" << colour_of(0, t.colour) << "\"";
+            // Counterclockwise on the page is clockwise with y down.
+            if (t.angle != 0)
+                os << " transform=\"rotate(" << num(-t.angle) << " " << num(t.at.xc) << " " << num(-t.at.yc) << ")\"";
+            os << ">" << xml(t.text) << "</text>\n";
+        }
+        os << "</g>\n";
+    }
+    os << "</svg>\n";
+}
+
+namespace {
+
+void group(std::ostream& os, int code, const std::string& value) { os << code << "\n" << value << "\n"; }
+void group(std::ostream& os, int code, double value) { os << code << "\n" << num(value) << "\n"; }
+
+void layer(std::ostream& os, const char* name, const char* linetype)
+{
+    group(os, 0, "LAYER");
+    group(os, 2, name);
+    group(os, 70, "0");
+    group(os, 62, "7");
+    group(os, 6, linetype);
+}
+
+}  // namespace
+
+void write_dxf(std::ostream& os, const DrawnPage& page)
+{
+    os << dxf_file_start;
+    group(os, 0, "ENDSEC");
+    group(os, 0, "SECTION");
+    group(os, 2, "TABLES");
+    group(os, 0, "TABLE");
+    group(os, 2, "LTYPE");
+    group(os, 70, "2");
+    group(os, 0, "LTYPE");
+    group(os, 2, "CONTINUOUS");
+    group(os, 70, "0");
+    group(os, 3, "Solid line");
+    group(os, 72, "65");
+    group(os, 73, "0");
+    group(os, 40, 0.0);
+    group(os, 0, "LTYPE");
+    group(os, 2, "DASHED");
+    group(os, 70, "0");
+    group(os, 3, "Fold line");
+    group(os, 72, "65");
+    group(os, 73, "2");
+    group(os, 40, 7.0556);
+    group(os, 49, 3.5278);
+    group(os, 49, -3.5278);
+    group(os, 0, "ENDTAB");
+    group(os, 0, "TABLE");
+    group(os, 2, "LAYER");
+    group(os, 70, "3");
+    layer(os, "CUT", "CONTINUOUS");
+    layer(os, "FOLD", "DASHED");
+    layer(os, "TEXT", "CONTINUOUS");
+    group(os, 0, "ENDTAB");
+    group(os, 0, "ENDSEC");
+    group(os, 0, "SECTION");
+    group(os, 2, "ENTITIES");
+    for (const Piece& p : pieces_of(page)) {
+        // Marks (none on a template) go with the text.
+        const char* on = p.ink == Ink::cut ? "CUT" : p.ink == Ink::fold ? "FOLD" : "TEXT";
+        if (!p.arc) {
+            group(os, 0, "LINE");
+            group(os, 8, on);
+            group(os, 10, p.a.xc);
+            group(os, 20, p.a.yc);
+            group(os, 30, 0.0);
+            group(os, 11, p.b.xc);
+            group(os, 21, p.b.yc);
+            group(os, 31, 0.0);
+            continue;
+        }
+        bool circle = p.to - p.from >= 360 - 1e-9;
+        group(os, 0, circle ? "CIRCLE" : "ARC");
+        group(os, 8, on);
+        group(os, 10, p.centre.xc);
+        group(os, 20, p.centre.yc);
+        group(os, 30, 0.0);
+        group(os, 40, p.radius);
+        if (!circle) {
+            double from = std::fmod(p.from, 360.0);
+            if (from < 0)
+                from += 360;
+            group(os, 50, from);
+            group(os, 51, std::fmod(from + (p.to - p.from), 360.0));
+        }
+    }
+    for (const DrawnText& t : page.texts) {
+        std::string text;
+        for (unsigned char c : t.text)
+            text += (c >= 32 && c <= 126) ? static_cast<char>(c) : '?';
+        group(os, 0, "TEXT");
+        group(os, 8, "TEXT");
+        group(os, 10, t.at.xc);
+        group(os, 20, t.at.yc);
+        group(os, 30, 0.0);
+        // The height of a capital, about 0.72 of the em.
+        group(os, 40, t.size * 25.4 / 72 * 0.72);
+        group(os, 1, text);
+        if (t.angle != 0)
+            group(os, 50, t.angle);
+    }
+    group(os, 0, "ENDSEC");
+    group(os, 0, "EOF");
+}

@@ -1,0 +1,538 @@
+#include "print/sheets.h"
+
+#include "print/pdf.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <tuple>
+
+namespace {
+
+struct Rect {
+    double left, bottom, right, top;
+};
+
+// Liang and Barsky: some of the segment lies inside the rectangle.
+bool segment_meets(Point a, Point b, const Rect& r)
+{
+    double t0 = 0, t1 = 1, dx = b.xc - a.xc, dy = b.yc - a.yc;
+    auto edge = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        double t = q / p;
+        if (p < 0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    return edge(-dx, a.xc - r.left) && edge(dx, r.right - a.xc) && edge(-dy, a.yc - r.bottom)
+        && edge(dy, r.top - a.yc) && t0 <= t1;
+}
+
+// The points of a path, its arcs as chords that stay within 0.05 mm of
+// them; false when an arc is too large to follow so.
+bool polyline(const DrawnPath& path, std::vector<std::vector<Point>>& runs)
+{
+    for (const PathPiece& p : path.pieces) {
+        if (p.kind == PathPiece::move || runs.empty())
+            runs.emplace_back();
+        if (p.kind != PathPiece::arc) {
+            runs.back().push_back(p.to);
+            continue;
+        }
+        double a1 = p.a1, a2 = swept_end(p);
+        double r = std::abs(p.radius);
+        double step = r > 0.05 ? std::min(5.0, 2 * std::acos(1 - 0.05 / r) / degree) : 5.0;
+        double n = std::ceil(std::abs(a2 - a1) / step);
+        if (!(n <= 1e6))
+            return false;
+        for (int i = 0; i <= static_cast<int>(n); ++i) {
+            double a = (a1 + (a2 - a1) * (n > 0 ? i / n : 0)) * degree;
+            runs.back().push_back(Point(p.centre.xc + p.radius * std::cos(a), p.centre.yc + p.radius * std::sin(a)));
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool inks(const DrawnPage& page, double left, double bottom, double right, double top)
+{
+    for (const DrawnPath& path : page.paths) {
+        double reach = path.filled ? 0 : path.width / 2;
+        Rect r{left - reach, bottom - reach, right + reach, top + reach};
+        if (path.clip) {
+            r = {std::max(r.left, path.clip->left), std::max(r.bottom, path.clip->bottom),
+                 std::min(r.right, path.clip->right), std::min(r.top, path.clip->top)};
+            if (r.left > r.right || r.bottom > r.top)
+                continue;
+        }
+        std::vector<std::vector<Point>> runs;
+        if (!polyline(path, runs))
+            return true;
+        if (path.filled) {
+            // A filled area may hold the whole window.
+            Extent e;
+            for (const auto& run : runs)
+                for (const Point& p : run)
+                    e.add(p.xc, p.yc);
+            if (!e.empty && e.left <= right && e.right >= left && e.bottom <= top && e.top >= bottom)
+                return true;
+            continue;
+        }
+        for (const auto& run : runs) {
+            if (run.size() == 1 && segment_meets(run[0], run[0], r))
+                return true;
+            for (std::size_t i = 1; i < run.size(); ++i)
+                if (segment_meets(run[i - 1], run[i], r))
+                    return true;
+        }
+    }
+    for (const DrawnText& t : page.texts) {
+        double em = t.size / pdf_points_per_mm;
+        double l = t.at.xc, rt = t.at.xc + text_width(t.text, t.font, t.size);
+        double b = t.at.yc - 0.25 * em, tp = t.at.yc + 0.8 * em;
+        if (l <= right && rt >= left && b <= top && tp >= bottom)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// What stays in sight of a grid sheet once the grid is joined: its left
+// and top edges are cut away at its cut lines, and its neighbours to the
+// right and below lie on it from their own cut lines. These parts tile the
+// page, so ink that only a hidden strip of a sheet carries is printed by
+// the neighbour on top, and the sheet need not be printed at all.
+Rect part_in_sight(const Sheet& s, double cut)
+{
+    const SheetWindow w = window_of(s);
+    const double right = w.left + w.width, top = w.bottom + w.height;
+    return {s.column > 1 ? w.left + cut / 2 : w.left,
+            s.row < s.rows ? w.bottom + sheet_overlap - cut / 2 : w.bottom,
+            s.column < s.columns ? right - sheet_overlap + cut / 2 : right,
+            s.row > 1 ? top - cut / 2 : top};
+}
+
+}  // namespace
+
+int number_inked(std::vector<Sheet>& sheets, const Drawing& drawing)
+{
+    const double cut = cut_width(drawing);
+    int n = 0;
+    for (Sheet& s : sheets) {
+        Rect r = part_in_sight(s, cut);
+        bool inked = s.whole
+                  || (s.page >= 1 && s.page <= static_cast<int>(drawing.pages.size())
+                      && inks(drawing.pages[s.page - 1], r.left, r.bottom, r.right, r.top));
+        s.number = inked ? ++n : 0;
+    }
+    return n;
+}
+
+double cut_width(const Drawing& drawing)
+{
+    for (const DrawnPage& p : drawing.pages)
+        for (const DrawnPath& path : p.paths)
+            if (path.ink == Ink::cut && !path.filled && path.width > 0)
+                return path.width;
+    return 0.3528;
+}
+
+namespace {
+
+std::string trimmed(const std::string& s)
+{
+    std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos)
+        return "";
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// Words broken into lines of at most `width` mm; "100 %" stays on one
+// line, as a reader searches for it.
+std::vector<std::string> wrap(const std::string& text, const std::string& font, double points, double width)
+{
+    std::vector<std::string> lines(1);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end != std::string::npos && text.compare(end, 3, " % ") == 0)
+            end += 2;
+        std::string word = text.substr(at, end == std::string::npos ? end : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        std::string joined = lines.back().empty() ? word : lines.back() + " " + word;
+        if (!lines.back().empty() && text_width(joined, font, points) > width)
+            lines.push_back(word);
+        else
+            lines.back() = joined;
+    }
+    return lines;
+}
+
+std::string figure(double v, int decimals)
+{
+    char buf[64];
+    if (std::abs(v) < 1e6)
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    else
+        std::snprintf(buf, sizeof buf, "%.4g", v);
+    return buf;
+}
+
+// Two bars that a ruler checks, 100 mm and 4 inches, with their ticks.
+void scale_bars(PdfContent& c)
+{
+    auto bar = [&](double y, double length, double step) {
+        c.rect(10, y, length, 1);
+        for (double at = 0; at <= length + 0.01; at += step) {
+            double l = std::max(0.0, at - 0.15), r = std::min(length, at + 0.15);
+            c.rect(10 + l, y, r - l, 3);
+        }
+    };
+    c.fill_gray(0);
+    bar(25, 100, 10);
+    bar(20, 101.6, 25.4);
+    c.fill();
+    c.text("Helvetica", 8, 113, 25, "100 mm");
+    c.text("Helvetica", 8, 114.6, 20, "4 inches");
+}
+
+// A page that fits a sheet gets the scale bars too where its drawing,
+// moved by (dx, dy) onto the sheet, leaves their corner of the sheet free.
+bool clear_of_bars(const Extent& e, double dx, double dy)
+{
+    const double bars_right = 135, bars_top = 31;
+    return e.empty || e.bottom + dy > bars_top || e.left + dx > bars_right;
+}
+
+using Grid = std::map<std::tuple<int, int, int>, int>;
+
+int number_at(const Grid& grid, int page, int row, int column)
+{
+    auto it = grid.find({page, row, column});
+    return it == grid.end() ? 0 : it->second;
+}
+
+struct Joins {
+    bool left, top, right, below;
+};
+
+Joins joins_of(const Sheet& s, const Grid& grid)
+{
+    return {number_at(grid, s.page, s.row, s.column - 1) > 0, number_at(grid, s.page, s.row - 1, s.column) > 0,
+            number_at(grid, s.page, s.row, s.column + 1) > 0, number_at(grid, s.page, s.row + 1, s.column) > 0};
+}
+
+// The joining marks. A sheet is cut along a solid line at its left and
+// top edges, drawn just inside the printable area, and laid on the sheets
+// to its left and above, its cut edge on their dashed line; the
+// half-diamonds that the cut line and the dashed line halve meet there.
+// The dashed line lies where the cut line's middle falls on that sheet.
+void joining_marks(PdfContent& c, const Joins& j, double w)
+{
+    const double l = printable_left, r = printable_right, b = sheet_window_bottom, t = printable_top;
+    const double cut_x = l + w / 2, cut_y = t - w / 2;
+    const double lay_x = cut_x + sheet_window_width - sheet_overlap;
+    const double lay_y = cut_y - (sheet_window_height - sheet_overlap);
+    const double half = 3;
+    c.stroke_gray(0);
+    c.width(w);
+    c.dash({});
+    if (j.left) {
+        c.move(cut_x, printable_bottom);
+        c.line(cut_x, t);
+    }
+    if (j.top) {
+        c.move(l, cut_y);
+        c.line(r, cut_y);
+    }
+    if (j.left || j.top)
+        c.stroke();
+    if (j.right || j.below) {
+        c.stroke_gray(0.35);
+        c.dash({3, 2});
+        if (j.right) {
+            c.move(lay_x, b);
+            c.line(lay_x, t);
+        }
+        if (j.below) {
+            c.move(l, lay_y);
+            c.line(r, lay_y);
+        }
+        c.stroke();
+    }
+    c.fill_gray(0);
+    auto triangle = [&](double x, double y, double dx, double dy) {
+        // Base on the line at (x, y), apex `half` away along (dx, dy).
+        c.move(x - dy * half, y - dx * half);
+        c.line(x + dx * half, y + dy * half);
+        c.line(x + dy * half, y + dx * half);
+        c.close();
+    };
+    for (double f : {0.25, 0.75}) {
+        double y = b + f * sheet_window_height, x = l + f * sheet_window_width;
+        if (j.left)
+            triangle(cut_x, y, 1, 0);
+        if (j.right)
+            triangle(lay_x, y, -1, 0);
+        if (j.top)
+            triangle(x, cut_y, 0, -1);
+        if (j.below)
+            triangle(x, lay_y, 0, 1);
+    }
+    if (j.left || j.right || j.top || j.below)
+        c.fill();
+}
+
+std::string sheet_shows(const Sheet& s)
+{
+    SheetWindow w = window_of(s);
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "Sheet shows x %.10g to %.10g mm, y %.10g to %.10g mm of page %d", w.left,
+                  w.left + w.width, w.bottom, w.bottom + w.height, s.page);
+    return buf;
+}
+
+std::string how_to(const Joins& j)
+{
+    std::string text = "Print at 100 % (actual size), never fitted to the page.";
+    if (j.left || j.top) {
+        std::string edges = j.left && j.top ? "lines at the left and top edges" : j.left ? "line at the left edge"
+                                                                                          : "line at the top edge";
+        std::string onto = j.left && j.top ? "the sheet on the left and the sheet above"
+                           : j.left        ? "the sheet on the left"
+                                           : "the sheet above";
+        text += " Cut along the solid " + edges + " and lay " + (j.left && j.top ? "each cut edge" : "the cut edge")
+                + " on the dashed line of " + onto + ", the half-diamonds meeting.";
+    }
+    if (j.right || j.below) {
+        std::string from = j.right && j.below ? "The sheets on the right and below" : j.right ? "The sheet on the right"
+                                                                                             : "The sheet below";
+        text += " " + from + (j.right && j.below ? " lie" : " lies") + " on this one, " + (j.right && j.below ? "their" : "its")
+                + " cut edge on the dashed line.";
+    }
+    return text;
+}
+
+void sheet_strip(PdfContent& c, const Sheet& s, int printed, const Grid& grid, const std::string& title)
+{
+    const Joins j = joins_of(s, grid);
+    scale_bars(c);
+    c.text("Helvetica-Bold", 9, 10, 15,
+           "page " + std::to_string(s.page) + ", row " + std::to_string(s.row) + " of " + std::to_string(s.rows)
+               + ", column " + std::to_string(s.column) + " of " + std::to_string(s.columns) + "  (sheet "
+               + std::to_string(s.number) + " of " + std::to_string(printed) + ")");
+    c.text("Helvetica", 8, 10, 11, title);
+    std::vector<std::string> joins;
+    auto name = [&](int row, int column, const char* where) {
+        joins.push_back("sheet " + std::to_string(number_at(grid, s.page, row, column)) + " " + where);
+    };
+    if (j.top)
+        name(s.row - 1, s.column, "above");
+    if (j.below)
+        name(s.row + 1, s.column, "below");
+    if (j.left)
+        name(s.row, s.column - 1, "on the left");
+    if (j.right)
+        name(s.row, s.column + 1, "on the right");
+    std::string text = joins.empty() ? "joins no other sheet" : "joins ";
+    for (std::size_t i = 0; i < joins.size(); ++i)
+        text += (i ? ", " : "") + joins[i];
+    c.text("Helvetica", 8, 10, 7.5, text);
+    double y = 27.5;
+    for (const std::string& line : wrap(how_to(j), "Helvetica", 7, 60)) {
+        c.text("Helvetica", 7, 134, y, line);
+        y -= 3.2;
+    }
+}
+
+// A page's form: its whole drawing, with room for every stroke's reach.
+int page_form(PdfDocument& doc, const DrawnPage& page, const Extent& e)
+{
+    PdfContent c;
+    c.draw(page);
+    Extent box = e;
+    if (box.empty)
+        box.add(0, 0);
+    return doc.add_form(c, box.left - 10, box.bottom - 10, box.right + 10, box.top + 10);
+}
+
+void map_page(PdfContent& c, const Drawing& drawing, const std::vector<Extent>& extents,
+              const std::vector<Sheet>& sheets, const std::vector<int>& forms, int printed)
+{
+    const std::string title = trimmed(drawing.title);
+    double width = 0, height = 0;
+    for (const Extent& e : extents) {
+        width = std::max(width, e.width());
+        height = std::max(height, e.height());
+    }
+    c.comment("Assembly map");
+    c.fill_gray(0);
+    double y = printable_top - 8;
+    c.text("Helvetica-Bold", 14, 10, y, title.empty() ? "Template" : title);
+    y -= 7;
+    std::string text = "Assembly map. The template is " + figure(width, 0) + " x " + figure(height, 0) + " mm ("
+                       + figure(width / 25.4, 1) + " x " + figure(height / 25.4, 1) + " inches), on "
+                       + std::to_string(printed) + (printed == 1 ? " sheet" : " sheets")
+                       + " of A4 or Letter, to print at 100 % (actual size), never fitted to the page. Check "
+                         "the scale bars of each sheet with a ruler: 100 mm and 4 inches. Sheet N is page N + 1 "
+                         "of this file; the gray sheets carry none of the drawing and are not printed. Cut each "
+                         "sheet along the solid lines at its left and top edges and lay each cut edge on the "
+                         "dashed line of the sheet on the left and the sheet above, so that the half-diamonds "
+                         "meet, then tape it.";
+    // A page that fits a sheet has no grid to show.
+    for (const Sheet& s : sheets)
+        if (s.whole)
+            text += " Page " + std::to_string(s.page) + " of the template fits one sheet: sheet "
+                    + std::to_string(s.number) + ".";
+    for (const std::string& line : wrap(text, "Helvetica", 9, 186)) {
+        c.text("Helvetica", 9, 10, y, line);
+        y -= 4.2;
+    }
+    std::vector<int> large;
+    for (std::size_t p = 0; p < extents.size(); ++p)
+        if (std::any_of(sheets.begin(), sheets.end(),
+                        [&](const Sheet& s) { return s.page == static_cast<int>(p) + 1 && !s.whole; }))
+            large.push_back(static_cast<int>(p) + 1);
+    const double gap = 6, top = y - 2, bottom = sheet_window_bottom + 2;
+    const double panel_h = (top - bottom - gap * (large.size() - 1)) / large.size();
+    Grid grid;
+    for (const Sheet& s : sheets)
+        grid[{s.page, s.row, s.column}] = s.number;
+    for (std::size_t k = 0; k < large.size(); ++k) {
+        int page = large[k];
+        double ptop = top - k * (panel_h + gap), pbottom = ptop - panel_h;
+        if (large.size() > 1 || extents.size() > 1) {
+            c.fill_gray(0);
+            c.text("Helvetica-Bold", 9, 10, ptop - 3, "page " + std::to_string(page));
+            ptop -= 5;
+        }
+        Rect g{1e300, 1e300, -1e300, -1e300};
+        for (const Sheet& s : sheets)
+            if (s.page == page) {
+                SheetWindow w = window_of(s);
+                g = {std::min(g.left, w.left), std::min(g.bottom, w.bottom), std::max(g.right, w.left + w.width),
+                     std::max(g.top, w.bottom + w.height)};
+            }
+        double pw = printable_right - printable_left - 8, ph = ptop - pbottom;
+        double s = std::min(pw / (g.right - g.left), ph / (g.top - g.bottom));
+        double ox = printable_left + 4 + (pw - s * (g.right - g.left)) / 2 - s * g.left;
+        double oy = pbottom + (ph - s * (g.top - g.bottom)) / 2 - s * g.bottom;
+        auto cell = [&](const Sheet& sh) {
+            SheetWindow w = window_of(sh);
+            const double in = sheet_overlap / 2;
+            return Rect{ox + s * (w.left + (sh.column > 1 ? in : 0)), oy + s * (w.bottom + (sh.row < sh.rows ? in : 0)),
+                        ox + s * (w.left + w.width - (sh.column < sh.columns ? in : 0)),
+                        oy + s * (w.bottom + w.height - (sh.row > 1 ? in : 0))};
+        };
+        c.fill_gray(0.85);
+        for (const Sheet& sh : sheets)
+            if (sh.page == page && sh.number == 0) {
+                Rect r = cell(sh);
+                c.rect(r.left, r.bottom, r.right - r.left, r.top - r.bottom);
+            }
+        c.fill();
+        c.save();
+        c.translate(ox, oy);
+        c.scale(s);
+        c.form(forms[page - 1]);
+        c.restore();
+        c.stroke_gray(0.4);
+        c.width(0.25);
+        c.dash({});
+        for (const Sheet& sh : sheets)
+            if (sh.page == page) {
+                Rect r = cell(sh);
+                c.rect(r.left, r.bottom, r.right - r.left, r.top - r.bottom);
+            }
+        c.stroke();
+        for (const Sheet& sh : sheets)
+            if (sh.page == page) {
+                Rect r = cell(sh);
+                double cw = r.right - r.left, chh = r.top - r.bottom;
+                std::string label = sh.number ? std::to_string(sh.number) : "not printed";
+                std::string font = sh.number ? "Helvetica-Bold" : "Helvetica";
+                double pts = std::min(24.0, std::min(cw, chh) * 0.4 * pdf_points_per_mm);
+                double tw = text_width(label, font, pts);
+                if (tw > 0.9 * cw) {
+                    pts *= 0.9 * cw / tw;
+                    tw = 0.9 * cw;
+                }
+                c.fill_gray(sh.number ? 0 : 0.35);
+                c.text(font, pts, r.left + (cw - tw) / 2, r.bottom + chh / 2 - 0.35 * pts / pdf_points_per_mm, label);
+            }
+    }
+    scale_bars(c);
+    c.text("Helvetica", 7, 134, 27.5, "Print at 100 % (actual size).");
+    c.text("Helvetica", 7, 134, 24.3, "Each sheet's bars must measure");
+    c.text("Helvetica", 7, 134, 21.1, "100 mm and 4 inches, as these do.");
+}
+
+}  // namespace
+
+void write_sheets_pdf(std::ostream& os, const Drawing& drawing, const std::vector<Extent>& extents,
+                      const std::vector<Sheet>& sheets, Paper paper)
+{
+    PdfDocument doc;
+    std::vector<int> forms;
+    for (std::size_t i = 0; i < drawing.pages.size(); ++i)
+        forms.push_back(page_form(doc, drawing.pages[i], i < extents.size() ? extents[i] : Extent()));
+    const double w = cut_width(drawing);
+    const std::string title = trimmed(drawing.title);
+    Grid grid;
+    int printed = 0;
+    for (const Sheet& s : sheets) {
+        grid[{s.page, s.row, s.column}] = s.number;
+        printed += s.number > 0;
+    }
+    const double pw = paper_width(paper), ph = paper_height(paper);
+    if (std::any_of(sheets.begin(), sheets.end(), [](const Sheet& s) { return !s.whole; })) {
+        PdfContent c;
+        map_page(c, drawing, extents, sheets, forms, printed);
+        doc.add_page(c, pw, ph);
+    }
+    for (const Sheet& s : sheets) {
+        if (s.number == 0 || s.page < 1 || s.page > static_cast<int>(forms.size()))
+            continue;
+        PdfContent c;
+        c.comment(sheet_shows(s));
+        SheetWindow win = window_of(s);
+        c.save();
+        c.clip_rect(win.sheet_left, win.sheet_bottom, win.width, win.height);
+        c.translate(win.sheet_left - win.left, win.sheet_bottom - win.bottom);
+        c.form(forms[s.page - 1]);
+        c.restore();
+        if (!s.whole) {
+            joining_marks(c, joins_of(s, grid), w);
+            sheet_strip(c, s, printed, grid, title);
+        } else if (s.page <= static_cast<int>(extents.size())
+                   && clear_of_bars(extents[s.page - 1], win.sheet_left - win.left, win.sheet_bottom - win.bottom)) {
+            scale_bars(c);
+        }
+        doc.add_page(c, pw, ph);
+    }
+    doc.write(os);
+}
+
+void write_page_pdf(std::ostream& os, const DrawnPage& page, Paper paper)
+{
+    PdfDocument doc;
+    PdfContent c;
+    c.draw(page);
+    doc.add_page(c, paper_width(paper), paper_height(paper));
+    doc.write(os);
+}

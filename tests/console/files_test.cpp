@@ -1,0 +1,68 @@
+// File names in both conventions: where the file's own name starts, which
+// decides where a companion's suffix goes (a dot in a folder's name is no
+// extension), and the identity of files under two names.
+#include "console/files.h"
+
+#include "support/program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+TEST(FileNames, OwnNameStartsAfterTheLastSeparatorOrDrive)
+{
+    const struct {
+        const char* path;
+        NameStyle style;
+        std::size_t start;
+    } cases[] = {
+        {"horn.PS", NameStyle::posix, 0},
+        {"out/horn.PS", NameStyle::posix, 4},
+        {"/", NameStyle::posix, 1},
+        // A backslash and a colon are ordinary characters of a POSIX name.
+        {"my.dir\\horn", NameStyle::posix, 0},
+        {"C:horn", NameStyle::posix, 0},
+        {"my.dir\\horn", NameStyle::windows, 7},
+        {"C:\\feeds\\horn.PS", NameStyle::windows, 9},
+        {"C:/feeds/horn.PS", NameStyle::windows, 9},
+        {"D:horn.PS", NameStyle::windows, 2},
+        {"D:", NameStyle::windows, 2},
+        {"\\\\server\\share\\dish.PS", NameStyle::windows, 15},
+        {"1:horn", NameStyle::windows, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(file_name_start(c.path, c.style), c.start) << c.path;
+}
+
+TEST(FileNames, SameFileUnderTwoNamesAndFolders)
+{
+    TempFolder folder("files");
+    std::string a = folder.path + "/a.PS", b = folder.path + "/b.PS";
+    std::ofstream(a) << "a";
+    std::ofstream(b) << "b";
+    EXPECT_TRUE(same_file(a, folder.path + "/./a.PS"));
+    EXPECT_FALSE(same_file(a, b));
+    EXPECT_FALSE(same_file(a, folder.path + "/missing.PS"));
+    EXPECT_TRUE(is_directory(folder.path));
+    EXPECT_FALSE(is_directory(a));
+    EXPECT_TRUE(replace_file(b, a));
+    EXPECT_EQ(read_file(a), "b");
+    EXPECT_FALSE(is_directory(b));
+}
+
+TEST(FileNames, WindowsDeviceNamesInEveryFolderAndCase)
+{
+    const struct {
+        const char* path;
+        bool device;
+    } cases[] = {
+        {"NUL", true},          {"nul.txt", true},   {"C:\\feeds\\con.PS", true}, {"out/Aux", true},
+        {"COM1", true},         {"lpt9.pdf", true},  {"NUL :", true},              {"COM0", false},
+        {"COM10", false},       {"null.PS", false},  {"nuls", false},              {"CONE.PS", false},
+        {"feeds\\horn.PS", false}, {"", false},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(is_device_name(k.path, NameStyle::windows), k.device) << k.path;
+        EXPECT_FALSE(is_device_name(k.path, NameStyle::posix)) << k.path;
+    }
+}
