@@ -63,17 +63,17 @@ FeedPattern sample_pattern(const Aperture& aperture, double wavelength)
     return p;
 }
 
-double directivity(const FeedPattern& p)
+double radiated_power(const FeedPattern& p)
 {
-    double h = p.step();
     double total = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
         double w = (i == 0 || i + 1 == p.size()) ? 0.5 : 1.0;
         total += w * p.power_ring[i] * std::sin(p.theta(i));
     }
-    total *= h;
-    return 4 * pi * std::norm(p.E[0]) / total;
+    return total * p.step();
 }
+
+double directivity(const FeedPattern& p) { return 4 * pi * std::norm(p.E[0]) / radiated_power(p); }
 
 double peak_power(const FeedPattern& p)
 {

@@ -32,6 +32,10 @@ struct FeedPattern {
 // mouth's half extent).
 FeedPattern sample_pattern(const Aperture& aperture, double wavelength);
 
+// The power radiated into the whole sphere: the power ring integrated over
+// theta with sin theta, in the units of |E|^2 times steradians.
+double radiated_power(const FeedPattern& p);
+
 // 4 pi |E(0)|^2 over the power radiated into the whole sphere.
 double directivity(const FeedPattern& p);
 
