@@ -1,6 +1,7 @@
 #include "companions/companions.h"
 
 #include "print/cutter_files.h"
+#include "print/file_marks.h"
 #include "print/pdf.h"
 #include "print/sheets.h"
 #include "console/console.h"
@@ -28,21 +29,13 @@ bool is_finite(const Extent& e)
 
 }  // namespace
 
-std::string tiles_name(const std::string& template_name)
+std::string companion_base(const std::string& template_name)
 {
     std::size_t name_at = file_name_start(template_name);
     std::size_t dot = template_name.rfind('.');
     // A name's leading dot (".PS", "..") starts no extension.
     bool extension = dot != std::string::npos && dot > name_at && template_name.substr(name_at) != "..";
-    std::size_t cut = extension ? dot : template_name.size();
-    return template_name.substr(0, cut) + "-tiles" + template_name.substr(cut);
-}
-
-std::string companion_base(const std::string& template_name)
-{
-    std::string tiles = tiles_name(template_name);
-    std::size_t at = tiles.rfind("-tiles");
-    return tiles.substr(0, at);
+    return template_name.substr(0, extension ? dot : template_name.size());
 }
 
 namespace {
@@ -71,20 +64,25 @@ bool regular_file(const std::string& name)
     return std::filesystem::is_regular_file(std::filesystem::symlink_status(name, e));
 }
 
-// A companion that the program wrote, by how it starts: a PDF, SVG or DXF,
-// or the tiles file of an earlier version. Only such a file is removed,
-// never one that the user made under the same name.
-bool our_companion(const std::string& name)
+// What the marker of a file under `name` says, "" when it has none.
+std::string marker_of(const std::string& name)
 {
     if (!regular_file(name))
-        return false;
+        return "";
     std::ifstream f(name, std::ios::binary);
-    char buf[200];
+    char buf[1200];
     f.read(buf, sizeof buf);
-    const std::string head(buf, static_cast<std::size_t>(f.gcount()));
-    auto starts = [&](const char* start) { return head.rfind(start, 0) == 0; };
-    return starts(pdf_file_start) || starts(svg_file_start) || starts(dxf_file_start)
-        || (starts("%!PS-Adobe-3.0\n%%Title: ") && head.find("\n%%Creator: QUELMIR\n") != std::string::npos);
+    return marked_template(std::string(buf, static_cast<std::size_t>(f.gcount())));
+}
+
+// A companion that an earlier design of this template left: a regular
+// file that we may write, whose marker names this template. Anything
+// else under the name (the user's own file, a pattern plot, a file of
+// another template or from before the marker, one the user made
+// read-only) is not ours to remove.
+bool earlier_companion(const std::string& name, const std::string& marker)
+{
+    return regular_file(name) && writable(name) && marker_of(name) == marker;
 }
 
 // A companion written whole, or an error line and no file of that name:
@@ -107,33 +105,28 @@ bool write_companion(const std::string& name, const std::string& template_name,
         name_too_long = errno == 0 || errno == ENAMETOOLONG;
         const char* reason = std::strerror(name_too_long ? ENAMETOOLONG : errno);
         con.err << " ERROR - could not create " << name << ": " << reason << " \n";
-        if (our_companion(name))
-            std::remove(name.c_str());
         return false;
     }
     write(f.stream());
-    if (f.commit())
-        return true;
-    if (our_companion(name))
-        std::remove(name.c_str());
-    return false;
+    return f.commit();
 }
 
 }  // namespace
 
 namespace {
 
-// The names under which a template's companions may stand: its PDF, the
-// cutters' files of a one- or two-page template, and the tiles file of an
-// earlier version of the program.
+// The names under which a template's companions stand: its PDF and the
+// cutters' files.
 std::vector<std::string> companion_names(const std::string& template_name)
 {
     const std::string base = companion_base(template_name);
-    std::vector<std::string> names = {base + ".pdf", tiles_name(template_name)};
-    for (const char* ext : {".svg", ".dxf"})
-        for (const char* part : {"", "-1", "-2"})
-            names.push_back(base + part + ext);
-    return names;
+    return {base + ".pdf", base + ".svg", base + ".dxf"};
+}
+
+// The template's file name as the marker holds it.
+std::string own_name(const std::string& template_name)
+{
+    return template_name.substr(file_name_start(template_name));
 }
 
 // What the companions of one template came to.
@@ -144,35 +137,39 @@ struct Companions {
     bool name_too_long = false;
 };
 
+// One SVG and one DXF for the whole template: a cutter's software nests
+// the parts itself, and one file is one job.
 void write_cutter_files(Companions& c, const std::string& template_name, const Drawing& drawing,
                         const std::vector<Extent>& extents, const CompanionOptions& cutters)
 {
+    if (drawing.pages.empty() || (!cutters.svg && !cutters.dxf))
+        return;
     const std::string base = companion_base(template_name);
-    for (std::size_t i = 0; i < drawing.pages.size(); ++i) {
-        std::string name = base + (drawing.pages.size() > 1 ? "-" + std::to_string(i + 1) : "");
-        const Extent e = i < extents.size() ? extents[i] : Extent();
-        if (cutters.svg) {
-            c.attempted.push_back(name + ".svg");
-            if (write_companion(name + ".svg", template_name,
-                                [&](std::ostream& os) { write_svg(os, drawing.pages[i], e); }, c.name_too_long))
-                c.cut_files.push_back(name + ".svg");
-        }
-        if (cutters.dxf) {
-            c.attempted.push_back(name + ".dxf");
-            if (write_companion(name + ".dxf", template_name,
-                                [&](std::ostream& os) { write_dxf(os, drawing.pages[i]); }, c.name_too_long))
-                c.cut_files.push_back(name + ".dxf");
-        }
+    const std::string own = own_name(template_name);
+    const DrawnPage all = side_by_side(drawing, extents);
+    const Extent e = page_extent(all);
+    if (cutters.svg) {
+        c.attempted.push_back(base + ".svg");
+        if (write_companion(base + ".svg", template_name,
+                            [&](std::ostream& os) { write_svg(os, all, e, 5, own); }, c.name_too_long))
+            c.cut_files.push_back(base + ".svg");
+    }
+    if (cutters.dxf) {
+        c.attempted.push_back(base + ".dxf");
+        if (write_companion(base + ".dxf", template_name, [&](std::ostream& os) { write_dxf(os, all, own); },
+                            c.name_too_long))
+            c.cut_files.push_back(base + ".dxf");
     }
 }
 
-// What an earlier template of that name left beside it and this one did
-// not write again goes, when the program wrote it.
+// What an earlier design of this template left beside it and this one
+// did not write again goes, when it is that template's own.
 void remove_stale_companions(const std::string& template_name, const std::vector<std::string>& attempted)
 {
+    const std::string marker = marker_name(own_name(template_name));
     for (const std::string& name : companion_names(template_name))
         if (name != template_name && std::find(attempted.begin(), attempted.end(), name) == attempted.end()
-            && our_companion(name))
+            && earlier_companion(name, marker))
             std::remove(name.c_str());
 }
 
@@ -239,7 +236,7 @@ void write_template_files(TemplateFile& t, const CompanionOptions& options,
         printed = number_inked(sheets, drawing);
         c.attempted.push_back(base + ".pdf");
         c.pdf = write_companion(base + ".pdf", t.name, [&](std::ostream& os) {
-            write_sheets_pdf(os, drawing, extents, sheets, options.paper);
+            write_sheets_pdf(os, drawing, extents, sheets, options.paper, own_name(t.name));
         }, c.name_too_long);
     }
     write_cutter_files(c, t.name, drawing, extents, options);

@@ -15,12 +15,8 @@
 #include <string>
 #include <vector>
 
-// The old tiles file's name: "-tiles" before the extension of the file's
-// own name, so "h20.PS" gives "h20-tiles.PS" and "v1.2/cone" "v1.2/cone-tiles".
-std::string tiles_name(const std::string& template_name);
-
 // The companions' name: the template's file name without its extension,
-// so "h20.PS" gives "h20" ("h20.pdf", "h20.svg", "h20-1.dxf").
+// so "h20.PS" gives "h20" ("h20.pdf", "h20.svg", "h20.dxf").
 std::string companion_base(const std::string& template_name);
 
 // What the companions of every template are to be, as the command line
@@ -34,9 +30,10 @@ struct CompanionOptions {
 
 // Runs the writer into the template file and commits it; when it is written
 // whole, writes its companions beside it (NAME.pdf on the options' paper,
-// and NAME.svg and NAME.dxf as the options ask, NAME-1 and NAME-2 of those
-// for a two-page template),
-// removes what an earlier template of that name left of its companions,
-// and writes one notice line on the console.
+// and NAME.svg and NAME.dxf as the options ask, a two-page template's
+// pages side by side in each), each marked with the template's file
+// name; removes the companions that an earlier design of this template
+// left and this one did not write again (only those whose marker names
+// it); and writes one notice line on the console.
 void write_template_files(TemplateFile& t, const CompanionOptions& options,
                           const std::function<Drawing(std::ostream&)>& writer);

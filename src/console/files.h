@@ -30,3 +30,8 @@ bool is_device_name(const std::string& path, NameStyle style = native_names);
 // Puts the file `from` under the name `to`, replacing what `to` held, in
 // one step where the platform can: false when it could not.
 bool replace_file(const std::string& from, const std::string& to);
+
+// True when the file may be written by us and its permissions leave it
+// writable: a file the user made read-only counts as protected even where
+// we could override that (root).
+bool writable(const std::string& path);

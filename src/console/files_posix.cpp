@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 const NameStyle native_names = NameStyle::posix;
 
@@ -21,4 +22,10 @@ bool is_directory(const std::string& path)
 bool replace_file(const std::string& from, const std::string& to)
 {
     return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool writable(const std::string& path)
+{
+    struct stat s;
+    return ::stat(path.c_str(), &s) == 0 && (s.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
 }

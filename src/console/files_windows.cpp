@@ -1,5 +1,6 @@
 #include "console/files.h"
 
+#include <io.h>
 #include <windows.h>
 
 const NameStyle native_names = NameStyle::windows;
@@ -40,3 +41,5 @@ bool replace_file(const std::string& from, const std::string& to)
 {
     return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
+
+bool writable(const std::string& path) { return ::_access(path.c_str(), 2) == 0; }

@@ -8,6 +8,7 @@
 #include "console/files.h"
 #include "pattern/pattern_plot.h"
 #include "postscript/template_lines.h"
+#include "print/file_marks.h"
 #include "print/plot_file.h"
 #include "postscript/template_reader.h"
 #include "console/output_file.h"

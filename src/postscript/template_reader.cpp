@@ -82,8 +82,6 @@ bool frequency_in(const std::string& line, const std::string& key, double& freq,
     return std::string(end).find("MHz") != std::string::npos;
 }
 
-bool starts_text(const std::string& text, const char* prefix) { return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0; }
-
 }  // namespace
 
 bool in_range_number(const char* start, char*& end, double& value)
@@ -97,40 +95,6 @@ bool in_range_number(const char* start, char*& end, double& value)
     // Some C libraries give a subnormal without ERANGE: the rule is the
     // same whichever built the program.
     return !(value != 0 && std::fabs(value) < DBL_MIN);
-}
-
-Companion companion_kind(const std::string& text)
-{
-    std::string head = text.substr(0, 2048);
-    if (starts_text(head, "%PDF-"))
-        return Companion::pdf;
-    if (starts_text(head, "%!PS-Adobe-")) {
-        if (head.find("\n%%Creator: quelmir pattern") != std::string::npos)
-            return Companion::plot;
-        if (head.find("\n% The template cut into sheets") != std::string::npos)
-            return Companion::tiles;
-        return Companion::none;
-    }
-    std::size_t first = head.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return Companion::none;
-    if (head[first] == '<' && head.find("<svg") != std::string::npos)
-        return Companion::svg;
-    // An ASCII DXF opens with group code 0 and SECTION, one to a line, or
-    // with a comment (group code 999) before them.
-    std::istringstream lines(head);
-    std::string code, name;
-    std::getline(lines, code);
-    std::getline(lines, name);
-    auto trimmed = [](std::string s) {
-        std::size_t a = s.find_first_not_of(" \t\r");
-        std::size_t b = s.find_last_not_of(" \t\r");
-        return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-    };
-    if ((trimmed(code) == "0" && trimmed(name) == "SECTION")
-        || (trimmed(code) == "999" && head.find("SECTION") != std::string::npos))
-        return Companion::dxf;
-    return Companion::none;
 }
 
 TemplateDesign read_template(const std::string& text, std::string& why)

@@ -28,12 +28,6 @@ struct TemplateDesign {
 // number out of the range of doubles or nearer 0 than the least normal one).
 TemplateDesign read_template(const std::string& text, std::string& why);
 
-// The files the program writes beside a template or from it, told apart
-// by their first bytes: the sheets that print a large template, a PDF, an
-// SVG or DXF drawing, and the pattern command's own plot.
-enum class Companion { none, tiles, pdf, svg, dxf, plot };
-Companion companion_kind(const std::string& text);
-
 // A number as the pattern command takes it from its options and from
 // template lines alike: strtod's from `start`, `end` past it. False when
 // there is none, or when it overflows or comes out nearer 0 than the least

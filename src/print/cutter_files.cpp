@@ -1,5 +1,6 @@
 #include "print/cutter_files.h"
 
+#include "print/file_marks.h"
 #include "print/pdf.h"
 
 #include <algorithm>
@@ -193,7 +194,65 @@ void svg_path(std::ostream& os, const DrawnPath& p, std::vector<PageRect>& clips
 
 }  // namespace
 
-void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, double margin)
+namespace {
+
+Point moved(const Point& p, double dx, double dy) { return Point(p.xc + dx, p.yc + dy); }
+
+void move_page(DrawnPage& page, double dx, double dy)
+{
+    for (DrawnPath& path : page.paths) {
+        for (PathPiece& pp : path.pieces) {
+            pp.to = moved(pp.to, dx, dy);
+            pp.centre = moved(pp.centre, dx, dy);
+        }
+        if (path.clip)
+            *path.clip = PageRect{path.clip->left + dx, path.clip->bottom + dy, path.clip->right + dx,
+                                  path.clip->top + dy};
+    }
+    for (DrawnText& t : page.texts)
+        t.at = moved(t.at, dx, dy);
+}
+
+// Below the part's ink, clear of it by more than the label's own height.
+constexpr double label_points = 12;
+constexpr double label_drop = 8;  // mm from the ink to the label's baseline
+
+}  // namespace
+
+DrawnPage side_by_side(const Drawing& drawing, const std::vector<Extent>& extents)
+{
+    if (drawing.pages.size() == 1)
+        return drawing.pages.front();
+    DrawnPage all;
+    double next_left = 0, bottom = 0;
+    bool first = true;
+    for (std::size_t i = 0; i < drawing.pages.size(); ++i) {
+        Extent e = i < extents.size() ? extents[i] : Extent();
+        if (e.empty)
+            e.add(0, 0);
+        if (first) {
+            next_left = e.left;
+            bottom = e.bottom;
+            first = false;
+        }
+        DrawnPage part = drawing.pages[i];
+        double dx = next_left - e.left, dy = bottom - e.bottom;
+        move_page(part, dx, dy);
+        DrawnText label;
+        label.at = Point(e.left + dx, bottom - label_drop);
+        label.text = "page " + std::to_string(i + 1);
+        label.font = "Helvetica";
+        label.size = label_points;
+        part.texts.push_back(label);
+        all.paths.insert(all.paths.end(), part.paths.begin(), part.paths.end());
+        all.texts.insert(all.texts.end(), part.texts.begin(), part.texts.end());
+        next_left = e.right + dx + part_gap;
+    }
+    return all;
+}
+
+void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, double margin,
+               const std::string& template_name)
 {
     Extent e = extent;
     if (e.empty)
@@ -201,7 +260,7 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
     double left = std::floor(e.left) - margin, right = std::ceil(e.right) + margin;
     double bottom = std::floor(e.bottom) - margin, top = std::ceil(e.top) + margin;
     std::vector<Piece> pieces = pieces_of(page);
-    os << svg_file_start
+    os << svg_file_start << (template_name.empty() ? "" : svg_marker(template_name))
        << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << num(right - left) << "mm\" height=\""
        << num(top - bottom) << "mm\" viewBox=\"" << num(left) << " " << num(-top) << " " << num(right - left) << " "
        << num(top - bottom) << "\">\n";
@@ -346,9 +405,9 @@ void layer(std::ostream& os, const char* name, const char* linetype)
 
 }  // namespace
 
-void write_dxf(std::ostream& os, const DrawnPage& page)
+void write_dxf(std::ostream& os, const DrawnPage& page, const std::string& template_name)
 {
-    os << dxf_file_start;
+    os << (template_name.empty() ? "" : dxf_marker(template_name)) << dxf_file_start;
     group(os, 0, "ENDSEC");
     group(os, 0, "SECTION");
     group(os, 2, "TABLES");

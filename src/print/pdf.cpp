@@ -250,12 +250,12 @@ constexpr const char* fonts = "<< /F1 3 0 R /F2 4 0 R >>";
 
 }  // namespace
 
-void PdfDocument::write(std::ostream& os) const
+void PdfDocument::write(std::ostream& os, const std::string& comment) const
 {
     // Objects: 1 catalog, 2 page tree, 3 and 4 the fonts, then the forms,
     // then each page and its content.
     std::vector<std::size_t> offsets;
-    std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n" + comment;
     // The catalog first, as pdf_file_start has it.
     auto object = [&](const std::string& body) {
         offsets.push_back(out.size());

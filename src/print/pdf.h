@@ -70,7 +70,8 @@ public:
     int add_form(const PdfContent& content, double left, double bottom, double right, double top);
     // A page of width x height mm.
     void add_page(const PdfContent& content, double width, double height);
-    void write(std::ostream& os) const;
+    // `comment` (whole lines, "%" first) follows the header's two lines.
+    void write(std::ostream& os, const std::string& comment = "") const;
 
 private:
     struct Form {

@@ -1,5 +1,6 @@
 #include "print/sheets.h"
 
+#include "print/file_marks.h"
 #include "print/pdf.h"
 
 #include <algorithm>
@@ -485,7 +486,7 @@ void map_page(PdfContent& c, const Drawing& drawing, const std::vector<Extent>& 
 }  // namespace
 
 void write_sheets_pdf(std::ostream& os, const Drawing& drawing, const std::vector<Extent>& extents,
-                      const std::vector<Sheet>& sheets, Paper paper)
+                      const std::vector<Sheet>& sheets, Paper paper, const std::string& template_name)
 {
     PdfDocument doc;
     std::vector<int> forms;
@@ -525,7 +526,7 @@ void write_sheets_pdf(std::ostream& os, const Drawing& drawing, const std::vecto
         }
         doc.add_page(c, pw, ph);
     }
-    doc.write(os);
+    doc.write(os, template_name.empty() ? "" : pdf_marker(template_name));
 }
 
 void write_page_pdf(std::ostream& os, const DrawnPage& page, Paper paper)

@@ -23,9 +23,10 @@ bool inks(const DrawnPage& page, double left, double bottom, double right, doubl
 int number_inked(std::vector<Sheet>& sheets, const Drawing& drawing);
 
 // The PDF of a template: `extents` are its pages' ink, `sheets` as
-// plan_sheets and number_inked left them.
+// plan_sheets and number_inked left them; `template_name` (the template's
+// file name as stored, without its folder) goes into its marker comment.
 void write_sheets_pdf(std::ostream& os, const Drawing& drawing, const std::vector<Extent>& extents,
-                      const std::vector<Sheet>& sheets, Paper paper);
+                      const std::vector<Sheet>& sheets, Paper paper, const std::string& template_name = "");
 
 // One page of a drawing (a plot) as a one-page PDF at true size where it
 // stands on the paper.

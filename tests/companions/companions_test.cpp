@@ -6,6 +6,8 @@
 // 0.8 em above its baseline, an em of 14 points being 4.9389 mm.
 #include "companions/companions.h"
 
+#include "print/cutter_files.h"
+
 #include "support/sample_templates.h"
 #include "support/dialogue.h"
 #include "support/text_file.h"
@@ -14,11 +16,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -40,27 +44,22 @@ void expect_extent(const Extent& e, double left, double bottom, double right, do
 
 TEST(CompanionNames, TheFilesOwnNameWithoutItsExtension)
 {
-    // The old tiles file's name is kept, to remove what an earlier
-    // version of the program left beside a template.
     struct Case {
         const char* typed;
-        const char* tiles;
         const char* base;
     } cases[] = {
-        {"h20.PS", "h20-tiles.PS", "h20"},
-        {"cone", "cone-tiles", "cone"},
-        {"v1.2/cone", "v1.2/cone-tiles", "v1.2/cone"},
-        {"v1.2/cone.ps", "v1.2/cone-tiles.ps", "v1.2/cone"},
-        {"dish.600.PS", "dish.600-tiles.PS", "dish.600"},
-        {".PS", ".PS-tiles", ".PS"},
-        {"out/.horn", "out/.horn-tiles", "out/.horn"},
-        {"horn.", "horn-tiles.", "horn"},
-        {"/tmp/x-tiles/h", "/tmp/x-tiles/h-tiles", "/tmp/x-tiles/h"},
+        {"h20.PS", "h20"},
+        {"cone", "cone"},
+        {"v1.2/cone", "v1.2/cone"},
+        {"v1.2/cone.ps", "v1.2/cone"},
+        {"dish.600.PS", "dish.600"},
+        {".PS", ".PS"},
+        {"out/.horn", "out/.horn"},
+        {"horn.", "horn"},
+        {"/tmp/x-tiles/h", "/tmp/x-tiles/h"},
     };
-    for (const Case& k : cases) {
-        EXPECT_EQ(tiles_name(k.typed), k.tiles) << k.typed;
+    for (const Case& k : cases)
         EXPECT_EQ(companion_base(k.typed), k.base) << k.typed;
-    }
 }
 
 TEST(TemplateInk, EachWriterRecordsWhatItsPagesDraw)
@@ -155,7 +154,6 @@ TEST(CompanionNotice, OneLineAfterTheTemplateForEveryTemplate)
         EXPECT_EQ(s.errors, "");
         EXPECT_EQ(read_file(path), each.text);
         EXPECT_EQ(read_file(pdf).substr(0, 8), "%PDF-1.4");
-        EXPECT_FALSE(exists(tiles_name(path)));
         std::remove(path.c_str());
         std::remove(pdf.c_str());
     }
@@ -180,50 +178,88 @@ TEST(CompanionNotice, OneLineAfterTheTemplateForEveryTemplate)
     std::remove(temp_path("d600.pdf").c_str());
 }
 
-TEST(CompanionNotice, CutterFilesAPageEachAndNamedInTheNotice)
+TEST(CompanionNotice, OneCutterFileOfEachKindWithBothPagesNamedInTheNotice)
 {
     std::string path = temp_path("two.PS");
     Session s = make_template(optimum_wr90_horn(20), path, both);
     std::string base = temp_path("two");
-    EXPECT_NE(s.console.find("; for a cutter " + base + "-1.svg, " + base + "-1.dxf, " + base + "-2.svg and " + base
-                             + "-2.dxf \n"),
-              std::string::npos)
+    EXPECT_NE(s.console.find("; for a cutter " + base + ".svg and " + base + ".dxf \n"), std::string::npos)
         << s.console;
-    for (const char* f : {"-1.svg", "-1.dxf", "-2.svg", "-2.dxf", ".pdf"}) {
-        EXPECT_TRUE(exists(base + f)) << f;
-        std::remove((base + f).c_str());
+    std::string svg = read_file(base + ".svg"), dxf = read_file(base + ".dxf");
+    EXPECT_EQ(svg.find(svg_file_start), 0u);
+    EXPECT_EQ(svg.find("<!-- QUELMIR template two.PS -->\n"), std::string(svg_file_start).size());
+    EXPECT_EQ(dxf.find("999\nQUELMIR template two.PS\n" + std::string(dxf_file_start)), 0u);
+    for (const std::string* text : {&svg, &dxf}) {
+        EXPECT_NE(text->find("page 1"), std::string::npos);
+        EXPECT_NE(text->find("page 2"), std::string::npos);
     }
-    EXPECT_FALSE(exists(base + ".svg"));
+    for (const char* f : {".svg", ".dxf", ".pdf"})
+        std::remove((base + f).c_str());
+    for (const char* f : {"-1.svg", "-1.dxf", "-2.svg", "-2.dxf"})
+        EXPECT_FALSE(exists(base + f)) << f;
     std::remove(path.c_str());
 }
 
-TEST(CompanionNotice, NoCompanionOfAnEarlierTemplateOfThatNameSurvives)
+TEST(CompanionNotice, OnlyThisTemplatesOwnEarlierCompanionsAreRemoved)
 {
-    std::string path = temp_path("stale.PS"), base = temp_path("stale");
-    make_template(optimum_wr90_horn(25), path, both);
-    ASSERT_TRUE(exists(base + "-2.svg"));
-    // What an earlier version of the program wrote beside the template.
-    std::ofstream(temp_path("stale-tiles.PS")) << "%!PS-Adobe-3.0\n%%Title: Template for 25.02 dBi horn\n"
-                                                  "%%Creator: QUELMIR\n%%Pages: 9\n";
-    // Not a regular file, or not one that the program wrote: never removed.
-    ASSERT_EQ(::mkdir((base + ".svg").c_str(), 0755), 0);
-    std::remove((base + "-2.dxf").c_str());
-    std::ofstream(base + "-2.dxf") << "999\nmade with another program\n0\nSECTION\n";
-
-    Session s = make_template(optimum_wr90_horn(15), path);
+    // horn-1.PS and horn-2.PS beside horn.PS: their files are theirs, and
+    // a 15 dB horn.PS written after a 25 dB one, without --svg and --dxf,
+    // removes only what the 25 dB horn.PS wrote.
+    const std::string horn = temp_path("horn.PS"), base = temp_path("horn");
+    make_template(optimum_wr90_horn(15), temp_path("horn-1.PS"), both);
+    make_template(optimum_wr90_horn(15), temp_path("horn-2.PS"), both);
+    make_template(optimum_wr90_horn(25), horn, both);
+    ASSERT_TRUE(exists(base + ".svg") && exists(base + ".dxf") && exists(base + "-1.svg"));
+    std::string earlier_pdf = read_file(base + ".pdf");
+    Session s = make_template(optimum_wr90_horn(15), horn);
     EXPECT_EQ(s.errors, "");
-    for (const char* f : {"-1.svg", "-2.svg", "-1.dxf", ".dxf"})
-        EXPECT_FALSE(exists(base + f)) << f;
-    EXPECT_FALSE(exists(temp_path("stale-tiles.PS")));
-    EXPECT_TRUE(exists(base + ".svg"));
-    EXPECT_EQ(read_file(base + "-2.dxf"), "999\nmade with another program\n0\nSECTION\n");
-    std::string pdf = read_file(base + ".pdf");
-    EXPECT_EQ(pdf.find("Assembly map"), std::string::npos);  // the 15 dB horn's, not the 25's
+    EXPECT_FALSE(exists(base + ".svg"));
+    EXPECT_FALSE(exists(base + ".dxf"));
+    EXPECT_NE(read_file(base + ".pdf"), earlier_pdf);
+    for (const char* f : {"-1.svg", "-1.dxf", "-2.svg", "-2.dxf", "-1.pdf", "-2.pdf"})
+        EXPECT_TRUE(exists(base + f)) << f;
 
-    // A PDF that cannot be written leaves no PDF of the earlier template.
+    // What is not this template's own stays under its companions' names.
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"a file from before the marker", [](const std::string& n) {
+             std::ofstream(n) << svg_file_start << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>\n";
+         }},
+        {"another program's DXF", [](const std::string& n) { std::ofstream(n) << "999\nmade elsewhere\n0\nSECTION\n"; }},
+        {"another template's", [&](const std::string& n) {
+             std::ofstream(n) << "999\nQUELMIR template horn%2D1.PS\n" << dxf_file_start;
+         }},
+        {"made read-only", [&](const std::string& n) {
+             std::ofstream(n) << "999\nQUELMIR template horn.PS\n" << dxf_file_start;
+             ::chmod(n.c_str(), 0444);
+         }},
+        {"a folder", [](const std::string& n) { ::mkdir(n.c_str(), 0755); }},
+        {"a link to this template's own", [&](const std::string& n) {
+             std::ofstream(n + ".target") << "999\nQUELMIR template horn.PS\n" << dxf_file_start;
+             ASSERT_EQ(::symlink("horn.dxf.target", n.c_str()), 0);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string dxf = base + ".dxf";
+        k.make(dxf);
+        make_template(optimum_wr90_horn(15), horn);
+        EXPECT_TRUE(exists(dxf));
+        std::filesystem::remove_all(dxf);
+        std::remove((dxf + ".target").c_str());
+    }
+    for (const char* t : {"horn", "horn-1", "horn-2"})
+        for (const char* f : {".PS", ".pdf", ".svg", ".dxf"})
+            std::remove((temp_path(t) + f).c_str());
+}
+
+TEST(CompanionNotice, ACompanionNameTooLongIsSaidOnce)
+{
     std::string longer = temp_path(std::string(252, 'x') + ".PS");
     ASSERT_TRUE(std::ofstream(longer).is_open());
-    s = make_template(optimum_wr90_horn(25), longer);
+    Session s = make_template(optimum_wr90_horn(25), longer);
     EXPECT_EQ(s.errors, " ERROR - could not create " + companion_base(longer) + ".pdf: File name too long \n");
     EXPECT_NE(s.console.find(" The template is 244 x 558 mm, larger than a sheet of A4 or Letter; no PDF of it was "
                              "written \n"),
@@ -233,9 +269,7 @@ TEST(CompanionNotice, NoCompanionOfAnEarlierTemplateOfThatNameSurvives)
     s = make_template(optimum_wr90_horn(25), longer, both);
     EXPECT_EQ(s.errors, " ERROR - could not create " + companion_base(longer) + ".pdf: File name too long \n");
     EXPECT_EQ(s.console.find("for a cutter"), std::string::npos) << s.console;
-    ::rmdir((base + ".svg").c_str());
-    for (const std::string& f : {path, base + ".pdf", base + "-2.dxf", longer})
-        std::remove(f.c_str());
+    std::remove(longer.c_str());
 }
 
 TEST(CompanionNotice, ACompanionNeverReplacesItsTemplate)
