@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 1: con.ask_float("f"); break;
             case 2: con.ask_int16("i"); break;
             case 3: con.ask_answer("a"); break;
-            case 4: con.ask_word("w"); break;
+            case 4: con.ask_file_name("w"); break;
             case 5: con.ask_line("l"); break;
             case 6: con.discard_line(); break;
             case 7: con.take_char(); break;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "antenna/constants.h"
+#include "console/host.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -47,7 +48,9 @@ public:
     // Fixed texts (shell/info.cpp).
     void banner(std::ostream& os) const;
     void info_listing(std::ostream& os) const;
-    void post_print(std::ostream& os) const;
+    // The printing notes of P: on Windows with the paths and commands that
+    // work there.
+    void post_print(std::ostream& os, Host host = this_host) const;
 
     // Pyramidal horn steps, shared by the horn options and the lens feed.
     void horn_dimensions();      // horn/horn.cpp

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "console/console.h"
+#include "console/host.h"
 #include "app/menu.h"
 #include "pattern/pattern_command.h"
 #include "companions/companions.h"
@@ -16,7 +17,28 @@
 
 namespace {
 
-void write_usage(std::ostream& os)
+// How to pipe in a file of answers, and where the manual is, in the
+// commands of the system.
+void piping_example(std::ostream& os, Host host)
+{
+    if (host == Host::posix) {
+        os << "  printf '\\nh\\n10368\\n22.86 10.16\\n20\\nn\\nn\\nc\\nq\\n' | quelmir\n";
+        return;
+    }
+    os << "  type answers.txt | quelmir\n"
+       << "or, the same, from a file that holds the answers one a line:\n"
+       << "  quelmir < answers.txt\n";
+}
+
+const char* manual_line(Host host)
+{
+    return host == Host::posix ? "The manual: man quelmir (doc/quelmir.1 in the source tree).\n"
+                               : "The manual: quelmir-manual.txt, beside quelmir.exe.\n";
+}
+
+}  // namespace
+
+void write_usage(std::ostream& os, Host host)
 {
     os << "Usage: quelmir [--svg] [--dxf]\n"
        << "       quelmir pattern FILE | DIMENSIONS [OPTION]...\n"
@@ -28,9 +50,9 @@ void write_usage(std::ostream& os)
        << "measurements, with full-scale PostScript construction templates.\n"
        << "\n"
        << "Run without arguments it is interactive: press Enter, then one letter of the\n"
-       << "menu, and answer its questions. The answers may also be piped in, for example\n"
-       << "  printf '\\nh\\n10368\\n22.86 10.16\\n20\\nn\\nn\\nc\\nq\\n' | quelmir\n"
-       << "\n"
+       << "menu, and answer its questions. The answers may also be piped in, for example\n";
+    piping_example(os, host);
+    os << "\n"
        << "Every template NAME.PS comes with NAME.pdf, to print at 100 % on A4 or Letter\n"
        << "(a map and the sheets to join for a large one). For a cutting machine:\n"
        << "  --svg           each template also as NAME.svg (NAME-1, NAME-2 for two pages)\n"
@@ -39,10 +61,8 @@ void write_usage(std::ostream& os)
        << "The feed-pattern command:\n"
        << pattern_usage
        << "\n"
-       << "The manual: man quelmir (doc/quelmir.1 in the source tree).\n";
+       << manual_line(host);
 }
-
-}  // namespace
 
 const char* version_line() { return "quelmir " QUELMIR_VERSION; }
 
@@ -55,7 +75,7 @@ int run_command_line(int argc, const char* const argv[])
     std::string first = argv[1];
     Console& con = console();
     if (argc == 2 && (first == "--help" || first == "-h")) {
-        write_usage(con.out);
+        write_usage(con.out, this_host);
         return 0;
     }
     if (argc == 2 && first == "--version") {
@@ -78,6 +98,6 @@ int run_command_line(int argc, const char* const argv[])
         con.err << "quelmir: " << first << " takes no other argument than --svg and --dxf\n";
     else
         con.err << "quelmir: unknown argument '" << first << "'\n";
-    write_usage(con.err);
+    write_usage(con.err, this_host);
     return 2;
 }

@@ -5,8 +5,16 @@
 // usage to the error stream and returns 2. Returns the exit status.
 #pragma once
 
+#include "console/host.h"
+
+#include <iosfwd>
+
 int run_command_line(int argc, const char* const argv[]);
 
 // The program's name and version, "quelmir 3.0": the project's version,
 // set once in CMakeLists.txt.
 const char* version_line();
+
+// The usage that --help writes: how to pipe answers in and where the
+// manual is, as the given system has them.
+void write_usage(std::ostream& os, Host host);

@@ -159,44 +159,111 @@ void Antenna::info_listing(std::ostream& os) const
           "'Q' for Quit ends the program.\n\n\n";
 }
 
-void Antenna::post_print(std::ostream& os) const
-{
-    os << "\n            PRINTING POSTSCRIPT[tm] FILES\n\n"
-          "The templates are PostScript files. They can be printed on a \n"
-          "PostScript printer, or with software that interprets PostScript \n"
-          "for the screen or for a dot-matrix printer; Ghostscript is such \n"
-          "an interpreter. Two batch files help with its command strings: \n"
-          "one for viewing a file on the screen, and one for printing it on \n"
-          "an Epson dot-matrix printer (other printers need the command \n"
-          "changed). Type QUIT to leave the interpreter.\n\n"
+namespace {
 
-          "PRINTER CORRECTION: the sample file square.ps, installed with \n"
-          "QUELMIR in share/quelmir (for example \n"
-          "/usr/local/share/quelmir/square.ps), draws a square of four \n"
-          "inches, so that you can check that templates print to scale. \n"
+// The paragraphs of the printing notes that differ between the systems:
+// where the square is, how Ghostscript is had and called, where the
+// paper setting comes from.
+void print_notes_start(std::ostream& os, Host host)
+{
+    if (host == Host::posix) {
+        os << "The templates are PostScript files. They can be printed on a \n"
+              "PostScript printer, or with software that interprets PostScript \n"
+              "for the screen or for a dot-matrix printer; Ghostscript is such \n"
+              "an interpreter. Two batch files help with its command strings: \n"
+              "one for viewing a file on the screen, and one for printing it on \n"
+              "an Epson dot-matrix printer (other printers need the command \n"
+              "changed). Type QUIT to leave the interpreter.\n\n"
+
+              "PRINTER CORRECTION: the sample file square.ps, installed with \n"
+              "QUELMIR in share/quelmir (for example \n"
+              "/usr/local/share/quelmir/square.ps), draws a square of four \n";
+        return;
+    }
+    os << "The templates are PostScript files. They can be printed on a \n"
+          "PostScript printer, or with software that interprets PostScript \n"
+          "for the screen or for any printer; Ghostscript is such an \n"
+          "interpreter. Two batch files help with its command strings: \n"
+          "one for viewing a file on the screen, and one for printing it on \n"
+          "a Windows printer, chosen in the printer dialogue that it opens. \n"
+          "Type QUIT to leave the interpreter.\n\n"
+
+          "PRINTER CORRECTION: the sample file square.ps, in the folder of \n"
+          "quelmir.exe (where the package was unpacked), draws a square of four \n";
+}
+
+void ghostscript_notes(std::ostream& os, Host host)
+{
+    if (host == Host::posix) {
+        os << "Ghostscript is free software. Most systems offer it as a \n"
+              "package named ghostscript; install it with the system's package \n"
+              "manager. Its ps2pdf command turns a template into a PDF file; \n"
+              "tell it the paper size (for example -sPAPERSIZE=a4 or \n"
+              "-sPAPERSIZE=letter), or it picks one itself, and print the PDF \n"
+              "at 100% (actual size), never fitted to the page.\n\n";
+        return;
+    }
+    os << "Ghostscript is free software. Its Windows installer comes from \n"
+          "the Ghostscript download page; its console program, gswin64c, \n"
+          "is in the bin folder of the installation (for example \n"
+          "C:\\Program Files\\gs\\gs10.04.0\\bin): add that folder to PATH \n"
+          "for the batch files below. It turns a template into a PDF file: \n"
+          "gswin64c -sDEVICE=pdfwrite -sPAPERSIZE=a4 -o horn25-gs.pdf horn25.PS \n"
+          "(or -sPAPERSIZE=letter); print the PDF at 100% (actual size), \n"
+          "never fitted to the page.\n\n";
+}
+
+void paper_setting_notes(std::ostream& os, Host host)
+{
+    if (host == Host::posix) {
+        os << "papers print. The PDF's page is A4 unless PAPERSIZE, LC_PAPER \n"
+              "or /etc/papersize says Letter. After writing the template the \n";
+        return;
+    }
+    os << "papers print. The PDF's page is A4 unless PAPERSIZE says Letter \n"
+          "(type set PAPERSIZE=letter in the console window before starting \n"
+          "the program). After writing the template the \n";
+}
+
+void batch_files(std::ostream& os, Host host)
+{
+    if (host == Host::posix) {
+        os << "      The batch files are as follows:\n\n"
+              "   VIEWPS.BAT\n\n"
+              "   gs %1\n\n"
+              "   PRINTPS.BAT\n\n"
+              "   gs -sDEVICE=epson -r60x60 %1\n";
+        return;
+    }
+    os << "      The batch files are as follows:\n\n"
+          "   VIEWPS.BAT\n\n"
+          "   gswin64c %1\n\n"
+          "   PRINTPS.BAT\n\n"
+          "   gswin64c -dNOPAUSE -dBATCH -sDEVICE=mswinpr2 %1\n";
+}
+
+}  // namespace
+
+void Antenna::post_print(std::ostream& os, Host host) const
+{
+    os << "\n            PRINTING POSTSCRIPT[tm] FILES\n\n";
+    print_notes_start(os, host);
+    os << "inches, so that you can check that templates print to scale. \n"
           "Each template has a line close to the beginning of the file:\n\n"
           "              1.0 1.0 scale\n\n"
           "The first number is the scale factor in the x (horizontal) \n"
           "direction and the second in the y (vertical) direction. Edit \n"
           "these numbers in the square file until the printed square is \n"
           "exactly four inches on each side, then edit the same numbers \n"
-          "into any template to be printed on that printer.\n\n"
-
-          "Ghostscript is free software. Most systems offer it as a \n"
-          "package named ghostscript; install it with the system's package \n"
-          "manager. Its ps2pdf command turns a template into a PDF file; \n"
-          "tell it the paper size (for example -sPAPERSIZE=a4 or \n"
-          "-sPAPERSIZE=letter), or it picks one itself, and print the PDF \n"
-          "at 100% (actual size), never fitted to the page.\n\n"
-
-          "PRINTING FROM ANY COMPUTER: beside every template the program \n"
+          "into any template to be printed on that printer.\n\n";
+    ghostscript_notes(os, host);
+    os << "PRINTING FROM ANY COMPUTER: beside every template the program \n"
           "writes a PDF named like it, without the extension: horn25.PS \n"
           "gives horn25.pdf. Open the PDF and print it at 100% (actual \n"
           "size), never fitted to the page, on A4 or Letter: its sheets \n"
-          "keep 6 mm in from every edge of 210 x 279.4 mm, which both \n"
-          "papers print. The PDF's page is A4 unless PAPERSIZE, LC_PAPER \n"
-          "or /etc/papersize says Letter. After writing the template the \n"
-          "program says in one line what the PDF holds.\n\n"
+          "keep 6 mm in from every edge of 210 x 279.4 mm, which both \n";
+    paper_setting_notes(os, host);
+    os << "program says in one line what the PDF holds.\n\n"
           "A template that fits a sheet is one page of the PDF at true \n"
           "size. A larger one starts with an assembly map: the whole \n"
           "drawing, scaled down, under the grid of its sheets and their \n"
@@ -216,12 +283,8 @@ void Antenna::post_print(std::ostream& os) const
           "template gives horn25-1 and horn25-2 of each. They hold the \n"
           "whole page at true size in millimetres, with the cut lines, the \n"
           "fold lines and the text apart: in the DXF on the layers CUT, \n"
-          "FOLD and TEXT, in the SVG as groups, the folds dashed.\n\n"
-          "      The batch files are as follows:\n\n"
-          "   VIEWPS.BAT\n\n"
-          "   gs %1\n\n"
-          "   PRINTPS.BAT\n\n"
-          "   gs -sDEVICE=epson -r60x60 %1\n";
+          "FOLD and TEXT, in the SVG as groups, the folds dashed.\n\n";
+    batch_files(os, host);
 }
 
 void info()
@@ -233,7 +296,7 @@ void info()
     if (!con.ask_yes(" \n\nWrite this information to file (Yes or No) "))
         return;
     OutputFile file;
-    if (!open_output(file, con.ask_word("\nEnter output filename: ")))
+    if (!open_output(file, con.ask_file_name("\nEnter output filename: ")))
         return;
     info.banner(file.stream());
     info.info_listing(file.stream());
@@ -246,7 +309,7 @@ void postinfo()
     Antenna pp;
     pp.post_print(con.out);
     OutputFile file;
-    if (!open_output(file, con.ask_word("\nEnter output filename: ")))
+    if (!open_output(file, con.ask_file_name("\nEnter output filename: ")))
         return;
     pp.post_print(file.stream());
     file.commit();

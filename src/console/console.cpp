@@ -216,11 +216,34 @@ char Console::ask_answer(const std::string& prompt)
     return answer;
 }
 
-std::string Console::ask_word(const std::string& prompt)
+// Past the opening quote: up to the closing one, which is taken too, or
+// up to the line end, which stays pending.
+std::string Console::take_quoted()
+{
+    std::string name;
+    for (;;) {
+        int ch = peek();
+        if (ch == std::char_traits<char>::eof() || ch == '\n')
+            break;
+        get();
+        if (ch == '"')
+            return name;
+        if (name.size() <= max_text)
+            name += static_cast<char>(ch);
+    }
+    if (!name.empty() && name.back() == '\r')
+        name.pop_back();
+    return name;
+}
+
+std::string Console::ask_file_name(const std::string& prompt)
 {
     out << prompt;
     skip_white();
-    return take_word();
+    if (peek() != '"')
+        return take_word();
+    get();
+    return take_quoted();
 }
 
 std::string Console::ask_line(const std::string& prompt)

@@ -65,10 +65,15 @@ public:
     char ask_answer(const std::string& prompt);
     bool ask_yes(const std::string& prompt) { return ask_answer(prompt) == 'Y'; }
 
-    // One word, up to the next white space. A word longer than max_text
-    // is consumed whole and returned cut to max_text + 1 characters, so
-    // the caller can tell that it was too long.
-    std::string ask_word(const std::string& prompt);
+    // A file name: one word, up to the next white space, or, when the
+    // answer begins with a double quote, everything up to the closing
+    // quote on the same line, blanks included, without the quotes (as a
+    // file manager copies a path: "C:\Users\Ann\My Files\h.PS"). A
+    // quote left open takes the rest of the line, less a CR before its
+    // end. What follows the name stays pending. A name longer than
+    // max_text is consumed whole and returned cut to max_text + 1
+    // characters, so the caller can tell that it was too long.
+    std::string ask_file_name(const std::string& prompt);
 
     // The rest of the current line, at most max_text characters; the line
     // end (and anything past max_text) stays pending.
@@ -108,6 +113,7 @@ private:
     template <class Real>
     Real ask_real(const std::string& prompt, Real (*parse)(const char*, char**));
     std::string take_word();
+    std::string take_quoted();
     void refuse(const char* why);
     void skip_white();
     int peek();

@@ -34,6 +34,8 @@ std::uint16_t key_from_console_event(const ConsoleKeyEvent& event)
         return 0;
     if (is_low_surrogate(c))
         return 0;
+    if (!composed && event.alt_held && !event.ctrl_held)
+        return special_key;
     if (c == 3)
         return ctrl_c_key;
     if (c == 0 || c == 0x1B || c >= 0x80)

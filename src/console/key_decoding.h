@@ -14,6 +14,7 @@ struct ConsoleKeyEvent {
     std::uint16_t virtual_key = 0;  // the console's virtual-key code
     std::uint16_t character = 0;    // the UTF-16 unit the key types, 0 for none
     bool alt_held = false;          // either Alt key down with it
+    bool ctrl_held = false;         // either Ctrl key down with it
 };
 
 // The menu key of one event, or 0 when the event is no key of its own: a
@@ -21,8 +22,11 @@ struct ConsoleKeyEvent {
 // pressed alone, or the second half of a character outside the Basic
 // Multilingual Plane (its first half was the key). Ctrl+C is ctrl_c_key;
 // a function, cursor or Escape key, or a character outside ASCII, is one
-// special_key. Alt+numpad digits compose a character: the digits are no
-// key, and the release of Alt, which carries the character, is the key.
+// special_key, and so is a key typed with Alt, as a terminal sends it
+// (Escape, then the key): Alt+H is no H. Right Alt with Ctrl is AltGr,
+// which types the characters of its layout as they are. Alt+numpad digits
+// compose a character: the digits are no key, and the release of Alt,
+// which carries the character, is the key.
 std::uint16_t key_from_console_event(const ConsoleKeyEvent& event);
 
 // A line as the console gives it to a read at a prompt, made a terminal's

@@ -79,6 +79,7 @@ std::uint16_t RawKeyboard::wait_key()
             event.virtual_key = key.wVirtualKeyCode;
             event.character = static_cast<std::uint16_t>(key.uChar.UnicodeChar);
             event.alt_held = (key.dwControlKeyState & (LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED)) != 0;
+            event.ctrl_held = (key.dwControlKeyState & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0;
         }
         if (std::uint16_t k = key_from_console_event(event))
             return k;

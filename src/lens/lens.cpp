@@ -109,7 +109,7 @@ void mlens()
     if (con.ask_answer(" Save this lens design to file (yes or NO) ") != 'Y')
         return;
     OutputFile file;
-    if (!open_output(file, con.ask_word("\nEnter output filename: ")))
+    if (!open_output(file, con.ask_file_name("\nEnter output filename: ")))
         return;
     lens.banner(file.stream());
     lens.write_data(file.stream(), 0);

@@ -35,7 +35,7 @@ TemplateFile open_template(TemplateKind kind)
     TemplateFile t;
     con.discard_line();
     t.descriptor = con.ask_line(p.description);
-    t.name = con.ask_word(p.file_name);
+    t.name = con.ask_file_name(p.file_name);
     open_output(t.file, t.name);
     return t;
 }

@@ -159,12 +159,12 @@ TEST(ConsoleAnswers, FirstCharacterOfTheNextWordUpperCased)
 TEST(ConsoleText, WordsAndLines)
 {
     Dialogue d("  horn.PS rest of line\n\nnext");
-    EXPECT_EQ(d.con().ask_word("File: "), "horn.PS");
+    EXPECT_EQ(d.con().ask_file_name("File: "), "horn.PS");
     EXPECT_EQ(d.con().ask_line("Line: "), " rest of line");
     d.con().discard_line();
     EXPECT_EQ(d.con().ask_line(""), "");  // an empty line is an empty answer
     d.con().discard_line();
-    EXPECT_EQ(d.con().ask_word(""), "next");
+    EXPECT_EQ(d.con().ask_file_name(""), "next");
     EXPECT_EQ(d.out.str(), "File: Line: ");
 }
 
@@ -173,10 +173,43 @@ TEST(ConsoleText, LongLinesAndWordsAreBounded)
     std::string long_text(1030, 'a');
     Dialogue d(std::string(1023, 'd') + "tail\n" + long_text + " w\n");
     EXPECT_EQ(d.con().ask_line(""), std::string(1023, 'd'));
-    EXPECT_EQ(d.con().ask_word(""), "tail");  // the rest of the line stays pending
-    std::string word = d.con().ask_word("");
+    EXPECT_EQ(d.con().ask_file_name(""), "tail");  // the rest of the line stays pending
+    std::string word = d.con().ask_file_name("");
     EXPECT_GT(word.size(), Console::max_text);  // marked too long, consumed whole
-    EXPECT_EQ(d.con().ask_word(""), "w");
+    EXPECT_EQ(d.con().ask_file_name(""), "w");
+}
+
+// A name in double quotes is read to its closing quote, blanks and all,
+// and the quotes are no part of it; what follows answers the next prompt.
+TEST(ConsoleText, QuotedFileNames)
+{
+    const struct {
+        const char* typed;
+        const char* name;
+        const char* next;  // the line that the next prompt gets
+    } cases[] = {
+        {"\"C:\\t\\My Files\\h.PS\"\n", "C:\\t\\My Files\\h.PS", ""},
+        {"  \"my horn.PS\" c\n", "my horn.PS", " c"},
+        {"\"C:\\t\\sub\\q.PS\"\r\n", "C:\\t\\sub\\q.PS", "\r"},
+        {"\"open quote.PS\r\nnext\n", "open quote.PS", ""},
+        {"\"\" x\n", "", " x"},
+        {"\"a b\"c\n", "a b", "c"},
+        {"plain\"quote.PS rest\n", "plain\"quote.PS", " rest"},
+        {"h\xc3\xb6rn.PS\n", "h\xc3\xb6rn.PS", ""},
+    };
+    for (const auto& c : cases) {
+        Dialogue d(c.typed);
+        EXPECT_EQ(d.con().ask_file_name(""), c.name) << c.typed;
+        EXPECT_EQ(d.con().ask_line(""), c.next) << c.typed;
+    }
+}
+
+TEST(ConsoleText, LongQuotedNameIsConsumedWholeAndMarkedTooLong)
+{
+    Dialogue d("\"" + std::string(1030, 'a') + " b\" w\n");
+    std::string name = d.con().ask_file_name("");
+    EXPECT_EQ(name.size(), Console::max_text + 1);
+    EXPECT_EQ(d.con().ask_file_name(""), "w");
 }
 
 TEST(ConsoleText, StartupPauseTakesAnyCharacter)

@@ -16,7 +16,7 @@ struct KeyDecodingCase {
 };
 
 // Virtual-key codes as the console reports them.
-inline constexpr std::uint16_t vk_u = 0x55, vk_c = 0x43, vk_q = 0x51, vk_shift = 0x10, vk_control = 0x11,
+inline constexpr std::uint16_t vk_h = 0x48, vk_u = 0x55, vk_c = 0x43, vk_q = 0x51, vk_shift = 0x10, vk_control = 0x11,
                                vk_alt = 0x12, vk_capital = 0x14, vk_lcontrol = 0xA2, vk_escape = 0x1B,
                                vk_up = 0x26, vk_f1 = 0x70, vk_return = 0x0D, vk_numpad5 = 0x65;
 
@@ -34,6 +34,9 @@ inline const KeyDecodingCase key_decoding_cases[] = {
     {"Alt+numpad digit, no character yet", {true, true, vk_numpad5, 0, true}, 0},
     {"Alt released after Alt+0117 (u)", {true, false, vk_alt, 'u'}, 'u'},
     {"Alt+F1", {true, true, vk_f1, 0, true}, special_key},
+    {"Alt+H", {true, true, vk_h, 'h', true}, special_key},
+    {"Alt+Shift+U", {true, true, vk_u, 'U', true}, special_key},
+    {"AltGr+Q typing @", {true, true, vk_q, '@', true, true}, '@'},
     {"cursor up", {true, true, vk_up, 0}, special_key},
     {"F1", {true, true, vk_f1, 0}, special_key},
     {"Escape", {true, true, vk_escape, 0x1B}, special_key},

@@ -393,6 +393,7 @@ TEST(Terminal, StrayKeysGiveOneHuhOrNothingAndLeaveNothingBehind)
     } keys[] = {
         {"lone Escape", "\033", true},
         {"F1 (ESC O P)", "\033OP", true},
+        {"Alt+H (ESC h)", "\033h", true},
         {"Ctrl+Up (ESC [ 1 ; 5 A)", "\033[1;5A", true},
         {"two-byte UTF-8 key", "\xc3\xa9", true},
         {"NUL key", std::string(1, '\0'), false},

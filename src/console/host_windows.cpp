@@ -1,0 +1,3 @@
+#include "console/host.h"
+
+const Host this_host = Host::windows;
