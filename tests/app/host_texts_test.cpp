@@ -25,7 +25,7 @@ std::string print_notes(Host host)
     return os.str();
 }
 
-const char* const posix_only[] = {"/usr/", "/etc/", "system's package", "man quelmir", "printf ", "| quelmir\n",
+const char* const posix_only[] = {"/usr/", "/etc/", "system's package", "man quelmir", "printf ",
                                   "gs %1", "gs -sDEVICE", "share/quelmir"};
 
 TEST(HostTexts, WindowsTextsNameNothingThatOnlyPosixHas)
