@@ -23,11 +23,12 @@ windows_name() {
   fi
 }
 
-# SESSION NAME: runs SESSION.in with its template's file name replaced by
-# NAME, and compares what lands in out.d/ with SESSION.files/.
+# SESSION NAME [FOLDER]: runs SESSION.in with its template's file name
+# replaced by NAME, and compares what lands in FOLDER (out.d unless
+# given) with SESSION.files/.
 try() {
-  local session=$1 name=$2 work="$tmp/$1"
-  mkdir -p "$work/out.d"
+  local session=$1 name=$2 folder=${3:-out.d} work="$tmp/$1"
+  mkdir -p "$work/$folder"
   local file
   file=$(cd "$sessions/$session.files" && ls *.PS | grep -v -- -tiles | head -1)
   local escaped=${name//\\/\\\\}
@@ -35,7 +36,7 @@ try() {
   (cd "$work" && "$run" <in >out 2>&1)
   local want got
   want=$(cd "$sessions/$session.files" && find . -type f | sort)
-  got=$(cd "$work/out.d" && find . -type f | sort)
+  got=$(cd "$work/$folder" && find . -type f | sort)
   if [ "$got" != "$want" ]; then
     echo "$session as $name: wrote [$got] in out.d, expected [$want]"
     (cd "$work" && find . -type f ! -name in ! -name out)
@@ -43,7 +44,7 @@ try() {
     return
   fi
   for f in $want; do
-    cmp -s "$sessions/$session.files/$f" "$work/out.d/$f" || { echo "$session as $name: $f differs"; fail=1; }
+    cmp -s "$sessions/$session.files/$f" "$work/$folder/$f" || { echo "$session as $name: $f differs"; fail=1; }
   done
 }
 
@@ -62,4 +63,14 @@ if ! cmp -s "$sessions/dish_depth_600.files/dish600.PS" "$work/out.d/dish600" \
 fi
 mkdir -p "$tmp/horn_h_20db"
 try horn_h_20db "$(windows_name "$tmp/horn_h_20db/out.d")\\horn20.PS"
+
+# A path with blanks in double quotes, as a file manager copies it: the
+# template lands in the folder with the blank, and nothing is written
+# under the path's first word.
+mkdir -p "$tmp/conical_w/My Files"
+try conical_w "\"$(windows_name "$tmp/conical_w")\\My Files\\imu.PS\"" "My Files"
+if [ -n "$(cd "$tmp/conical_w" && find . -maxdepth 1 -type f ! -name in ! -name out)" ]; then
+  echo "a quoted name with a blank wrote beside its folder: $(cd "$tmp/conical_w" && ls)"
+  fail=1
+fi
 exit $fail

@@ -15,11 +15,13 @@ add_test(NAME key_decoding COMMAND key_decoding_check)
 
 # The program as a command for the shell scripts: quelmir.exe itself, or
 # under the emulator when cross-built. Wine's own diagnostics would land in
-# the transcripts, so they are off unless the caller asks for them.
+# the transcripts, so they are off unless the caller asks for them. Wine
+# gives a name outside ASCII to the files here in the locale's character
+# set, which must be UTF-8, as the Linux program's names are.
 set(quelmir_runner ${CMAKE_BINARY_DIR}/quelmir-wine)
 string(JOIN " " emulator ${CMAKE_CROSSCOMPILING_EMULATOR})
 file(GENERATE OUTPUT ${quelmir_runner}
-  CONTENT "#!/bin/sh\n: \"\${WINEDEBUG:=-all}\"\nexport WINEDEBUG\nexec ${emulator} '$<TARGET_FILE:quelmir>' \"$@\"\n"
+  CONTENT "#!/bin/sh\n: \"\${WINEDEBUG:=-all}\"\nexport WINEDEBUG\nLC_ALL=C.UTF-8\nexport LC_ALL\nexec ${emulator} '$<TARGET_FILE:quelmir>' \"$@\"\n"
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 file(GLOB QUELMIR_SESSIONS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sessions/*.in)
@@ -27,8 +29,14 @@ foreach(session ${QUELMIR_SESSIONS})
   get_filename_component(name ${session} NAME_WE)
   add_test(NAME session.${name}
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sessions/run_session.sh
-            ${quelmir_runner} ${CMAKE_CURRENT_SOURCE_DIR}/sessions/${name})
+            ${quelmir_runner} ${CMAKE_CURRENT_SOURCE_DIR}/sessions/${name} windows)
 endforeach()
 
 add_test(NAME windows_file_names
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/windows_names.sh ${quelmir_runner} ${CMAKE_CURRENT_SOURCE_DIR}/sessions)
+
+# --help names the manual beside the program and Windows' own pipes.
+add_test(NAME windows_help COMMAND ${quelmir_runner} --help)
+set_tests_properties(windows_help PROPERTIES
+  PASS_REGULAR_EXPRESSION "type answers\\.txt \\| quelmir\n.*The manual: quelmir-manual\\.txt, beside quelmir\\.exe\\.\n$"
+  FAIL_REGULAR_EXPRESSION "man quelmir|printf")

@@ -296,6 +296,7 @@ Console& console()
 {
     if (!current) {
         binary_standard_streams();
+        utf8_console();
         static FdInput stdin_buffer(0);
         static std::istream stdin_stream(&stdin_buffer);
         static Console program(stdin_stream, std::cout, std::cerr);

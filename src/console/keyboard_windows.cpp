@@ -93,17 +93,49 @@ bool is_terminal(int fd)
     return h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &mode) != 0;
 }
 
+namespace {
+
+// The first half of a character outside the Basic Multilingual Plane that
+// ended the last read, for the read that brings its second half.
+wchar_t pending_high_surrogate = 0;
+
+// What is typed, as the console has it: UTF-16, whatever its code page
+// (a read in the code page loses every character outside ASCII on many
+// consoles, even when that is UTF-8). The dialogue reads UTF-8, as a
+// terminal's, so that a name typed is the name a UTF-8 answer file gives.
+// Returns the bytes, 0 when the console gave nothing.
+long read_console_utf8(HANDLE console, char* buffer, unsigned int want)
+{
+    // Older consoles refuse reads much above 16 KB; a typed line is far
+    // shorter. A unit takes at most 3 bytes of UTF-8 (a pair of them 4).
+    wchar_t units[4096];
+    DWORD have = 0;
+    if (pending_high_surrogate != 0)
+        units[have++] = pending_high_surrogate;
+    pending_high_surrogate = 0;
+    DWORD room = want / 3 < 4096 ? want / 3 : 4096;
+    if (room <= have)
+        return 0;
+    DWORD got = 0;
+    if (!::ReadConsoleW(console, units + have, room - have, &got, nullptr) || got == 0)
+        return 0;
+    have += got;
+    if (have > 1 && units[have - 1] >= 0xD800 && units[have - 1] <= 0xDBFF)
+        pending_high_surrogate = units[--have];
+    int bytes = ::WideCharToMultiByte(CP_UTF8, 0, units, static_cast<int>(have), buffer, static_cast<int>(want), nullptr,
+                                      nullptr);
+    return bytes > 0 ? bytes : 0;
+}
+
+}  // namespace
+
 long read_input(int fd, char* buffer, std::size_t size)
 {
     unsigned int want = size > INT_MAX ? INT_MAX : static_cast<unsigned int>(size);
     if (!is_terminal(fd))
         return ::_read(fd, buffer, want);
-    // Older consoles refuse reads much above 16 KB; a typed line is far
-    // shorter.
-    const unsigned int console_most = 16384;
-    DWORD got = 0;
-    if (::ReadFile(handle_of(fd), buffer, want < console_most ? want : console_most, &got, nullptr) && got > 0)
-        return static_cast<long>(typed_line(buffer, got));
+    if (long got = read_console_utf8(handle_of(fd), buffer, want))
+        return static_cast<long>(typed_line(buffer, static_cast<std::size_t>(got)));
     // Nothing read: the console was closed, or Ctrl+C interrupted the read,
     // and the event handler is about to end the program; give it the time
     // to, so that an interrupted prompt does not read as end of input.

@@ -1,5 +1,5 @@
 // The console screen as a terminal or a Windows console: the one screen
-// call the menu makes. Write it only when standard output is a terminal; a
+// call the menu makes, and how the console's text is set up before it. Write it only when standard output is a terminal; a
 // file or pipe gets plain text. One source per platform implements this
 // header.
 #pragma once
@@ -17,3 +17,11 @@ void clear_screen(std::ostream& screen);
 // the same transcript on every platform (a Windows program would otherwise
 // turn LF into CR LF and stop at a Ctrl+Z byte).
 void binary_standard_streams();
+
+// Before the first byte in or out: a Windows console window reads and
+// shows UTF-8 while the program runs, as a terminal does, so that a name
+// or a description typed there is the bytes that a UTF-8 answer file
+// gives. Its input and output code pages are put back on every way out
+// (the end of the program, Ctrl+C, Ctrl+Break, closing the window), as
+// the console mode is. Nothing to do elsewhere.
+void utf8_console();

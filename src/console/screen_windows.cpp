@@ -2,9 +2,10 @@
 
 #include "console/keyboard.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
-#include <ostream>
+#include <iostream>
 #include <windows.h>
 
 namespace {
@@ -22,6 +23,36 @@ void blank_buffer(HANDLE out)
     ::FillConsoleOutputCharacterA(out, ' ', cells, home, &done);
     ::FillConsoleOutputAttribute(out, info.wAttributes, cells, home, &done);
     ::SetConsoleCursorPosition(out, home);
+}
+
+// The console's code pages from before the program set them, kept for the
+// console event handler, which the system runs on a thread of its own.
+UINT saved_input_page = 0;
+UINT saved_output_page = 0;
+volatile LONG pages_set = 0;
+
+void restore_code_pages()
+{
+    if (::InterlockedExchange(&pages_set, 0)) {
+        ::SetConsoleCP(saved_input_page);
+        ::SetConsoleOutputCP(saved_output_page);
+    }
+}
+
+// At the end the text still buffered goes out in UTF-8 first.
+void restore_code_pages_at_exit()
+{
+    std::cout.flush();
+    std::cerr.flush();
+    restore_code_pages();
+}
+
+// Ctrl+C, Ctrl+Break, closing the window: the code pages go back, then
+// the next handler (the keyboard's, the system's) has the event.
+BOOL WINAPI on_console_event(DWORD)
+{
+    restore_code_pages();
+    return FALSE;
 }
 
 }  // namespace
@@ -50,4 +81,19 @@ void binary_standard_streams()
     for (int fd = 0; fd <= 2; ++fd)
         if (!is_terminal(fd))
             ::_setmode(fd, _O_BINARY);
+}
+
+void utf8_console()
+{
+    UINT input_page = ::GetConsoleCP();
+    UINT output_page = ::GetConsoleOutputCP();
+    if (input_page == 0 || output_page == 0)
+        return;  // no console window
+    saved_input_page = input_page;
+    saved_output_page = output_page;
+    ::SetConsoleCtrlHandler(on_console_event, TRUE);
+    std::atexit(restore_code_pages_at_exit);
+    ::InterlockedExchange(&pages_set, 1);
+    ::SetConsoleCP(CP_UTF8);
+    ::SetConsoleOutputCP(CP_UTF8);
 }

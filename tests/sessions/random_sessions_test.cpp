@@ -65,12 +65,13 @@ struct Script {
     std::string text;
 
     // A file name the script typed: the end of one of its words (a menu
-    // key takes only the first character of what is typed after it).
+    // key takes only the first character of what is typed after it), or
+    // of a name in double quotes.
     bool typed(const std::string& name) const
     {
         for (auto p = text.find(name); p != std::string::npos; p = text.find(name, p + 1)) {
             auto end = p + name.size();
-            if (end == text.size() || text[end] == ' ' || text[end] == '\n')
+            if (end == text.size() || text[end] == ' ' || text[end] == '\n' || text[end] == '"')
                 return true;
         }
         return false;
