@@ -1,5 +1,7 @@
 #include "drawing/drawing.h"
 
+#include "drawing/arc.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -52,27 +54,6 @@ void add_arc(Extent& e, const PathPiece& a, double reach)
         at(q);
 }
 
-}  // namespace
-
-double swept_end(const PathPiece& arc)
-{
-    double a2 = arc.a2;
-    if (arc.counterclockwise)
-        while (a2 < arc.a1)
-            a2 += 360;
-    else
-        while (a2 > arc.a1)
-            a2 -= 360;
-    return a2;
-}
-
-Point on_arc(const PathPiece& arc, double angle)
-{
-    return arc.centre + Point(arc.radius * std::cos(angle * degree), arc.radius * std::sin(angle * degree));
-}
-
-namespace {
-
 Extent path_extent(const DrawnPath& path)
 {
     Extent e;
@@ -106,7 +87,8 @@ Extent text_extent(const DrawnText& t)
         e.add(t.at.xc + right, t.at.yc + above);
         return e;
     }
-    const double c = std::cos(t.angle * degree), s = std::sin(t.angle * degree);
+    const Point d = direction(t.angle);
+    const double c = d.xc, s = d.yc;
     for (double x : {left, right})
         for (double y : {below, above})
             e.add(t.at.xc + x * c - y * s, t.at.yc + x * s + y * c);

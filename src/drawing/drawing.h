@@ -95,13 +95,6 @@ struct Extent {
 // Width of a text in a font of the page ("Helvetica", "Helvetica-Bold"),
 // mm, from the font's advance widths; a byte outside printable ASCII, or
 // any byte of another font, counts as the widest glyph.
-// The end angle of an arc as PostScript sweeps it from a1: a2 moved by
-// whole turns until it lies on the drawing side of the start.
-double swept_end(const PathPiece& arc);
-
-// The point of an arc's circle at `angle` degrees.
-Point on_arc(const PathPiece& arc, double angle);
-
 double text_width(const std::string& text, const std::string& font, double size);
 
 // Width of a text in 14-point Helvetica-Bold, the templates' labels, mm.

@@ -1,5 +1,7 @@
 #include "drawing/pen.h"
 
+#include "drawing/arc.h"
+
 
 #include <algorithm>
 #include <cmath>
@@ -64,7 +66,8 @@ Point Pen::page_point(double x, double y) const
 {
     if (state_.angle == 0)
         return state_.origin + Point(x, y);
-    const double c = std::cos(state_.angle * degree), s = std::sin(state_.angle * degree);
+    const Point d = direction(state_.angle);
+    const double c = d.xc, s = d.yc;
     return state_.origin + Point(x * c - y * s, x * s + y * c);
 }
 

@@ -1,5 +1,6 @@
 #include "print/cutter_files.h"
 
+#include "drawing/arc.h"
 #include "print/file_marks.h"
 #include "print/pdf.h"
 
@@ -164,18 +165,13 @@ void svg_path(std::ostream& os, const DrawnPath& p, std::vector<PageRect>& clips
             current = true;
             continue;
         }
-        double a1 = pp.a1, a2 = swept_end(pp);
-        auto at = [&](double a) {
-            return on_arc(pp, a);
-        };
-        Point s = at(a1);
+        const double a1 = pp.a1, a2 = swept_end(pp);
+        Point s = on_arc(pp, a1);
         os << (current ? " L" : "M") << num(s.xc) << " " << num(-s.yc);
         current = true;
-        int n = std::max(1, static_cast<int>(std::ceil(std::abs(a2 - a1) / 90 - 1e-9)));
-        if (n > 100000)
-            continue;
-        for (int i = 1; i <= n; ++i) {
-            Point q = at(a1 + (a2 - a1) * i / n);
+        const std::vector<double> angles = split_arc(a1, a2, pp.radius, quarter_turns);
+        for (std::size_t i = 1; i < angles.size(); ++i) {
+            Point q = on_arc(pp, angles[i]);
             os << " A" << num(pp.radius) << " " << num(pp.radius) << " 0 0 " << (a2 > a1 ? 0 : 1) << " " << num(q.xc)
                << " " << num(-q.yc);
         }
@@ -316,20 +312,17 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
                 end = p.b;
                 continue;
             }
-            // Quarter turns at most, so that no arc flag is ever in doubt;
-            // the page's counterclockwise is clockwise with y down.
-            int n = std::max(1, static_cast<int>(std::ceil((p.to - p.from) / 90 - 1e-9)));
-            if (n > 100000)
-                continue;
-            auto at = [&](double a) {
-                return Point(p.centre.xc + p.radius * std::cos(a * degree), p.centre.yc + p.radius * std::sin(a * degree));
-            };
+            // The page's counterclockwise is clockwise with y down.
+            auto at = [&](double a) { return on_circle(p.centre, p.radius, a); };
             // Drawn the way round that goes on from the path before it.
             bool back = open && std::hypot(at(p.to).xc - end.xc, at(p.to).yc - end.yc) < 1e-6;
-            go_on(at(back ? p.to : p.from));
-            for (int i = 1; i <= n; ++i) {
-                double f = back ? p.to - (p.to - p.from) * i / n : p.from + (p.to - p.from) * i / n;
-                Point q = at(f);
+            const std::vector<double> angles =
+                back ? split_arc(p.to, p.from, p.radius, quarter_turns) : split_arc(p.from, p.to, p.radius, quarter_turns);
+            if (angles.empty())
+                continue;
+            go_on(at(angles.front()));
+            for (std::size_t i = 1; i < angles.size(); ++i) {
+                Point q = at(angles[i]);
                 os << " A" << num(p.radius) << " " << num(p.radius) << " 0 0 " << (back ? 1 : 0) << " " << num(q.xc)
                    << " " << num(-q.yc);
             }

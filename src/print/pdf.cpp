@@ -1,5 +1,7 @@
 #include "print/pdf.h"
 
+#include "drawing/arc.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -132,27 +134,24 @@ namespace {
 // stay within 0.03 % of the radius of the circle.
 void arc(PdfContent& c, const PathPiece& p, bool& current)
 {
-    double a1 = p.a1, a2 = swept_end(p);
-    auto at = [&](double a, double r) {
-        return Point(p.centre.xc + r * std::cos(a * degree), p.centre.yc + r * std::sin(a * degree));
-    };
-    Point start = at(a1, p.radius);
+    const double a1 = p.a1, a2 = swept_end(p);
+    Point start = on_arc(p, a1);
     if (current)
         c.line(start.xc, start.yc);
     else
         c.move(start.xc, start.yc);
     current = true;
-    double sweep = a2 - a1;
-    int n = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / 90 - 1e-9)));
-    if (!(n <= 100000))
+    const std::vector<double> angles = split_arc(a1, a2, p.radius, quarter_turns);
+    if (angles.empty())
         return;
-    double step = sweep / n;
-    double k = 4.0 / 3 * std::tan(step * degree / 4) * p.radius;
-    for (int i = 0; i < n; ++i) {
-        double from = a1 + i * step, to = from + step;
-        Point e0 = at(from, p.radius), e1 = at(to, p.radius);
-        Point c1(e0.xc - k * std::sin(from * degree), e0.yc + k * std::cos(from * degree));
-        Point c2(e1.xc + k * std::sin(to * degree), e1.yc - k * std::cos(to * degree));
+    // The control points lie along the tangents at the piece's ends.
+    const double step = (a2 - a1) / static_cast<double>(angles.size() - 1);
+    const double k = 4.0 / 3 * std::tan(step * degree / 4) * p.radius;
+    for (std::size_t i = 1; i < angles.size(); ++i) {
+        const Point e0 = on_arc(p, angles[i - 1]), e1 = on_arc(p, angles[i]);
+        const Point d0 = direction(angles[i - 1]), d1 = direction(angles[i]);
+        Point c1(e0.xc - k * d0.yc, e0.yc + k * d0.xc);
+        Point c2(e1.xc + k * d1.yc, e1.yc - k * d1.xc);
         c.curve(c1.xc, c1.yc, c2.xc, c2.yc, e1.xc, e1.yc);
     }
 }
@@ -224,7 +223,8 @@ void PdfContent::draw(const DrawnPage& page)
             text(t.font, t.size, t.at.xc, t.at.yc, t.text);
             continue;
         }
-        double c = std::cos(t.angle * degree), s = std::sin(t.angle * degree);
+        const Point d = direction(t.angle);
+        const double c = d.xc, s = d.yc;
         out_ += "BT /";
         out_ += t.font == "Helvetica-Bold" ? "F2 " : "F1 ";
         out_ += pdf_number(t.size / pdf_points_per_mm) + " Tf ";

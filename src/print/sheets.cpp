@@ -1,5 +1,6 @@
 #include "print/sheets.h"
 
+#include "drawing/arc.h"
 #include "print/file_marks.h"
 #include "print/pdf.h"
 
@@ -42,8 +43,11 @@ bool segment_meets(Point a, Point b, const Rect& r)
         && edge(dy, r.top - a.yc) && t0 <= t1;
 }
 
-// The points of a path, its arcs as chords that stay within 0.05 mm of
-// them; false when an arc is too large to follow so.
+// Chords that stay within 0.05 mm of their arcs, 5 degrees at most.
+constexpr ArcSplit ink_chords{5, 0.05, 1e6};
+
+// The points of a path, its arcs as ink_chords; false when an arc is too
+// large to follow so.
 bool polyline(const DrawnPath& path, std::vector<std::vector<Point>>& runs)
 {
     for (const PathPiece& p : path.pieces) {
@@ -53,16 +57,11 @@ bool polyline(const DrawnPath& path, std::vector<std::vector<Point>>& runs)
             runs.back().push_back(p.to);
             continue;
         }
-        double a1 = p.a1, a2 = swept_end(p);
-        double r = std::abs(p.radius);
-        double step = r > 0.05 ? std::min(5.0, 2 * std::acos(1 - 0.05 / r) / degree) : 5.0;
-        double n = std::ceil(std::abs(a2 - a1) / step);
-        if (!(n <= 1e6))
+        const std::vector<double> angles = split_arc(p.a1, swept_end(p), p.radius, ink_chords);
+        if (angles.empty())
             return false;
-        for (int i = 0; i <= static_cast<int>(n); ++i) {
-            double a = (a1 + (a2 - a1) * (n > 0 ? i / n : 0)) * degree;
-            runs.back().push_back(Point(p.centre.xc + p.radius * std::cos(a), p.centre.yc + p.radius * std::sin(a)));
-        }
+        for (double a : angles)
+            runs.back().push_back(on_arc(p, a));
     }
     return true;
 }
