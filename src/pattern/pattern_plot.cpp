@@ -1,6 +1,7 @@
 #include "pattern/pattern_plot.h"
 
 #include "drawing/pen.h"
+#include "print/number_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,16 +21,6 @@ struct Panel {
     double x(double v) const { return (left + (v - x_lo) / (x_hi - x_lo) * width) * ps_points_per_mm; }
     double y(double v) const { return (bottom + (v - y_lo) / (y_hi - y_lo) * height) * ps_points_per_mm; }
 };
-
-// A figure for a label, in the program's general format.
-std::string figure(double v, int digits = 3)
-{
-    std::ostringstream os;
-    os.imbue(std::locale::classic());
-    os.precision(digits);
-    os << v;
-    return os.str();
-}
 
 // The page and the pen that draws it, in points; every line of a plot is
 // a mark.
@@ -108,9 +99,9 @@ void frame(Page& pg, const Panel& p, double x_tick, double y_tick, const std::st
     pg.rectangle(p.x(p.x_lo), p.y(p.y_lo), p.width * ps_points_per_mm, p.height * ps_points_per_mm);
     pg.font("Helvetica", 8);
     for (double v = p.x_lo; v <= p.x_hi + 1e-9; v += x_tick)
-        pg.label(p.x(v), p.y(p.y_lo) - 10, figure(std::round(v * 100) / 100, x_digits), 0.5);
+        pg.label(p.x(v), p.y(p.y_lo) - 10, general_figure(std::round(v * 100) / 100, x_digits), 0.5);
     for (double v = p.y_lo; v <= p.y_hi + 1e-9; v += y_tick)
-        pg.label(p.x(p.x_lo) - 3, p.y(v) - 3, figure(v), 1);
+        pg.label(p.x(p.x_lo) - 3, p.y(v) - 3, general_figure(v), 1);
     pg.font("Helvetica", 9);
     pg.label(p.x(0.5 * (p.x_lo + p.x_hi)), p.y(p.y_lo) - 22, x_name, 0.5);
     pg.pen().gsave(" ");
@@ -315,7 +306,7 @@ void pattern_panel(Page& pg, const FeedAnalysis& feed, const DishReport* dish)
                 taken.push_back({p.x(edge) - 3.5, p.y(level) - 3.5, p.x(edge) + 3.5, p.y(level) + 3.5});
         }
         Beside beside{p, curves, taken};
-        beside.label(pg, p.x(edge), 3, p.y(-2.5), left, "dish rim " + figure(edge) + " degrees");
+        beside.label(pg, p.x(edge), 3, p.y(-2.5), left, "dish rim " + general_figure(edge) + " degrees");
         // The upper mark's label goes above it, the lower one's below, so
         // that two close levels keep both labels readable.
         bool E_upper = dish->feed_E_dB >= dish->feed_H_dB;
@@ -329,12 +320,12 @@ void pattern_panel(Page& pg, const FeedAnalysis& feed, const DishReport* dish)
             pg.color(0, 0, 0);
             bool upper = (m.plane[0] == 'E') == E_upper;
             beside.label(pg, p.x(edge), 5, p.y(level) + (upper ? 4 : -11),
-                         left, std::string(m.plane) + " " + figure(m.level) + " dB");
+                         left, std::string(m.plane) + " " + general_figure(m.level) + " dB");
         }
     }
     pg.label(p.x(0), p.y(-40) - 54,
-             "Edge taper, with " + figure(dish->space_attenuation_dB) + " dB space attenuation: E-plane "
-                 + figure(dish->taper_E_dB) + " dB, H-plane " + figure(dish->taper_H_dB) + " dB");
+             "Edge taper, with " + general_figure(dish->space_attenuation_dB) + " dB space attenuation: E-plane "
+                 + general_figure(dish->taper_E_dB) + " dB, H-plane " + general_figure(dish->taper_H_dB) + " dB");
 }
 
 void efficiency_panel(Page& pg, const DishReport& dish)
@@ -390,9 +381,9 @@ void efficiency_panel(Page& pg, const DishReport& dish)
         Beside{p, curves, taken}.label(pg, p.x(f), 3, p.y(y), right, text);
     };
     mark(dish.f_over_D, dish.dish.aperture,
-         "f/D " + figure(dish.f_over_D) + ": " + figure(100 * dish.dish.aperture) + " %", "4 2", 8);
+         "f/D " + general_figure(dish.f_over_D) + ": " + general_figure(100 * dish.dish.aperture) + " %", "4 2", 8);
     mark(dish.best.f_over_D, dish.best.dish.aperture,
-         "best f/D " + figure(dish.best.f_over_D) + ": " + figure(100 * dish.best.dish.aperture) + " %", "1 2",
+         "best f/D " + general_figure(dish.best.f_over_D) + ": " + general_figure(100 * dish.best.dish.aperture) + " %", "1 2",
          18);
 }
 

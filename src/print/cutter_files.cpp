@@ -2,6 +2,7 @@
 
 #include "drawing/arc.h"
 #include "print/file_marks.h"
+#include "print/number_text.h"
 #include "print/pdf.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::string num(double v) { return pdf_number(v); }
 
 // A straight line or a counterclockwise arc, in page mm.
 struct Piece {
@@ -135,7 +134,7 @@ std::string dasharray(const std::vector<double>& dash)
 {
     std::string s;
     for (std::size_t i = 0; i < dash.size(); ++i)
-        s += (i ? " " : "") + num(dash[i]);
+        s += (i ? " " : "") + number_text(dash[i]);
     return s;
 }
 
@@ -152,35 +151,35 @@ void svg_path(std::ostream& os, const DrawnPath& p, std::vector<PageRect>& clips
         clip = static_cast<std::size_t>(std::find_if(clips.begin(), clips.end(), same) - clips.begin()) + 1;
         if (clip > clips.size()) {
             clips.push_back(*p.clip);
-            os << "<clipPath id=\"clip" << clip << "\"><rect x=\"" << num(p.clip->left) << "\" y=\""
-               << num(-p.clip->top) << "\" width=\"" << num(p.clip->right - p.clip->left) << "\" height=\""
-               << num(p.clip->top - p.clip->bottom) << "\"/></clipPath>\n";
+            os << "<clipPath id=\"clip" << clip << "\"><rect x=\"" << number_text(p.clip->left) << "\" y=\""
+               << number_text(-p.clip->top) << "\" width=\"" << number_text(p.clip->right - p.clip->left) << "\" height=\""
+               << number_text(p.clip->top - p.clip->bottom) << "\"/></clipPath>\n";
         }
     }
     os << "<path d=\"";
     bool current = false;
     for (const PathPiece& pp : p.pieces) {
         if (pp.kind != PathPiece::arc) {
-            os << (pp.kind == PathPiece::move || !current ? "M" : " L") << num(pp.to.xc) << " " << num(-pp.to.yc);
+            os << (pp.kind == PathPiece::move || !current ? "M" : " L") << number_text(pp.to.xc) << " " << number_text(-pp.to.yc);
             current = true;
             continue;
         }
         const double a1 = pp.a1, a2 = swept_end(pp);
         Point s = on_arc(pp, a1);
-        os << (current ? " L" : "M") << num(s.xc) << " " << num(-s.yc);
+        os << (current ? " L" : "M") << number_text(s.xc) << " " << number_text(-s.yc);
         current = true;
         const std::vector<double> angles = split_arc(a1, a2, pp.radius, quarter_turns);
         for (std::size_t i = 1; i < angles.size(); ++i) {
             Point q = on_arc(pp, angles[i]);
-            os << " A" << num(pp.radius) << " " << num(pp.radius) << " 0 0 " << (a2 > a1 ? 0 : 1) << " " << num(q.xc)
-               << " " << num(-q.yc);
+            os << " A" << number_text(pp.radius) << " " << number_text(pp.radius) << " 0 0 " << (a2 > a1 ? 0 : 1) << " " << number_text(q.xc)
+               << " " << number_text(-q.yc);
         }
     }
     os << "\"";
     if (p.filled)
         os << " fill=\"" << colour_of(p.gray, p.colour) << "\" stroke=\"none\"";
     else
-        os << " stroke=\"" << colour_of(p.gray, p.colour) << "\" stroke-width=\"" << num(p.width) << "\""
+        os << " stroke=\"" << colour_of(p.gray, p.colour) << "\" stroke-width=\"" << number_text(p.width) << "\""
            << (p.dash.empty() ? "" : " stroke-dasharray=\"" + dasharray(p.dash) + "\"")
            << (p.round ? " stroke-linecap=\"round\" stroke-linejoin=\"round\"" : "");
     if (clip)
@@ -257,9 +256,9 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
     double bottom = std::floor(e.bottom) - margin, top = std::ceil(e.top) + margin;
     std::vector<Piece> pieces = pieces_of(page);
     os << svg_file_start << (template_name.empty() ? "" : svg_marker(template_name))
-       << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << num(right - left) << "mm\" height=\""
-       << num(top - bottom) << "mm\" viewBox=\"" << num(left) << " " << num(-top) << " " << num(right - left) << " "
-       << num(top - bottom) << "\">\n";
+       << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << number_text(right - left) << "mm\" height=\""
+       << number_text(top - bottom) << "mm\" viewBox=\"" << number_text(left) << " " << number_text(-top) << " " << number_text(right - left) << " "
+       << number_text(top - bottom) << "\">\n";
     for (Ink ink : {Ink::cut, Ink::fold}) {
         double width = 0.3528;
         std::vector<double> dash;
@@ -274,14 +273,14 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
         if (!any)
             continue;
         // PostScript's mitre limit, not SVG's 4: sharp corners as the template has them.
-        os << "<g id=\"" << ink_name(ink) << "\" fill=\"none\" stroke=\"#000\" stroke-width=\"" << num(width)
+        os << "<g id=\"" << ink_name(ink) << "\" fill=\"none\" stroke=\"#000\" stroke-width=\"" << number_text(width)
            << "\" stroke-miterlimit=\"10\"";
         if (ink == Ink::fold) {
             if (dash.empty())
                 dash = {3.5278, 3.5278};
             os << " stroke-dasharray=\"";
             for (std::size_t i = 0; i < dash.size(); ++i)
-                os << (i ? " " : "") << num(dash[i]);
+                os << (i ? " " : "") << number_text(dash[i]);
             os << "\"";
         }
         os << ">\n";
@@ -299,7 +298,7 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
             if (open && std::hypot(from.xc - end.xc, from.yc - end.yc) < 1e-6)
                 return;
             close();
-            os << "<path d=\"M" << num(from.xc) << " " << num(-from.yc);
+            os << "<path d=\"M" << number_text(from.xc) << " " << number_text(-from.yc);
             start = from;
             open = true;
         };
@@ -308,7 +307,7 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
                 continue;
             if (!p.arc) {
                 go_on(p.a);
-                os << " L" << num(p.b.xc) << " " << num(-p.b.yc);
+                os << " L" << number_text(p.b.xc) << " " << number_text(-p.b.yc);
                 end = p.b;
                 continue;
             }
@@ -323,8 +322,8 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
             go_on(at(angles.front()));
             for (std::size_t i = 1; i < angles.size(); ++i) {
                 Point q = at(angles[i]);
-                os << " A" << num(p.radius) << " " << num(p.radius) << " 0 0 " << (back ? 1 : 0) << " " << num(q.xc)
-                   << " " << num(-q.yc);
+                os << " A" << number_text(p.radius) << " " << number_text(p.radius) << " 0 0 " << (back ? 1 : 0) << " " << number_text(q.xc)
+                   << " " << number_text(-q.yc);
             }
             end = at(back ? p.from : p.to);
         }
@@ -366,15 +365,15 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
     if (!page.texts.empty()) {
         os << "<g id=\"text\" fill=\"#000\">\n";
         for (const DrawnText& t : page.texts) {
-            os << "<text x=\"" << num(t.at.xc) << "\" y=\"" << num(-t.at.yc)
+            os << "<text x=\"" << number_text(t.at.xc) << "\" y=\"" << number_text(-t.at.yc)
                << "\" font-family=\"Helvetica, Arial, sans-serif\""
                << (t.font == "Helvetica-Bold" ? " font-weight=\"bold\"" : "") << " font-size=\""
-               << num(t.size * 25.4 / 72) << "\"";
+               << number_text(t.size * 25.4 / 72) << "\"";
             if (!(t.colour.r == 0 && t.colour.g == 0 && t.colour.b == 0))
                 os << " fill=\"" << colour_of(0, t.colour) << "\"";
             // Counterclockwise on the page is clockwise with y down.
             if (t.angle != 0)
-                os << " transform=\"rotate(" << num(-t.angle) << " " << num(t.at.xc) << " " << num(-t.at.yc) << ")\"";
+                os << " transform=\"rotate(" << number_text(-t.angle) << " " << number_text(t.at.xc) << " " << number_text(-t.at.yc) << ")\"";
             os << ">" << xml(t.text) << "</text>\n";
         }
         os << "</g>\n";
@@ -385,7 +384,7 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
 namespace {
 
 void group(std::ostream& os, int code, const std::string& value) { os << code << "\n" << value << "\n"; }
-void group(std::ostream& os, int code, double value) { os << code << "\n" << num(value) << "\n"; }
+void group(std::ostream& os, int code, double value) { os << code << "\n" << number_text(value) << "\n"; }
 
 void layer(std::ostream& os, const char* name, const char* linetype)
 {

@@ -1,55 +1,12 @@
 #include "print/pdf.h"
 
 #include "drawing/arc.h"
+#include "print/number_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
-
-std::string pdf_number(double v)
-{
-    if (!std::isfinite(v))
-        v = 0;
-    // Ten-thousandths as a whole number while they fit one exactly: the
-    // common case, and much cheaper than a decimal conversion.
-    if (std::abs(v) < 1e11) {
-        long long n = std::llround(v * 10000);
-        if (n == 0)
-            return "0";
-        char buf[32];
-        char* end = buf + sizeof buf;
-        char* at = end;
-        unsigned long long u = n < 0 ? -static_cast<unsigned long long>(n) : n;
-        int digits = 0;
-        bool fraction = false;
-        while (u > 0 || digits < 5) {
-            int d = static_cast<int>(u % 10);
-            u /= 10;
-            if (digits < 4) {
-                if (d != 0 || fraction) {
-                    *--at = static_cast<char>('0' + d);
-                    fraction = true;
-                }
-                if (digits == 3 && fraction)
-                    *--at = '.';
-            } else {
-                *--at = static_cast<char>('0' + d);
-            }
-            ++digits;
-        }
-        if (n < 0)
-            *--at = '-';
-        return std::string(at, end);
-    }
-    char buf[400];
-    std::string s(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4).ptr);
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.')
-        s.pop_back();
-    return s == "-0" ? "0" : s;
-}
 
 std::string pdf_string(const std::string& text)
 {
@@ -72,7 +29,7 @@ std::string pdf_string(const std::string& text)
 void PdfContent::numbers(std::initializer_list<double> v, const char* op)
 {
     for (double d : v) {
-        out_ += pdf_number(d);
+        out_ += number_text(d);
         out_ += ' ';
     }
     out_ += op;
@@ -101,7 +58,7 @@ void PdfContent::dash(const std::vector<double>& mm)
 {
     out_ += '[';
     for (std::size_t i = 0; i < mm.size(); ++i)
-        out_ += (i ? " " : "") + pdf_number(mm[i]);
+        out_ += (i ? " " : "") + number_text(mm[i]);
     out_ += "] 0 d\n";
 }
 
@@ -122,7 +79,7 @@ void PdfContent::text(const std::string& font, double points, double x, double y
 {
     out_ += "BT /";
     out_ += font == "Helvetica-Bold" ? "F2 " : "F1 ";
-    out_ += pdf_number(points / pdf_points_per_mm) + " Tf " + pdf_number(x) + " " + pdf_number(y) + " Td "
+    out_ += number_text(points / pdf_points_per_mm) + " Tf " + number_text(x) + " " + number_text(y) + " Td "
             + pdf_string(s) + " Tj ET\n";
 }
 
@@ -227,7 +184,7 @@ void PdfContent::draw(const DrawnPage& page)
         const double c = d.xc, s = d.yc;
         out_ += "BT /";
         out_ += t.font == "Helvetica-Bold" ? "F2 " : "F1 ";
-        out_ += pdf_number(t.size / pdf_points_per_mm) + " Tf ";
+        out_ += number_text(t.size / pdf_points_per_mm) + " Tf ";
         numbers({c, s, -s, c, t.at.xc, t.at.yc}, "Tm");
         out_ += pdf_string(t.text) + " Tj ET\n";
     }
@@ -278,15 +235,15 @@ void PdfDocument::write(std::ostream& os, const std::string& comment) const
     std::string resources = std::string("/Resources << /Font ") + fonts
                             + (xobjects.empty() ? "" : " /XObject << " + xobjects + ">>") + " >> ";
     for (const Form& f : forms_)
-        object(stream("/Type /XObject /Subtype /Form /BBox [" + pdf_number(f.box[0]) + " " + pdf_number(f.box[1])
-                          + " " + pdf_number(f.box[2]) + " " + pdf_number(f.box[3]) + "] /Resources << /Font "
+        object(stream("/Type /XObject /Subtype /Form /BBox [" + number_text(f.box[0]) + " " + number_text(f.box[1])
+                          + " " + number_text(f.box[2]) + " " + number_text(f.box[3]) + "] /Resources << /Font "
                           + fonts + " >> ",
                       f.content));
     const double points_per_mm = 72 / 25.4;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         const Page& p = pages_[i];
-        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + pdf_number(p.width * points_per_mm) + " "
-               + pdf_number(p.height * points_per_mm) + "] " + resources + "/Contents "
+        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + number_text(p.width * points_per_mm) + " "
+               + number_text(p.height * points_per_mm) + "] " + resources + "/Contents "
                + std::to_string(first_page + 2 * i + 1) + " 0 R >>");
         // Points to the templates' millimetre first, so that all that the
         // page draws is in mm.
@@ -294,7 +251,7 @@ void PdfDocument::write(std::ostream& os, const std::string& comment) const
         bool leading_comment = !p.content.empty() && p.content[0] == '%';
         if (!leading_comment)
             data.clear();
-        data += "q " + pdf_number(pdf_points_per_mm) + " 0 0 " + pdf_number(pdf_points_per_mm) + " 0 0 cm\n"
+        data += "q " + number_text(pdf_points_per_mm) + " 0 0 " + number_text(pdf_points_per_mm) + " 0 0 cm\n"
                 + p.content.substr(data.size()) + "Q";
         object(stream("", data));
     }

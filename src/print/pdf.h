@@ -19,10 +19,6 @@ inline constexpr double pdf_points_per_mm = 2.834646;
 // How every PDF of the program starts: its header and its catalog.
 inline constexpr const char* pdf_file_start = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>";
 
-// A number as a PDF content stream writes it: fixed, at most four
-// decimals, no trailing zeros, "0" for a negative zero.
-std::string pdf_number(double v);
-
 // Text as a PDF string literal: parentheses and backslash escaped, bytes
 // outside printable ASCII as octal escapes (WinAnsi shows the upper half).
 std::string pdf_string(const std::string& text);

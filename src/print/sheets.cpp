@@ -2,6 +2,7 @@
 
 #include "drawing/arc.h"
 #include "print/file_marks.h"
+#include "print/number_text.h"
 #include "print/pdf.h"
 
 #include <algorithm>
@@ -181,16 +182,6 @@ std::vector<std::string> wrap(const std::string& text, const std::string& font, 
             lines.back() = joined;
     }
     return lines;
-}
-
-std::string figure(double v, int decimals)
-{
-    char buf[64];
-    if (std::abs(v) < 1e6)
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    else
-        std::snprintf(buf, sizeof buf, "%.4g", v);
-    return buf;
 }
 
 // Two bars that a ruler checks, 100 mm and 4 inches, with their ticks.
@@ -385,8 +376,8 @@ void map_page(PdfContent& c, const Drawing& drawing, const std::vector<Extent>& 
     double y = printable_top - 8;
     c.text("Helvetica-Bold", 14, 10, y, title.empty() ? "Template" : title);
     y -= 7;
-    std::string text = "Assembly map. The template is " + figure(width, 0) + " x " + figure(height, 0) + " mm ("
-                       + figure(width / 25.4, 1) + " x " + figure(height / 25.4, 1) + " inches), on "
+    std::string text = "Assembly map. The template is " + fixed_figure(width, 0) + " x " + fixed_figure(height, 0) + " mm ("
+                       + fixed_figure(width / 25.4, 1) + " x " + fixed_figure(height / 25.4, 1) + " inches), on "
                        + std::to_string(printed) + (printed == 1 ? " sheet" : " sheets")
                        + " of A4 or Letter, to print at 100 % (actual size), never fitted to the page. Check "
                          "the scale bars of each sheet with a ruler: 100 mm and 4 inches. Sheet N is page N + 1 "

@@ -2,11 +2,13 @@
 // them, a cross-reference table whose offsets land on their objects, and
 // the paper read from the user's settings in the order Debian's paper
 // tools read them.
+#include "print/number_text.h"
 #include "print/pdf.h"
 #include "print/sheets.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -18,9 +20,9 @@ TEST(Pdf, NumbersAndStringsAsAContentStreamTakesThem)
         const char* text;
     } numbers[] = {{0, "0"}, {-0.0, "0"}, {-0.00001, "0"}, {2.834646, "2.8346"}, {210, "210"}, {-12.5, "-12.5"},
                    {1e9, "1000000000"}, {0.5, "0.5"}, {12.0001, "12.0001"}, {100, "100"}, {-0.25, "-0.25"},
-                   {0.05, "0.05"}, {1e12, "1000000000000"}, {-3e15, "-3000000000000000"}};
+                   {0.05, "0.05"}, {1e12, "1000000000000"}, {-3e15, "-3000000000000000"}, {std::nan(""), "0"}};
     for (const Case& c : numbers)
-        EXPECT_EQ(pdf_number(c.v), c.text) << c.v;
+        EXPECT_EQ(number_text(c.v), c.text) << c.v;
     EXPECT_EQ(pdf_string("a (b) \\c"), "(a \\(b\\) \\\\c)");
     // Bytes outside printable ASCII as octal: WinAnsi shows 0xB0 as a degree sign.
     EXPECT_EQ(pdf_string("90\xB0\n"), "(90\\260\\012)");
