@@ -1,0 +1,433 @@
+#include "feeds/candidates.h"
+
+#include "conical/dual_mode.h"
+#include "feeds/choke_catalogue.h"
+#include "pattern/feed_analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+constexpr double radians_per_degree = 3.14159265358979323846 / 180;
+// What the command builds to: a tenth of a millimetre.
+constexpr double build_step = 0.1;
+double built(double mm) { return std::round(mm / build_step) * build_step; }
+
+// Inside widths of the standard rectangular guides, mm.
+constexpr struct {
+    double H, E;
+} standard_guides[] = {{109.22, 54.61}, {86.36, 43.18}, {72.14, 34.04}, {58.17, 29.08}, {47.55, 22.15},
+                       {40.39, 20.19},  {34.85, 15.80}, {28.50, 12.62}, {22.86, 10.16}, {19.05, 9.525},
+                       {15.80, 7.90},   {12.95, 6.48},  {10.67, 4.32},  {8.636, 4.318}, {7.112, 3.556}};
+
+// The circular guide a kind gets when none is given: TE11 runs at 1.19
+// times its cutoff and TM01 is cut off.
+constexpr double own_circular_guide = 0.70;  // wavelengths
+
+// A mouth beyond this many wavelengths is no feed (pattern's own bound).
+constexpr double largest_mouth = 50;
+constexpr double largest_rim_lag = 10;
+
+struct Scored {
+    bool valid = false;
+    FeedAnalysis analysis;
+    Lighting lit;
+};
+
+Scored score(const Aperture& aperture, double wavelength, const FeedDish& dish)
+{
+    Scored s;
+    s.analysis = analyse_feed(aperture, wavelength);
+    if (!finite(s.analysis))
+        return s;
+    s.lit = light_dish(s.analysis.pattern, s.analysis.focus_mm, dish);
+    s.valid = std::isfinite(s.lit.aperture);
+    return s;
+}
+
+double rim_lag(double guide, double mouth, double length, double wavelength)
+{
+    double R = apex_distance(guide, mouth, length);
+    return std::isfinite(R) ? (mouth / 2) * (mouth / 2) / (2 * R) / wavelength : 0.0;
+}
+
+// Coordinate search from `x` in steps from `step` down to `finest`,
+// each halved when no move in any one coordinate betters the score;
+// returns the best point.
+std::vector<double> climb(std::vector<double> x, double step, double finest,
+                          const std::function<double(const std::vector<double>&)>& value)
+{
+    double best = value(x);
+    while (step >= finest) {
+        bool moved = false;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            for (double sign : {1.0, -1.0}) {
+                std::vector<double> y = x;
+                y[i] += sign * step;
+                double v = value(y);
+                if (v > best + 1e-7) {
+                    best = v;
+                    x = y;
+                    moved = true;
+                    break;
+                }
+            }
+        }
+        if (!moved)
+            step /= 2;
+    }
+    return x;
+}
+
+void fill(Candidate& c, const Scored& s)
+{
+    c.focus_mm = s.analysis.focus_mm;
+    c.bw10_E = s.analysis.E.bw10;
+    c.bw10_H = s.analysis.H.bw10;
+    c.lit = s.lit;
+}
+
+// The horn's efficiency a little off its frequency, its phase centre where
+// the design frequency put it.
+template <typename Dimensions, typename Shape>
+double off_frequency(Dimensions d, double freq_ratio, double focus_mm, const FeedDish& dish)
+{
+    d.wavelength /= freq_ratio;
+    Shape aperture(d);
+    FeedAnalysis a = analyse_feed(aperture, d.wavelength);
+    return light_dish(a.pattern, focus_mm, dish).aperture;
+}
+
+void blocks(Candidate& c, const FeedDish& dish)
+{
+    if (dish.offset || !c.cannot.empty() || c.across <= largest_blockage * dish.diameter)
+        return;
+    std::ostringstream why;
+    why.precision(3);
+    why << "its front, " << 100 * c.across / dish.diameter << " % of the dish's diameter across, would block "
+        << "more than " << 100 * largest_blockage << " %";
+    c.cannot = why.str();
+}
+
+Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& guide)
+{
+    Candidate c;
+    c.kind = FeedKind::pyramidal;
+    c.wavelength = wavelength;
+    PyramidDimensions& h = c.pyramid;
+    h.wavelength = wavelength;
+    if (guide.kind == Waveguide::circular) {
+        c.cannot = "it needs a rectangular waveguide, and yours is circular";
+        return c;
+    }
+    if (guide.kind == Waveguide::rectangular) {
+        h.H_wg = guide.H;
+        h.E_wg = guide.E;
+    } else {
+        standard_guide(wavelength, h.H_wg, h.E_wg);
+    }
+    double fd = sizing_f_over_D(dish);
+    double l = wavelength;
+    // From the rectangular-feed rule of thumb, clipped to the guide.
+    std::vector<double> start = {std::max(h.H_wg / l + 0.05, 2.864 * fd - 0.575),
+                                 std::max(h.E_wg / l + 0.05, 1.727 * fd - 0.129), 1.0};
+    start[2] = std::max(1.0, (start[0] - h.H_wg / l) * start[0]);
+    auto horn = [&](const std::vector<double>& x) {
+        PyramidDimensions d = h;
+        d.H_aperture = x[0] * l;
+        d.E_aperture = x[1] * l;
+        d.axial_length = x[2] * l;
+        return d;
+    };
+    auto value = [&](const std::vector<double>& x) {
+        PyramidDimensions d = horn(x);
+        if (d.H_aperture < d.H_wg || d.E_aperture < d.E_wg || x[2] < 0.25
+            || std::hypot(x[0], x[1]) > largest_mouth
+            || std::max(rim_lag(d.H_wg, d.H_aperture, d.axial_length, l),
+                        rim_lag(d.E_wg, d.E_aperture, d.axial_length, l)) > largest_rim_lag)
+            return -1.0;
+        PyramidAperture a(d);
+        Scored s = score(a, l, dish);
+        return s.valid ? s.lit.aperture : -1.0;
+    };
+    std::vector<double> x = climb(start, 0.4, 0.02, value);
+    PyramidDimensions d = horn(x);
+    h.H_aperture = std::max(built(d.H_aperture), h.H_wg);
+    h.E_aperture = std::max(built(d.E_aperture), h.E_wg);
+    h.axial_length = built(d.axial_length);
+    PyramidAperture a(h);
+    Scored s = score(a, l, dish);
+    if (!s.valid) {
+        c.cannot = "no horn could be computed for it";
+        return c;
+    }
+    fill(c, s);
+    c.across = std::max(h.H_aperture, h.E_aperture);
+    c.low = off_frequency<PyramidDimensions, PyramidAperture>(h, 0.98, c.focus_mm, dish);
+    c.high = off_frequency<PyramidDimensions, PyramidAperture>(h, 1.02, c.focus_mm, dish);
+    return c;
+}
+
+// The circular guide that feeds a cone, or why there is none.
+bool circular_guide(const Waveguide& guide, double wavelength, double& dia, std::string& why)
+{
+    if (guide.kind == Waveguide::rectangular) {
+        why = "it needs a circular waveguide, and yours is rectangular";
+        return false;
+    }
+    dia = guide.kind == Waveguide::circular ? guide.dia : built(own_circular_guide * wavelength);
+    return true;
+}
+
+Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guide)
+{
+    Candidate c;
+    c.kind = FeedKind::conical;
+    c.wavelength = wavelength;
+    ConeDimensions& h = c.cone;
+    h.wavelength = wavelength;
+    if (!circular_guide(guide, wavelength, h.guide_dia, c.cannot))
+        return c;
+    double l = wavelength;
+    auto value = [&](const std::vector<double>& x) {
+        ConeDimensions d = h;
+        d.mouth_dia = x[0] * l;
+        d.axial_length = x[1] * l;
+        if (d.mouth_dia < d.guide_dia || x[1] < 0.25 || x[0] > largest_mouth
+            || rim_lag(d.guide_dia, d.mouth_dia, d.axial_length, l) > largest_rim_lag)
+            return -1.0;
+        ConeAperture a(d);
+        Scored s = score(a, l, dish);
+        return s.valid ? s.lit.aperture : -1.0;
+    };
+    double fd = sizing_f_over_D(dish);
+    std::vector<double> start = {std::max(h.guide_dia / l + 0.05, 2.5 * fd - 0.2), 1.5};
+    std::vector<double> x = climb(start, 0.4, 0.02, value);
+    h.mouth_dia = std::max(built(x[0] * l), h.guide_dia);
+    h.axial_length = built(x[1] * l);
+    ConeAperture a(h);
+    Scored s = score(a, l, dish);
+    if (!s.valid) {
+        c.cannot = "no horn could be computed for it";
+        return c;
+    }
+    fill(c, s);
+    c.across = h.mouth_dia;
+    c.low = off_frequency<ConeDimensions, ConeAperture>(h, 0.98, c.focus_mm, dish);
+    c.high = off_frequency<ConeDimensions, ConeAperture>(h, 1.02, c.focus_mm, dish);
+    return c;
+}
+
+// W's rules: the mouth between TM11's cutoff and TE12's, the cone's
+// half-angle 44.8 degrees times a wavelength over the mouth, the straight
+// section that brings the two modes into phase, and the mouth 2.35 f/D
+// wavelengths across.
+constexpr double dual_mode_least = 1 / 0.82, dual_mode_most = 1 / 0.589;  // wavelengths
+constexpr double dual_mode_mouth_per_fd = 2.35;
+
+bool dual_mode_shape(ConeDimensions& d)
+{
+    double flare = 44.8 * radians_per_degree * d.wavelength / d.mouth_dia;
+    d.axial_length = built((d.mouth_dia - d.guide_dia) * 0.5 / std::tan(flare));
+    d.dual_mode = true;
+    return d.axial_length > 0 && dual_mode_phasing_section(d.mouth_dia, d.wavelength, d.straight_length)
+           && std::isfinite(d.straight_length);
+}
+
+Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& guide)
+{
+    Candidate c;
+    c.kind = FeedKind::dual_mode;
+    c.wavelength = wavelength;
+    ConeDimensions& h = c.cone;
+    h.wavelength = wavelength;
+    double fd = sizing_f_over_D(dish);
+    double lo = dual_mode_least / dual_mode_mouth_per_fd, hi = dual_mode_most / dual_mode_mouth_per_fd;
+    if (fd < lo || fd > hi) {
+        std::ostringstream why;
+        why.precision(2);
+        why << std::fixed << "f/D " << fd << (dish.offset ? " (the offset dish's equivalent)" : "")
+            << " is outside its range, " << lo << " to " << hi;
+        c.cannot = why.str();
+        return c;
+    }
+    if (!circular_guide(guide, wavelength, h.guide_dia, c.cannot))
+        return c;
+    Scored best;
+    ConeDimensions chosen = h;
+    for (double m = std::ceil(dual_mode_least * 100 + 0.5) / 100; m <= dual_mode_most; m += 0.02) {
+        ConeDimensions d = h;
+        d.mouth_dia = built(m * wavelength);
+        if (d.mouth_dia <= d.guide_dia || 0.82 * d.mouth_dia <= wavelength || !dual_mode_shape(d))
+            continue;
+        ConeAperture a(d);
+        Scored s = score(a, wavelength, dish);
+        if (s.valid && (!best.valid || s.lit.aperture > best.lit.aperture)) {
+            best = s;
+            chosen = d;
+        }
+    }
+    if (!best.valid) {
+        c.cannot = "no dual-mode feed fits this waveguide";
+        return c;
+    }
+    h = chosen;
+    fill(c, best);
+    c.across = h.mouth_dia;
+    c.low = off_frequency<ConeDimensions, ConeAperture>(h, 0.98, c.focus_mm, dish);
+    c.high = off_frequency<ConeDimensions, ConeAperture>(h, 1.02, c.focus_mm, dish);
+    return c;
+}
+
+Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& guide)
+{
+    Candidate c;
+    c.kind = FeedKind::open_guide;
+    c.wavelength = wavelength;
+    ConeDimensions& h = c.cone;
+    h.wavelength = wavelength;
+    if (guide.kind == Waveguide::rectangular) {
+        c.cannot = "it is a circular waveguide, and yours is rectangular";
+        return c;
+    }
+    std::vector<double> sizes;
+    if (guide.kind == Waveguide::circular)
+        sizes.push_back(guide.dia);
+    else
+        // Above TE11's cutoff and below TM01's.
+        for (double d = 0.60; d <= 0.76 + 1e-9; d += 0.01)
+            sizes.push_back(built(d * wavelength));
+    Scored best;
+    for (double dia : sizes) {
+        ConeDimensions d = h;
+        d.guide_dia = d.mouth_dia = dia;
+        d.axial_length = wavelength;
+        ConeAperture a(d);
+        Scored s = score(a, wavelength, dish);
+        if (s.valid && (!best.valid || s.lit.aperture > best.lit.aperture)) {
+            best = s;
+            h = d;
+        }
+    }
+    if (!best.valid) {
+        c.cannot = "no pattern could be computed for it";
+        return c;
+    }
+    fill(c, best);
+    c.across = h.mouth_dia;
+    c.low = off_frequency<ConeDimensions, ConeAperture>(h, 0.98, c.focus_mm, dish);
+    c.high = off_frequency<ConeDimensions, ConeAperture>(h, 1.02, c.focus_mm, dish);
+    return c;
+}
+
+Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide, const std::vector<ChokeTable>& chokes)
+{
+    Candidate c;
+    c.kind = FeedKind::choke;
+    c.wavelength = wavelength;
+    double fd = sizing_f_over_D(dish);
+    if (chokes.empty()) {
+        c.cannot = "this program was built without its choke tables";
+        return c;
+    }
+    if (guide.kind == Waveguide::rectangular) {
+        c.cannot = "it is a circular waveguide, and yours is rectangular";
+        return c;
+    }
+    // Each design's waveguide is its own: one given must match it to 2 %.
+    std::vector<ChokeTable> usable;
+    for (const ChokeTable& t : chokes)
+        if (guide.kind != Waveguide::circular || std::fabs(guide.dia / wavelength - t.design.D) <= 0.02 * t.design.D)
+            usable.push_back(t);
+    std::ostringstream why;
+    why.precision(3);
+    if (usable.empty()) {
+        why << "your waveguide is " << guide.dia / wavelength << " wavelengths across, and no checked design's is";
+        c.cannot = why.str();
+        return c;
+    }
+    ChokeChoice pick = choose_choke(usable, fd);
+    const ChokeTable* own = nullptr;
+    for (const ChokeTable& t : chokes)
+        if (t.design.name == pick.table->design.name)
+            own = &t;
+    c.choke = own;
+    c.across = own->design.ring_outside() * wavelength;
+    if (!pick.fits()) {
+        why << "no checked choke design fits f/D " << std::fixed;
+        why.precision(2);
+        why << fd << " (the best, " << own->design.name << ", gives ";
+        why.precision(1);
+        why << 100 * pick.fit.dish.aperture << " %)";
+        c.cannot = why.str();
+        return c;
+    }
+    FeedPattern p = choke_pattern(*own->at(1.0), wavelength);
+    c.focus_mm = -pick.fit.position * wavelength;
+    double peak = peak_power(p);
+    auto bw = [&](const std::vector<Complex>& cut) {
+        double h = half_width(cut_dB(cut, peak), p.step(), 10);
+        return h < 0 ? -1 : 2 * h;
+    };
+    c.bw10_E = bw(p.E);
+    c.bw10_H = bw(p.H);
+    c.lit = light_dish(p, c.focus_mm, dish);
+    auto at = [&](double ratio) {
+        const ChokeCuts* cuts = own->at(ratio);
+        return cuts ? light_dish(choke_pattern(*cuts, wavelength), c.focus_mm, dish).aperture : NAN;
+    };
+    c.low = at(0.98);
+    c.high = at(1.02);
+    return c;
+}
+
+}  // namespace
+
+const char* kind_name(FeedKind kind)
+{
+    switch (kind) {
+    case FeedKind::pyramidal:
+        return "pyramidal horn";
+    case FeedKind::conical:
+        return "conical horn";
+    case FeedKind::dual_mode:
+        return "dual-mode feed";
+    case FeedKind::open_guide:
+        return "open waveguide";
+    case FeedKind::choke:
+        return "choke-ring feed";
+    }
+    return "";
+}
+
+void standard_guide(double wavelength, double& H, double& E)
+{
+    double best = INFINITY;
+    for (const auto& g : standard_guides) {
+        double ratio = 2 * g.H / wavelength;  // frequency over cutoff
+        if (ratio > 1.05 && std::fabs(ratio - 1.5) < best) {
+            best = std::fabs(ratio - 1.5);
+            H = g.H;
+            E = g.E;
+        }
+    }
+}
+
+std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,
+                                       const std::vector<ChokeTable>& chokes)
+{
+    std::vector<Candidate> all = {pyramidal(dish, wavelength, guide), conical(dish, wavelength, guide),
+                                  dual_mode(dish, wavelength, guide), open_guide(dish, wavelength, guide),
+                                  choke(dish, wavelength, guide, chokes)};
+    for (Candidate& c : all)
+        blocks(c, dish);
+    std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.cannot.empty() != b.cannot.empty())
+            return a.cannot.empty();
+        return a.cannot.empty() && a.lit.aperture > b.lit.aperture;
+    });
+    return all;
+}

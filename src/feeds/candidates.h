@@ -1,0 +1,54 @@
+// The feeds that might serve a dish, each sized for it with the pattern
+// engine (pattern/feed_analysis.h): a pyramidal and a conical horn by a
+// search over the mouth and the length, the dual-mode feed over its
+// mouth, the open circular waveguide, and the best of the choke-ring
+// tables. A candidate that cannot serve says why. Lengths in mm, angles
+// in radians, efficiencies as ratios. Pure computation.
+#pragma once
+
+#include "feeds/choke_table.h"
+#include "feeds/feed_dish.h"
+#include "pattern/horn_aperture.h"
+
+#include <string>
+#include <vector>
+
+// The waveguide the builder has, or none: then each kind gets its own
+// (a standard rectangular guide for the frequency, a circular one of 0.7
+// wavelength, the choke design's).
+struct Waveguide {
+    enum Kind { none, rectangular, circular } kind = none;
+    double H = 0, E = 0;  // rectangular, inside
+    double dia = 0;       // circular, inside
+};
+
+enum class FeedKind { pyramidal, conical, dual_mode, open_guide, choke };
+
+struct Candidate {
+    FeedKind kind = FeedKind::pyramidal;
+    PyramidDimensions pyramid;          // pyramidal
+    ConeDimensions cone;                // conical, dual-mode, open guide
+    const ChokeTable* choke = nullptr;  // choke: its design, scaled by the wavelength
+    double wavelength = 0;
+    // The feed's phase centre, mm behind the mouth (negative: in front of
+    // it): the mouth goes that far on the dish's side of the focus.
+    double focus_mm = 0;
+    double bw10_E = -1, bw10_H = -1;  // full -10 dB beamwidths; negative beyond 360 degrees
+    Lighting lit;
+    double low = 0, high = 0;  // aperture efficiency at -2 % and +2 % in frequency
+    double across = 0;         // the largest width of the feed's front, for blockage
+    std::string cannot;        // why it cannot serve; empty when it can
+};
+
+// Every kind, those that serve first by falling aperture efficiency.
+std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,
+                                       const std::vector<ChokeTable>& chokes);
+
+// The standard rectangular guide for a frequency: the one run nearest to
+// 1.5 times its cutoff.
+void standard_guide(double wavelength, double& H, double& E);
+
+// A feed wider than this part of a centre-fed dish's diameter blocks it.
+inline constexpr double largest_blockage = 0.10;
+
+const char* kind_name(FeedKind kind);

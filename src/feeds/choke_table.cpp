@@ -1,0 +1,168 @@
+#include "feeds/choke_table.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace {
+
+constexpr int table_samples = 181;  // 0 to 180 degrees at 1 degree
+constexpr int steps_per_degree = 4;
+constexpr double half_turn = 3.14159265358979323846;
+
+// The number after `label` in the header's text, or NaN.
+double header_figure(const std::string& header, const std::string& label)
+{
+    auto at = header.find(label);
+    if (at == std::string::npos)
+        return NAN;
+    const char* start = header.c_str() + at + label.size();
+    char* end = nullptr;
+    double v = std::strtod(start, &end);
+    return end == start ? NAN : v;
+}
+
+bool read_design(const std::string& header, ChokeDesign& d)
+{
+    d.D = header_figure(header, "inside diameter D ");
+    d.w = header_figure(header, "radial width w ");
+    d.h = header_figure(header, "ring depth h ");
+    d.s = header_figure(header, "set-back s ");
+    d.wall = header_figure(header, "walls ");
+    for (double v : {d.D, d.w, d.h, d.s, d.wall})
+        if (!(v >= 0 && v < 10))
+            return false;
+    return d.D > 0 && d.w > 0 && d.h > 0;
+}
+
+}  // namespace
+
+const ChokeCuts* ChokeTable::at(double ratio) const
+{
+    for (const ChokeCuts& c : cuts)
+        if (std::fabs(c.ratio - ratio) < 1e-6)
+            return &c;
+    return nullptr;
+}
+
+std::optional<ChokeTable> read_choke_table(const std::string& name, const std::string& text, std::string& why)
+{
+    ChokeTable t;
+    t.design.name = name;
+    std::string header;
+    std::map<long, double> power;
+    std::map<long, ChokeCuts> rows;
+    auto key = [](double ratio) { return std::lround(ratio * 10000); };
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::string first;
+        if (!(words >> first))
+            continue;
+        if (first == "#") {
+            std::string label;
+            double ratio = 0, p = 0;
+            std::istringstream copy(line.substr(1));
+            if (copy >> label && label == "power" && copy >> ratio >> p)
+                power[key(ratio)] = p;
+            header += line.substr(1) + " ";
+            continue;
+        }
+        double ratio = 0, theta = 0, er = 0, ei = 0, hr = 0, hi = 0;
+        std::istringstream values(line);
+        if (!(values >> ratio >> theta >> er >> ei >> hr >> hi)) {
+            why = "line " + std::to_string(number) + " is not six numbers";
+            return std::nullopt;
+        }
+        ChokeCuts& c = rows[key(ratio)];
+        c.ratio = ratio;
+        if (std::lround(theta) != static_cast<long>(c.E.size()) || std::fabs(theta - std::round(theta)) > 1e-9) {
+            why = "line " + std::to_string(number) + ": the angles must run from 0 to 180 in steps of 1 degree";
+            return std::nullopt;
+        }
+        c.E.emplace_back(er, ei);
+        c.H.emplace_back(hr, hi);
+    }
+    if (!read_design(header, t.design)) {
+        why = "its header gives no design (D, w, h, s and walls)";
+        return std::nullopt;
+    }
+    for (auto& [k, c] : rows) {
+        if (c.E.size() != table_samples) {
+            why = "the cuts at f/f0 = " + std::to_string(c.ratio) + " do not reach 180 degrees";
+            return std::nullopt;
+        }
+        auto p = power.find(k);
+        if (p == power.end() || !(p->second > 0)) {
+            why = "no whole-sphere power for f/f0 = " + std::to_string(c.ratio);
+            return std::nullopt;
+        }
+        c.sphere_power = p->second;
+        t.cuts.push_back(c);
+    }
+    if (!t.at(1.0)) {
+        why = "no cuts at f/f0 = 1";
+        return std::nullopt;
+    }
+    return t;
+}
+
+FeedPattern choke_pattern(const ChokeCuts& cuts, double wavelength0)
+{
+    FeedPattern p;
+    p.wavelength = wavelength0 / cuts.ratio;
+    p.steps_90 = 90 * steps_per_degree;
+    std::size_t n = 2 * static_cast<std::size_t>(p.steps_90) + 1;
+    p.E.resize(n);
+    p.H.resize(n);
+    p.D45.resize(n);
+    p.co_ring.resize(n);
+    p.power_ring.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        std::size_t j = std::min<std::size_t>(i / steps_per_degree, table_samples - 2);
+        double part = static_cast<double>(i - j * steps_per_degree) / steps_per_degree;
+        p.E[i] = cuts.E[j] + part * (cuts.E[j + 1] - cuts.E[j]);
+        p.H[i] = cuts.H[j] + part * (cuts.H[j + 1] - cuts.H[j]);
+        double power = std::norm(p.E[i]) + std::norm(p.H[i]);
+        // Ludwig's co-polar field E sin^2 phi + H cos^2 phi, and the total
+        // |E|^2 sin^2 phi + |H|^2 cos^2 phi, each pi times the sum around.
+        p.co_ring[i] = half_turn * (p.E[i] + p.H[i]);
+        p.power_ring[i] = half_turn * power;
+        p.D45[i] = 0.5 * power;
+    }
+    // The cuts miss the sphere's cross-polar ripple between the planes:
+    // the table's own whole-sphere power stands in for theirs, so that
+    // the aperture efficiency is referred to all that the feed radiates.
+    double cut_power = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double w = (i == 0 || i + 1 == n) ? 0.5 : 1.0;
+        cut_power += w * p.power_ring[i] * std::sin(p.theta(i));
+    }
+    cut_power *= p.step();
+    double scale = cuts.sphere_power / cut_power;
+    for (double& v : p.power_ring)
+        v *= scale;
+    return p;
+}
+
+DishIllumination choke_at(const FeedPattern& feed, double f_over_D, double position)
+{
+    // The dish code's focus lies behind the mouth: the position ahead of it.
+    return DishEfficiency(feed, -position).at(f_over_D);
+}
+
+ChokeFit choke_fit(const FeedPattern& feed, double f_over_D)
+{
+    ChokeFit best;
+    for (int i = -300; i <= 600; ++i) {
+        double position = 0.002 * i;
+        DishIllumination d = choke_at(feed, f_over_D, position);
+        if (i == -300 || d.aperture > best.dish.aperture)
+            best = ChokeFit{position, d};
+    }
+    return best;
+}

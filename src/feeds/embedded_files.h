@@ -1,0 +1,13 @@
+// Text files built into the program at build time (cmake/embed_files.cmake):
+// each under its file name without the extension.
+#pragma once
+
+#include <vector>
+
+struct EmbeddedFile {
+    const char* name;
+    const char* text;
+};
+
+// The choke-ring feeds' tables, share/feeds/choke/NAME.txt.
+std::vector<EmbeddedFile> shipped_choke_tables();
