@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/host.h"
 #include "app/menu.h"
+#include "feeds/feed_command.h"
 #include "pattern/pattern_command.h"
 #include "companions/companions.h"
 #include "print/paper.h"
@@ -42,6 +43,7 @@ void write_usage(std::ostream& os, Host host)
 {
     os << "Usage: quelmir [--svg] [--dxf]\n"
        << "       quelmir pattern FILE | DIMENSIONS [OPTION]...\n"
+       << "       quelmir feed DISH --freq MHZ [OPTION]...\n"
        << "       quelmir --help | -h | --version\n"
        << "\n"
        << "QUELMIR is a calculator for radio amateurs who build microwave antennas:\n"
@@ -60,6 +62,9 @@ void write_usage(std::ostream& os, Host host)
        << "\n"
        << "The feed-pattern command:\n"
        << pattern_usage
+       << "\n"
+       << "The feed command:\n"
+       << feed_usage
        << "\n"
        << manual_line(host);
 }
@@ -90,6 +95,8 @@ int run_command_line(int argc, const char* const argv[])
             (std::string(argv[i]) == "--svg" ? companions.svg : companions.dxf) = true;
         return run_program(companions);
     }
+    if (first == "feed")
+        return feed_command(std::vector<std::string>(argv + 2, argv + argc), companions);
     if (first == "pattern")
         return pattern_command(std::vector<std::string>(argv + 2, argv + argc), companions.paper);
     if (first == "--help" || first == "-h" || first == "--version")

@@ -27,6 +27,10 @@ constexpr struct {
 // times its cutoff and TM01 is cut off.
 constexpr double own_circular_guide = 0.70;  // wavelengths
 
+// A longer horn always loses a little less to the phase across its mouth;
+// a wavelength more of it must buy at least this much aperture efficiency.
+constexpr double worth_per_wavelength = 0.002;
+
 // A mouth beyond this many wavelengths is no feed (pattern's own bound).
 constexpr double largest_mouth = 50;
 constexpr double largest_rim_lag = 10;
@@ -151,9 +155,9 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
             return -1.0;
         PyramidAperture a(d);
         Scored s = score(a, l, dish);
-        return s.valid ? s.lit.aperture : -1.0;
+        return s.valid ? s.lit.aperture - worth_per_wavelength * x[2] : -1.0;
     };
-    std::vector<double> x = climb(start, 0.4, 0.02, value);
+    std::vector<double> x = climb(start, 0.4, 0.05, value);
     PyramidDimensions d = horn(x);
     h.H_aperture = std::max(built(d.H_aperture), h.H_wg);
     h.E_aperture = std::max(built(d.E_aperture), h.E_wg);
@@ -201,11 +205,11 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
             return -1.0;
         ConeAperture a(d);
         Scored s = score(a, l, dish);
-        return s.valid ? s.lit.aperture : -1.0;
+        return s.valid ? s.lit.aperture - worth_per_wavelength * x[1] : -1.0;
     };
     double fd = sizing_f_over_D(dish);
     std::vector<double> start = {std::max(h.guide_dia / l + 0.05, 2.5 * fd - 0.2), 1.5};
-    std::vector<double> x = climb(start, 0.4, 0.02, value);
+    std::vector<double> x = climb(start, 0.4, 0.05, value);
     h.mouth_dia = std::max(built(x[0] * l), h.guide_dia);
     h.axial_length = built(x[1] * l);
     ConeAperture a(h);

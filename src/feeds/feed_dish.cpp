@@ -1,12 +1,16 @@
 #include "feeds/feed_dish.h"
 
 #include "pattern/dish_efficiency.h"
+#include "pattern/offset_efficiency.h"
 
 #include <cmath>
+#include <optional>
 
 double aperture_diameter(const FeedDish& d) { return d.offset ? d.width : d.diameter; }
 
 double focal_length(const FeedDish& d) { return d.offset ? d.focal : d.f_over_D * d.diameter; }
+
+OffsetDish offset_dish(const FeedDish& d) { return OffsetDish{d.focal, d.width, d.clearance}; }
 
 RimView rim_view(const FeedDish& d)
 {
@@ -14,30 +18,37 @@ RimView rim_view(const FeedDish& d)
         double edge = edge_angle(d.f_over_D);
         return RimView{-edge, edge};
     }
-    return RimView{2 * std::atan(d.clearance / (2 * d.focal)), 2 * std::atan((d.clearance + d.width) / (2 * d.focal))};
+    RimAngles rim = rim_angles(offset_dish(d));
+    return RimView{rim.lower, rim.upper};
 }
 
 double sizing_f_over_D(const FeedDish& d)
 {
     if (!d.offset)
         return d.f_over_D;
-    return 1 / (4 * std::tan(rim_view(d).half_angle() / 2));
+    RimAngles rim = rim_angles(offset_dish(d));
+    return equivalent_f_over_D(rim);
 }
 
-double clearance_from_height(double focal, double width, double height)
+double feed_clearance(double focal, double width, double height)
 {
-    if (!(height >= width))
-        return -1;
-    // The far edge lies width (2 clearance + width) / 4 focal higher along
-    // the axis than the near one.
-    double rise = std::sqrt(height * height - width * width);
-    return 0.5 * (4 * focal * rise / width - width);
+    std::optional<double> c = clearance_from_height(focal, width, height);
+    return c ? *c : -1;
 }
 
 Lighting light_dish(const FeedPattern& feed, double focus_mm, const FeedDish& dish)
 {
-    DishIllumination d = DishEfficiency(feed, focus_mm).at(sizing_f_over_D(dish));
     Lighting l;
+    if (dish.offset) {
+        OffsetDish o = offset_dish(dish);
+        OffsetIllumination i = offset_illumination(feed, focus_mm, o, rim_angles(o).bisector());
+        l.spillover = i.spillover;
+        l.illumination = i.illumination;
+        l.cross_polar = i.cross_polar;
+        l.aperture = i.aperture;
+        return l;
+    }
+    DishIllumination d = DishEfficiency(feed, focus_mm).at(dish.f_over_D);
     l.spillover = d.spillover;
     l.illumination = d.illumination();
     l.aperture = d.aperture;

@@ -22,10 +22,9 @@ struct FeedDish {
 double aperture_diameter(const FeedDish& dish);
 double focal_length(const FeedDish& dish);
 
-// The offset dish's rim seen from the focus: the paraboloid maps each
-// direction to the aperture plane by r = 2 f tan(psi / 2), so the circle's
-// near and far edges lie at these angles, and its rim is a cone about
-// their bisector.
+// The rim seen from the focus (pattern/offset_reflector.h): a centre-fed
+// dish's from minus to plus its edge angle, an offset dish's from its near
+// to its far edge, a cone about their bisector.
 struct RimView {
     double lower = 0, upper = 0;
     double aim() const { return 0.5 * (lower + upper); }
@@ -40,7 +39,7 @@ double sizing_f_over_D(const FeedDish& dish);
 
 // The clearance of an offset dish whose planar rim is `height` across
 // along its large axis; negative when the height is below the width.
-double clearance_from_height(double focal, double width, double height);
+double feed_clearance(double focal, double width, double height);
 
 struct Lighting {
     double spillover = 0;
@@ -51,5 +50,7 @@ struct Lighting {
 
 // The feed's phase centre at the focus, `focus_mm` behind the mouth to
 // which the pattern is referred (negative: in front of it), its axis on
-// the dish's centre line or, offset, on the rim's bisector.
+// the dish's centre line or, offset, on the rim's bisector, where physical
+// optics over the real reflector (pattern/offset_efficiency.h) judges it,
+// the E-plane in the dish's plane of symmetry.
 Lighting light_dish(const FeedPattern& feed, double focus_mm, const FeedDish& dish);

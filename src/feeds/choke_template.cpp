@@ -1,0 +1,185 @@
+#include "feeds/choke_template.h"
+
+#include "console/units.h"
+#include "drawing/pen.h"
+#include "postscript/template_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+constexpr double half_turn = 3.14159265358979323846;
+// The solder seam's overlap on each wrap, mm: enough to tin and sweat.
+constexpr double overlap_width = 7.0;
+// Behind the back plate the tube runs on for the launcher: a probe a
+// quarter of a guide wavelength in front of the tube's closed end, or a
+// transition from rectangular guide. Wavelengths.
+constexpr double tube_behind_plate = 0.75;
+constexpr double margin = 20.0;     // mm, the page's edge to the parts
+constexpr double gap = 22.0;        // mm between parts, for their labels
+constexpr double line_step = 5.0;   // mm between lines of 10-point text
+
+std::string length(double mm)
+{
+    std::ostringstream os;
+    os << std::fixed << std::setprecision(current_units() == UnitSystem::english ? 3 : 1) << user_length(mm) << " "
+       << unit_symbol();
+    return os.str();
+}
+
+// A wrap: the circumference and the overlap beyond it, the seam's edge
+// dashed where the overlap begins.
+void wrap(Pen& pen, double x, double y, double around, double along, double overlap)
+{
+    pen.newpath();
+    pen.move(x, y);
+    pen.line(x + around + overlap, y);
+    pen.line(x + around + overlap, y + along);
+    pen.line(x, y + along);
+    pen.closepath();
+    pen.stroke();
+    pen.newpath();
+    pen.dash("4 4");
+    pen.move(x + around, y);
+    pen.line(x + around, y + along);
+    pen.stroke("\n", Ink::mark);
+    pen.dash("");
+}
+
+void label(Pen& pen, double x, double y, const std::string& text) { pen.text(x, y, text); }
+
+void scale_bars(Pen& pen, double x, double y)
+{
+    pen.newpath();
+    pen.move(x, y);
+    pen.line(x + 100, y);
+    for (int i = 0; i <= 10; ++i) {
+        pen.move(x + 10 * i, y);
+        pen.line(x + 10 * i, y + (i % 5 == 0 ? 4 : 2));
+    }
+    pen.stroke("\n", Ink::mark);
+    pen.text(x, y - 5, "100 mm");
+    double inch = 25.4;
+    double y2 = y - 16;
+    pen.newpath();
+    pen.move(x, y2);
+    pen.line(x + 4 * inch, y2);
+    for (int i = 0; i <= 4; ++i) {
+        pen.move(x + i * inch, y2);
+        pen.line(x + i * inch, y2 + 4);
+    }
+    pen.stroke("\n", Ink::mark);
+    pen.text(x, y2 - 5, "4 inches");
+}
+
+}  // namespace
+
+ChokeParts choke_parts(const ChokeDesign& d, double wavelength)
+{
+    ChokeParts p;
+    double l = wavelength;
+    p.tube_wrap = half_turn * d.D * l;
+    p.plate_behind_mouth = (d.s + d.h) * l;
+    p.tube_length = (d.s + d.h + d.wall + tube_behind_plate) * l;
+    // The wall stands around the plate's edge, so that the ring is h deep
+    // in front of the plate.
+    p.wall_wrap = half_turn * d.ring_inside() * l;
+    p.wall_height = (d.h + d.wall) * l;
+    p.plate_outside = d.ring_inside() * l;
+    p.plate_hole = (d.D + 2 * d.wall) * l;
+    p.overlap = overlap_width;
+    return p;
+}
+
+Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wavelength, double freq,
+                             double position, const std::string& descriptor)
+{
+    Pen pen(os);
+    ChokeParts p = choke_parts(d, wavelength);
+    double l = wavelength;
+    std::ostringstream title;
+    title << "Template for choke-ring feed " << d.name << " for " << std::fixed << std::setprecision(0) << freq
+          << " MHz";
+
+    ps_header(os, TemplateKind::horn);
+    ps_mm_procedure(os);
+    ps_in_procedure(os);
+    ps_scale_block(os);
+    os << "% " << title.str() << "\n";
+    ps_identification(os, descriptor);
+    os << "% Cut the three parts from sheet; roll the tube and the ring's wall on a\n"
+       << "% mandrel, overlap their seams and solder them; solder the back plate on the\n"
+       << "% tube, its front face " << length(p.plate_behind_mouth) << " behind the tube's mouth, and the wall\n"
+       << "% around the plate's edge.\n";
+
+    std::vector<std::string> lines = {
+        title.str(),
+        descriptor,
+        "Waveguide inside diameter D = " + length(d.D * l) + ", walls " + length(d.wall * l),
+        "Ring: inside diameter " + length(d.ring_inside() * l) + ", radial width w " + length(d.w * l)
+            + ", depth h " + length(d.h * l),
+        "Set-back s of the ring's opening behind the waveguide's mouth = " + length(d.s * l),
+        "Back plate's front face " + length(p.plate_behind_mouth) + " behind the mouth",
+        std::string("Phase centre ") + length(std::fabs(position)) + (position >= 0 ? " ahead of" : " behind")
+            + " the mouth: put it at the dish's focus",
+    };
+    double text_block = line_step * static_cast<double>(lines.size() + 1);
+    double top = margin + 40 + p.plate_outside + gap + p.wall_height + gap + p.tube_length + gap + text_block;
+    double x = margin;
+    double y = top;
+    pen.font("Helvetica", 10);
+    for (const std::string& s : lines) {
+        y -= line_step;
+        label(pen, x, y, s);
+    }
+
+    y -= gap + p.tube_length;
+    pen.width(1);
+    wrap(pen, x, y, p.tube_wrap, p.tube_length, p.overlap);
+    // The back plate's line across the tube, from the mouth's edge at the top.
+    pen.newpath();
+    pen.dash("2 3");
+    pen.move(x, y + p.tube_length - p.plate_behind_mouth);
+    pen.line(x + p.tube_wrap, y + p.tube_length - p.plate_behind_mouth);
+    pen.stroke("\n", Ink::mark);
+    pen.dash("");
+    label(pen, x, y + p.tube_length + 3,
+          "1. Waveguide tube: " + length(p.tube_wrap) + " around (+ " + length(p.overlap) + " overlap) x "
+              + length(p.tube_length) + ", the mouth at the top edge");
+    label(pen, x + 2, y + p.tube_length - p.plate_behind_mouth - 5,
+          "back plate's front face, " + length(p.plate_behind_mouth) + " from the mouth");
+
+    y -= gap + p.wall_height;
+    wrap(pen, x, y, p.wall_wrap, p.wall_height, p.overlap);
+    label(pen, x, y + p.wall_height + 3,
+          "2. Ring's outer wall: " + length(p.wall_wrap) + " around (+ " + length(p.overlap) + " overlap) x "
+              + length(p.wall_height) + " (depth h + the plate)");
+
+    y -= gap + p.plate_outside;
+    double cx = x + p.plate_outside / 2, cy = y + p.plate_outside / 2;
+    pen.newpath();
+    pen.arc(cx, cy, p.plate_outside / 2, 0, 360, true);
+    pen.closepath();
+    pen.stroke();
+    pen.newpath();
+    pen.arc(cx, cy, p.plate_hole / 2, 0, 360, true);
+    pen.closepath();
+    pen.stroke();
+    pen.newpath();
+    pen.move(cx - 3, cy);
+    pen.line(cx + 3, cy);
+    pen.move(cx, cy - 3);
+    pen.line(cx, cy + 3);
+    pen.stroke("\n", Ink::mark);
+    label(pen, x, y + p.plate_outside + 3,
+          "3. Back plate: " + length(p.plate_outside) + " outside, hole " + length(p.plate_hole)
+              + " (the tube's outside)");
+
+    scale_bars(pen, x, margin + 25);
+    pen.showpage();
+    return pen.finish(title.str());
+}

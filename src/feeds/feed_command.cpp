@@ -1,0 +1,189 @@
+#include "feeds/feed_command.h"
+
+#include "antenna/constants.h"
+#include "console/console.h"
+#include "console/units.h"
+#include "feeds/candidates.h"
+#include "feeds/choke_catalogue.h"
+#include "feeds/feed_command_line.h"
+#include "feeds/feed_report.h"
+#include "feeds/feed_templates.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+const char* const feed_usage =
+    "  quelmir feed --freq MHZ --diameter L (--fd F | --depth L) [OPTION]...\n"
+    "  quelmir feed --freq MHZ --focal L --width L [--height L | --clearance L] [OPTION]...\n"
+    "\n"
+    "The best feed for a centre-fed or an offset dish: pyramidal and conical horns\n"
+    "sized for it, the dual-mode feed, the open waveguide and the choke-ring feeds,\n"
+    "in a table by aperture efficiency, those that cannot serve with why, and the\n"
+    "chosen one in full with where to put it.\n"
+    "  --freq MHZ      frequency in MHz\n"
+    "  --diameter L    centre-fed dish: its diameter, with --fd F or its --depth L\n"
+    "  --focal L       offset dish: the parent parabola's focal length (as O or T\n"
+    "                  gives it), with --width L, the rim's small axis (the\n"
+    "                  projected aperture), and --height L, its large axis measured\n"
+    "                  across the rim, or --clearance L from the parabola's axis to\n"
+    "                  the rim; with neither, the clearance is 0 as O and T take it\n"
+    "  --guide-h L --guide-e L, or --guide-dia L   the waveguide you have\n"
+    "  --inches        lengths typed and shown in inches\n"
+    "  -o NAME         the chosen feed's template NAME (PostScript) with NAME.pdf\n"
+    "  --svg, --dxf    with -o: NAME.svg and NAME.dxf as well, for cutting machines\n"
+    "Lengths L are in mm unless --inches.\n"
+    "Status 0, 1 for bad data or an output that could not be written, 2 for a usage error.\n";
+
+namespace {
+
+constexpr int bad_usage = 2;
+constexpr int bad_data = 1;
+
+int refuse(int status, const std::string& why)
+{
+    console().err << "quelmir feed: " << why << "\n";
+    return status;
+}
+
+bool positive(double v) { return v > 0 && std::isfinite(v); }
+
+// The dish and the waveguide in mm, or why not.
+std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, FeedDish& dish, Waveguide& guide)
+{
+    auto mm = [&](const char* n) { return length_in_mm(r.lengths.at(n), r.inches); };
+    if (r.offset()) {
+        dish.offset = true;
+        dish.focal = mm("--focal");
+        dish.width = mm("--width");
+        if (!positive(dish.focal) || !positive(dish.width))
+            return "the focal length and the width must be larger than 0";
+        if (r.has("--clearance")) {
+            dish.clearance = mm("--clearance");
+            if (!(dish.clearance >= 0 && std::isfinite(dish.clearance)))
+                return "the clearance must be 0 or more";
+        }
+        if (r.has("--height")) {
+            dish.clearance = feed_clearance(dish.focal, dish.width, mm("--height"));
+            if (!(dish.clearance >= 0) || !std::isfinite(dish.clearance))
+                return "the height must be at least the width, and the rim then reaches past the parabola's axis";
+        }
+    } else {
+        dish.diameter = mm("--diameter");
+        if (!positive(dish.diameter))
+            return "the diameter must be larger than 0";
+        if (r.fd) {
+            dish.f_over_D = *r.fd;
+        } else {
+            double depth = mm("--depth");
+            if (!positive(depth))
+                return "the depth must be larger than 0";
+            dish.f_over_D = dish.diameter / (16 * depth);
+        }
+        if (!(dish.f_over_D >= 0.2 && dish.f_over_D <= 3))
+            return "the f/D must be from 0.2 to 3";
+    }
+    if (!(aperture_diameter(dish) >= 4 * wavelength))
+        return "the dish is less than 4 wavelengths across: no feed here is sized for it";
+    if (!(aperture_diameter(dish) <= 100000 * wavelength))
+        return "the dish is more than 100,000 wavelengths across";
+    if (dish.offset && !(sizing_f_over_D(dish) >= 0.2 && sizing_f_over_D(dish) <= 3))
+        return "the dish subtends an angle beyond the f/D 0.2 to 3 of a centre-fed dish";
+    if (r.has("--guide-h")) {
+        guide.kind = Waveguide::rectangular;
+        guide.H = mm("--guide-h");
+        guide.E = mm("--guide-e");
+        if (!positive(guide.H) || !positive(guide.E))
+            return "the waveguide must be larger than 0";
+        if (2 * guide.H <= wavelength)
+            return "the waveguide is below cutoff: its H-plane width must exceed half a wavelength";
+        if (guide.H > 2 * wavelength)
+            return "the waveguide is more than 2 wavelengths wide: it carries more than one mode";
+    } else if (r.has("--guide-dia")) {
+        guide.kind = Waveguide::circular;
+        guide.dia = mm("--guide-dia");
+        if (!positive(guide.dia))
+            return "the waveguide must be larger than 0";
+        // TE11 is cut off at 1.706 diameters.
+        if (1.706 * guide.dia <= wavelength)
+            return "the circular waveguide is below cutoff: its diameter must exceed 0.586 wavelength";
+        if (guide.dia > 2 * wavelength)
+            return "the circular waveguide is more than 2 wavelengths across: it carries more than one mode";
+    }
+    return std::nullopt;
+}
+
+// The template's description line, which the menu would ask for.
+std::string template_description(const FeedDish& dish, double freq)
+{
+    std::ostringstream os;
+    os.precision(6);
+    os << "Feed for ";
+    if (dish.offset)
+        os << "an offset dish of " << user_length(dish.width) << " " << unit_symbol() << " width, focal length "
+           << user_length(dish.focal) << " " << unit_symbol();
+    else
+        os << "a dish of " << user_length(dish.diameter) << " " << unit_symbol() << " diameter, f/D "
+           << dish.f_over_D;
+    os << ", at " << freq << " MHz";
+    return os.str();
+}
+
+}  // namespace
+
+int feed_command(const std::vector<std::string>& args, const CompanionOptions& given)
+{
+    CompanionOptions options = given;
+    Console& con = console();
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        con.out << "Usage:\n" << feed_usage;
+        return 0;
+    }
+    FeedRequest r;
+    if (auto why = parse_feed_request(args, r))
+        return refuse(bad_usage, *why);
+    options.svg = options.svg || r.svg;
+    options.dxf = options.dxf || r.dxf;
+    if ((r.svg || r.dxf) && r.output.empty())
+        return refuse(bad_usage, "--svg and --dxf go with -o NAME (see quelmir feed --help)");
+    if (!positive(*r.freq))
+        return refuse(bad_data, "the frequency must be above 0 MHz");
+    double wavelength = c / (*r.freq * 1000.0);
+    if (!positive(wavelength))
+        return refuse(bad_data, "the frequency is out of range");
+    FeedDish dish;
+    Waveguide guide;
+    if (auto why = read_dish(r, wavelength, dish, guide))
+        return refuse(bad_data, *why);
+    if (r.inches)
+        set_units(UnitSystem::english);
+
+    std::vector<Candidate> all = feed_candidates(dish, wavelength, guide, shipped_chokes());
+    const Candidate& chosen = all.front();
+    std::ostream& os = con.out;
+    write_dish(os, dish, *r.freq, r.has("--height"));
+    write_candidates(os, all, dish);
+    int status = 0;
+    if (!chosen.cannot.empty()) {
+        os << "\nNo feed here can serve this dish.\n";
+    } else {
+        write_chosen(os, chosen, dish, *r.freq);
+        if (!r.output.empty()) {
+            os << "\n";
+            if (!write_feed_template(chosen, *r.freq, r.output, template_description(dish, *r.freq), options))
+                status = bad_data;
+        }
+    }
+    errno = 0;
+    con.flush();
+    if (!con.out) {
+        int reason = errno;
+        con.err << "quelmir feed: could not write the report to the standard output"
+                << (reason != 0 ? std::string(": ") + std::strerror(reason) : "") << "\n";
+        status = bad_data;
+    }
+    return status;
+}

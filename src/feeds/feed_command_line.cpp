@@ -1,0 +1,103 @@
+#include "feeds/feed_command_line.h"
+
+#include "console/console.h"
+#include "postscript/template_reader.h"
+
+namespace {
+
+const char* const length_options[] = {"--diameter", "--depth",  "--focal",    "--width",   "--height",
+                                      "--clearance", "--guide-h", "--guide-e", "--guide-dia"};
+
+bool is_length_option(const std::string& name)
+{
+    for (const char* o : length_options)
+        if (name == o)
+            return true;
+    return false;
+}
+
+std::string see_help(const std::string& why) { return why + " (see quelmir feed --help)"; }
+
+std::optional<std::string> check_combination(const FeedRequest& r)
+{
+    bool centre = r.has("--diameter") || r.fd || r.has("--depth");
+    bool offset = r.has("--focal") || r.has("--width") || r.has("--height") || r.has("--clearance");
+    if (centre && offset)
+        return see_help("give a centre-fed dish (--diameter with --fd or --depth) or an offset one "
+                        "(--focal, --width), not both");
+    if (!centre && !offset)
+        return see_help("no dish: give --diameter with --fd or --depth, or --focal and --width");
+    if (centre) {
+        if (!r.has("--diameter"))
+            return see_help("a centre-fed dish needs --diameter as well");
+        if (r.fd && r.has("--depth"))
+            return see_help("--fd or --depth, not both");
+        if (!r.fd && !r.has("--depth"))
+            return see_help("a centre-fed dish needs --fd or --depth as well");
+    } else {
+        if (!r.has("--focal") || !r.has("--width"))
+            return see_help(std::string("an offset dish needs ") + (r.has("--focal") ? "--width" : "--focal")
+                            + " as well");
+        if (r.has("--height") && r.has("--clearance"))
+            return see_help("--height or --clearance, not both");
+    }
+    bool rectangular = r.has("--guide-h") || r.has("--guide-e");
+    if (rectangular && r.has("--guide-dia"))
+        return see_help("a rectangular waveguide (--guide-h, --guide-e) or a circular one (--guide-dia), not both");
+    if (rectangular && !(r.has("--guide-h") && r.has("--guide-e")))
+        return see_help("a rectangular waveguide needs --guide-h and --guide-e");
+    if (!r.freq)
+        return see_help("--freq is needed");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> parse_feed_request(const std::vector<std::string>& args, FeedRequest& r)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        auto eq = name.find('=');
+        if (name.compare(0, 2, "--") == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        if (name == "--help" || name == "-h")
+            return see_help(name + " goes alone: quelmir feed --help");
+        if (name == "--inches" || name == "--svg" || name == "--dxf") {
+            if (value)
+                return see_help(name + " takes no value");
+            (name == "--inches" ? r.inches : name == "--svg" ? r.svg : r.dxf) = true;
+            continue;
+        }
+        bool numeric = name == "--freq" || name == "--fd" || is_length_option(name);
+        if (!numeric && name != "-o")
+            return see_help(name.empty() || name[0] != '-' ? "unexpected argument '" + name + "'"
+                                                           : "unknown option '" + name + "'");
+        if (!value) {
+            if (i + 1 == args.size())
+                return see_help(name + " needs a value");
+            value = args[++i];
+        }
+        if (name == "-o") {
+            if (value->empty())
+                return see_help("-o needs a file name");
+            r.output = *value;
+            continue;
+        }
+        char* end = nullptr;
+        double v = 0;
+        if (!is_decimal_number(*value) || !in_range_number(value->c_str(), end, v)) {
+            std::string hint = value->find(',') != std::string::npos ? " (the decimal mark is a point)" : "";
+            return see_help(name + " takes a number, not '" + *value + "'" + hint);
+        }
+        if (name == "--freq")
+            r.freq = v;
+        else if (name == "--fd")
+            r.fd = v;
+        else
+            r.lengths[name] = v;
+    }
+    return check_combination(r);
+}

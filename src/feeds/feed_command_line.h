@@ -1,0 +1,22 @@
+// The words of `quelmir feed` read into a request, with lengths still in
+// the typed units; a usage error is returned as its message. The dish's
+// options and the waveguide's are checked for what goes with what here,
+// their values (above zero, the guide above cutoff) by the command.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct FeedRequest {
+    std::map<std::string, double> lengths;  // "--diameter", "--focal", ... as typed
+    std::optional<double> freq, fd;
+    bool inches = false;
+    bool svg = false, dxf = false;  // the template's companions for cutting machines
+    std::string output;  // -o NAME
+    bool offset() const { return lengths.count("--focal") != 0; }
+    bool has(const char* name) const { return lengths.count(name) != 0; }
+};
+
+std::optional<std::string> parse_feed_request(const std::vector<std::string>& args, FeedRequest& r);

@@ -1,0 +1,191 @@
+#include "feeds/feed_report.h"
+
+#include "console/units.h"
+#include "pattern/feed_analysis.h"
+
+#include <cmath>
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr double degrees_per_radian = 180 / 3.14159265358979323846;
+
+// A length in the user's units with its symbol, to `decimals` places.
+std::string length(double mm, int decimals = 1)
+{
+    std::ostringstream os;
+    os << std::fixed << std::setprecision(current_units() == UnitSystem::english ? decimals + 2 : decimals)
+       << user_length(mm) << " " << unit_symbol();
+    return os.str();
+}
+
+std::string fixed(double v, int decimals)
+{
+    std::ostringstream os;
+    os << std::fixed << std::setprecision(decimals) << v;
+    return os.str();
+}
+
+std::string percent(double ratio) { return fixed(100 * ratio, 1) + " %"; }
+
+std::string beam(double bw) { return bw < 0 ? "over 360" : fixed(bw * degrees_per_radian, 0); }
+
+std::string main_dimensions(const Candidate& c)
+{
+    switch (c.kind) {
+    case FeedKind::pyramidal:
+        return "mouth " + length(c.pyramid.H_aperture) + " x " + length(c.pyramid.E_aperture) + ", length "
+               + length(c.pyramid.axial_length);
+    case FeedKind::conical:
+        return "mouth " + length(c.cone.mouth_dia) + ", length " + length(c.cone.axial_length);
+    case FeedKind::dual_mode:
+        return "mouth " + length(c.cone.mouth_dia) + ", cone " + length(c.cone.axial_length) + " + "
+               + length(c.cone.straight_length);
+    case FeedKind::open_guide:
+        return "inside " + length(c.cone.mouth_dia);
+    case FeedKind::choke:
+        if (!c.choke)
+            return "";
+        return "guide " + length(c.choke->design.D * c.wavelength) + ", ring "
+               + length(c.choke->design.ring_outside() * c.wavelength) + " (" + c.choke->design.name + ")";
+    }
+    return "";
+}
+
+// Where the mouth goes, for a phase centre `focus_mm` behind it.
+std::string position(double focus_mm, double wavelength)
+{
+    double mm = std::fabs(focus_mm);
+    if (mm < 0.05)
+        return "the mouth at the focus";
+    std::string amount = length(mm) + " (" + fixed(mm / wavelength, 2) + " wavelength)";
+    return focus_mm > 0 ? "the mouth " + amount + " nearer the dish than the focus"
+                        : "the mouth " + amount + " behind the focus, farther from the dish";
+}
+
+void both(std::ostream& os, const char* what, double mm, double wavelength)
+{
+    os << "  " << what << " = " << length(mm, 2) << " (" << fixed(mm / wavelength, 3) << " wavelength)\n";
+}
+
+void write_dimensions(std::ostream& os, const Candidate& c)
+{
+    double l = c.wavelength;
+    switch (c.kind) {
+    case FeedKind::pyramidal:
+        both(os, "Waveguide H-plane inside", c.pyramid.H_wg, l);
+        both(os, "Waveguide E-plane inside", c.pyramid.E_wg, l);
+        both(os, "H-plane aperture", c.pyramid.H_aperture, l);
+        both(os, "E-plane aperture", c.pyramid.E_aperture, l);
+        both(os, "Axial length, waveguide to mouth", c.pyramid.axial_length, l);
+        return;
+    case FeedKind::conical:
+    case FeedKind::dual_mode: {
+        const ConeDimensions& h = c.cone;
+        both(os, "Circular waveguide inside diameter", h.guide_dia, l);
+        both(os, "Aperture diameter", h.mouth_dia, l);
+        both(os, "Cone's axial length", h.axial_length, l);
+        double flare = std::atan((h.mouth_dia - h.guide_dia) * 0.5 / h.axial_length);
+        os << "  Flare half-angle = " << fixed(flare * degrees_per_radian, 2) << " degrees\n";
+        if (c.kind == FeedKind::dual_mode)
+            both(os, "Straight section after the cone, of the aperture's diameter", h.straight_length, l);
+        return;
+    }
+    case FeedKind::open_guide:
+        both(os, "Circular waveguide inside diameter", c.cone.mouth_dia, l);
+        os << "  (a plain tube, its open end the mouth)\n";
+        return;
+    case FeedKind::choke: {
+        const ChokeDesign& d = c.choke->design;
+        both(os, "Waveguide inside diameter D", d.D * l, l);
+        both(os, "Walls, tube and ring", d.wall * l, l);
+        both(os, "Ring's radial width w, tube's outside to ring's inside", d.w * l, l);
+        both(os, "Ring's outer wall, inside diameter", d.ring_inside() * l, l);
+        both(os, "Ring's outer wall, outside diameter", d.ring_outside() * l, l);
+        both(os, "Ring's depth h, its opening to the back plate", d.h * l, l);
+        both(os, "Set-back s, the ring's opening behind the waveguide's mouth", d.s * l, l);
+        both(os, "Back plate behind the mouth (s + h)", (d.s + d.h) * l, l);
+        both(os, "Back plate's hole (the tube's outside)", (d.D + 2 * d.wall) * l, l);
+        return;
+    }
+    }
+}
+
+}  // namespace
+
+void write_dish(std::ostream& os, const FeedDish& dish, double freq, bool clearance_from_rim)
+{
+    std::string f = fixed(freq, freq == std::round(freq) ? 0 : 3);
+    if (!dish.offset) {
+        os << "\nFEEDS FOR A CENTRE-FED DISH OF " << length(dish.diameter) << " DIAMETER, f/D " << fixed(dish.f_over_D, 3)
+           << ", AT " << f << " MHz\n\n";
+        os << "Focal length = " << length(focal_length(dish)) << ", edge angle = "
+           << fixed(rim_view(dish).upper * degrees_per_radian, 1) << " degrees from the axis\n";
+        return;
+    }
+    RimView rim = rim_view(dish);
+    os << "\nFEEDS FOR AN OFFSET DISH OF " << length(dish.width) << " PROJECTED WIDTH, FOCAL LENGTH "
+       << length(dish.focal) << ", AT " << f << " MHz\n\n";
+    os << "Clearance from the parabola's axis to the rim = " << length(dish.clearance) << "\n"
+       << "Rim angles from the focus = " << fixed(rim.lower * degrees_per_radian, 1) << " to "
+       << fixed(rim.upper * degrees_per_radian, 1) << " degrees from the axis\n"
+       << "Aim at their bisector = " << fixed(rim.aim() * degrees_per_radian, 1) << " degrees, half-angle "
+       << fixed(rim.half_angle() * degrees_per_radian, 1) << " degrees (a centre-fed dish of f/D "
+       << fixed(sizing_f_over_D(dish), 3) << " subtends the same)\n";
+    if (clearance_from_rim && dish.clearance > 0.05)
+        os << "Note: the menu's O and T take the clearance as 0, so a focal length from O assumed none; "
+              "measure it again if it came from there.\n";
+}
+
+void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const FeedDish& dish)
+{
+    os << "\n" << std::left << std::setw(16) << "Feed" << std::setw(46) << "Main dimensions" << std::right
+       << std::setw(10) << "-10 dB E/H" << std::setw(8) << "Spill" << std::setw(8) << "Illum";
+    if (dish.offset)
+        os << std::setw(8) << "X-pol";
+    os << std::setw(9) << "Aperture" << std::setw(9) << "Gain" << "\n";
+    bool refused = false;
+    for (const Candidate& c : all) {
+        if (!c.cannot.empty()) {
+            refused = true;
+            continue;
+        }
+        std::string beams = beam(c.bw10_E) + "/" + beam(c.bw10_H);
+        os << std::left << std::setw(16) << kind_name(c.kind) << std::setw(46) << main_dimensions(c) << std::right
+           << std::setw(10) << beams << std::setw(8) << percent(c.lit.spillover) << std::setw(8)
+           << percent(c.lit.illumination);
+        if (dish.offset)
+            os << std::setw(8) << percent(c.lit.cross_polar);
+        os << std::setw(9) << percent(c.lit.aperture) << std::setw(9)
+           << fixed(dish_gain_dBi(c.lit.aperture, aperture_diameter(dish), c.wavelength), 1) << "\n";
+    }
+    os << "(beamwidths in degrees; gain in dBi)\n";
+    if (!refused)
+        return;
+    os << "\nCannot serve this dish:\n";
+    for (const Candidate& c : all)
+        if (!c.cannot.empty())
+            os << "  " << kind_name(c.kind) << ": " << c.cannot << "\n";
+}
+
+void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, double freq)
+{
+    os << "\nCHOSEN: " << kind_name(c.kind);
+    if (c.kind == FeedKind::choke)
+        os << ", design " << c.choke->design.name;
+    os << ", aperture efficiency " << percent(c.lit.aperture) << "\n\n";
+    write_dimensions(os, c);
+    os << "\nPhase centre " << length(std::fabs(c.focus_mm)) << (c.focus_mm >= 0 ? " behind" : " in front of")
+       << " the mouth: put it at the focus, " << position(c.focus_mm, c.wavelength) << ".\n";
+    if (dish.offset) {
+        RimView rim = rim_view(dish);
+        os << "Aim the feed's axis " << fixed(rim.aim() * degrees_per_radian, 1)
+           << " degrees from the parabola's axis, at the middle of the rim (its E-plane, the polarisation, in the "
+              "dish's plane of symmetry).\n";
+    }
+    os << "Aperture efficiency at " << fixed(0.98 * freq, 0) << " MHz (-2 %) = " << percent(c.low) << ", at "
+       << fixed(1.02 * freq, 0) << " MHz (+2 %) = " << percent(c.high) << "\n";
+}

@@ -1,0 +1,15 @@
+// What `quelmir feed` writes: the dish, the table of candidates by
+// aperture efficiency with those that cannot serve and why, and the
+// chosen design in full with where to put it. Lengths in the console's
+// units; writes to the stream it is given.
+#pragma once
+
+#include "feeds/candidates.h"
+#include "feeds/feed_dish.h"
+
+#include <iosfwd>
+#include <vector>
+
+void write_dish(std::ostream& os, const FeedDish& dish, double freq, bool clearance_from_rim);
+void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const FeedDish& dish);
+void write_chosen(std::ostream& os, const Candidate& chosen, const FeedDish& dish, double freq);

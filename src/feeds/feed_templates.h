@@ -1,0 +1,15 @@
+// `quelmir feed -o NAME`: the chosen feed's template and its companions,
+// through the writers the menu uses, so that a horn the command sizes is
+// the file the menu writes for those dimensions (H/E for a pyramidal horn,
+// C for a cone, W for the dual-mode feed), and the choke-ring feed's own.
+// Returns false when the template could not be written (the reason is on
+// the console's error stream).
+#pragma once
+
+#include "companions/companions.h"
+#include "feeds/candidates.h"
+
+#include <string>
+
+bool write_feed_template(const Candidate& chosen, double freq, const std::string& name, const std::string& descriptor,
+                         const CompanionOptions& options);
