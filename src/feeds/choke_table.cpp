@@ -25,11 +25,13 @@ double header_figure(const std::string& header, const std::string& label)
 
 bool read_design(const std::string& header, ChokeDesign& d)
 {
-    d.D = header_figure(header, "inside diameter D ");
-    d.w = header_figure(header, "radial width w ");
-    d.h = header_figure(header, "ring depth h ");
+    d.D = header_figure(header, "diameter D ");
+    d.w = header_figure(header, "width w ");
+    d.h = header_figure(header, "depth h ");
     d.s = header_figure(header, "set-back s ");
     d.wall = header_figure(header, "walls ");
+    d.tube_closed = header_figure(header, "the tube is closed ");
+    d.launch = header_figure(header, "launched ");
     for (double v : {d.D, d.w, d.h, d.s, d.wall})
         if (!(v >= 0 && v < 10))
             return false;

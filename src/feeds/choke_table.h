@@ -13,6 +13,7 @@
 #include "pattern/dish_efficiency.h"
 #include "pattern/feed_pattern.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@
 struct ChokeDesign {
     std::string name;
     double D = 0, w = 0, h = 0, s = 0, wall = 0;
+    // Where the model closed the tube behind the mouth and where it
+    // launched TE11 (a probe goes there); NaN when the table does not say.
+    double tube_closed = NAN, launch = NAN;
     // Inside diameter of the ring's outer wall.
     double ring_inside() const { return D + 2 * wall + 2 * w; }
     double ring_outside() const { return ring_inside() + 2 * wall; }

@@ -84,7 +84,8 @@ ChokeParts choke_parts(const ChokeDesign& d, double wavelength)
     double l = wavelength;
     p.tube_wrap = half_turn * d.D * l;
     p.plate_behind_mouth = (d.s + d.h) * l;
-    p.tube_length = (d.s + d.h + d.wall + tube_behind_plate) * l;
+    p.tube_length = (std::isfinite(d.tube_closed) ? d.tube_closed : d.s + d.h + d.wall + tube_behind_plate) * l;
+    p.launch = std::isfinite(d.launch) ? d.launch * l : NAN;
     // The wall stands around the plate's edge, so that the ring is h deep
     // in front of the plate.
     p.wall_wrap = half_turn * d.ring_inside() * l;
@@ -152,6 +153,16 @@ Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wave
               + length(p.tube_length) + ", the mouth at the top edge");
     label(pen, x + 2, y + p.tube_length - p.plate_behind_mouth - 5,
           "back plate's front face, " + length(p.plate_behind_mouth) + " from the mouth");
+    if (std::isfinite(p.launch) && p.launch < p.tube_length) {
+        pen.newpath();
+        pen.dash("2 3");
+        pen.move(x, y + p.tube_length - p.launch);
+        pen.line(x + p.tube_wrap, y + p.tube_length - p.launch);
+        pen.stroke("\n", Ink::mark);
+        pen.dash("");
+        label(pen, x + 2, y + p.tube_length - p.launch - 5,
+              "probe (TE11 launched here), " + length(p.launch) + " from the mouth; the tube closed at its foot");
+    }
 
     y -= gap + p.wall_height;
     wrap(pen, x, y, p.wall_wrap, p.wall_height, p.overlap);

@@ -9,6 +9,7 @@
 #include "drawing/drawing.h"
 #include "feeds/choke_table.h"
 
+#include <cmath>
 #include <iosfwd>
 #include <string>
 
@@ -18,6 +19,7 @@ struct ChokeParts {
     double wall_wrap = 0, wall_height = 0;  // the ring's outer wall
     double plate_outside = 0, plate_hole = 0;
     double plate_behind_mouth = 0;          // the plate's front face, from the mouth
+    double launch = 0;                      // the probe, from the mouth; NaN when the table gives none
     double overlap = 0;                     // of each wrap, for the solder seam
 };
 ChokeParts choke_parts(const ChokeDesign& design, double wavelength);

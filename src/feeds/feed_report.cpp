@@ -107,8 +107,12 @@ void write_dimensions(std::ostream& os, const Candidate& c)
         both(os, "Ring's outer wall, outside diameter", d.ring_outside() * l, l);
         both(os, "Ring's depth h, its opening to the back plate", d.h * l, l);
         both(os, "Set-back s, the ring's opening behind the waveguide's mouth", d.s * l, l);
-        both(os, "Back plate behind the mouth (s + h)", (d.s + d.h) * l, l);
+        both(os, "Back plate's front face behind the mouth (s + h)", (d.s + d.h) * l, l);
         both(os, "Back plate's hole (the tube's outside)", (d.D + 2 * d.wall) * l, l);
+        if (std::isfinite(d.tube_closed))
+            both(os, "Tube closed behind the mouth", d.tube_closed * l, l);
+        if (std::isfinite(d.launch))
+            both(os, "Probe (TE11 launched) behind the mouth", d.launch * l, l);
         return;
     }
     }
@@ -142,7 +146,7 @@ void write_dish(std::ostream& os, const FeedDish& dish, double freq, bool cleara
 
 void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const FeedDish& dish)
 {
-    os << "\n" << std::left << std::setw(16) << "Feed" << std::setw(46) << "Main dimensions" << std::right
+    os << "\n" << std::left << std::setw(17) << "Feed" << std::setw(46) << "Main dimensions" << std::right
        << std::setw(10) << "-10 dB E/H" << std::setw(8) << "Spill" << std::setw(8) << "Illum";
     if (dish.offset)
         os << std::setw(8) << "X-pol";
@@ -154,7 +158,7 @@ void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const
             continue;
         }
         std::string beams = beam(c.bw10_E) + "/" + beam(c.bw10_H);
-        os << std::left << std::setw(16) << kind_name(c.kind) << std::setw(46) << main_dimensions(c) << std::right
+        os << std::left << std::setw(17) << kind_name(c.kind) << std::setw(46) << main_dimensions(c) << std::right
            << std::setw(10) << beams << std::setw(8) << percent(c.lit.spillover) << std::setw(8)
            << percent(c.lit.illumination);
         if (dish.offset)

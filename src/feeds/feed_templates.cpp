@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -27,6 +28,12 @@ TemplateFile template_file(const std::string& name, const std::string& descripto
 // phase centres, then the walls laid out flat.
 Horn menu_horn(const PyramidDimensions& d, double freq)
 {
+    // The menu's phase-centre formula warns on the error stream where its
+    // own bounds disagree; the command gives the far field's phase centre,
+    // so those warnings are not its to pass on.
+    std::istringstream no_answers;
+    std::ostringstream quiet;
+    ConsoleScope scope(no_answers, console().out, quiet);
     Horn h;
     h.freq = freq;
     h.wavelength = c / (freq * 1000.0);
