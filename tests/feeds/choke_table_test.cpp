@@ -1,0 +1,171 @@
+// The choke-ring tables: a hand-made table of a feed whose dish figures
+// have a closed form, the tables that cannot be read, and every shipped
+// table's efficiencies recomputed against those its generator printed.
+#include "feeds/choke_catalogue.h"
+#include "feeds/choke_table.h"
+#include "feeds/embedded_files.h"
+
+#include "support/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+
+const char* const design_header =
+    "# Dimensions in wavelengths at f0: waveguide inside diameter D 0.710, ring radial\n"
+    "# width w 0.600 (tube outside to ring inside), ring depth h 0.450 (opening to back\n"
+    "# plate), set-back s 0.150 (ring opening behind the waveguide mouth), walls 0.05.\n"
+    "# the tube is closed 1.393 behind the mouth.\n";
+
+// E = H = cos^2 theta in front of the mouth and nothing behind it, at
+// every frequency: its whole sphere holds pi int 2 cos^4 sin = 2 pi / 5.
+std::string cos2_table()
+{
+    std::ostringstream t;
+    t << design_header;
+    const double ratios[] = {0.96, 0.98, 1.00, 1.02, 1.04};
+    for (double r : ratios)
+        t << "# power " << r << " " << 2 * pi / 5 << "\n";
+    t.precision(9);
+    for (double r : ratios)
+        for (int deg = 0; deg <= 180; ++deg) {
+            double c = deg <= 90 ? std::pow(std::cos(deg * pi / 180), 2) : 0.0;
+            t << r << " " << deg << " " << c << " 0 " << c << " 0\n";
+        }
+    return t.str();
+}
+
+TEST(ChokeTable, RebuiltSphereGivesTheClosedFormOfACosSquaredFeed)
+{
+    std::string why;
+    std::optional<ChokeTable> t = read_choke_table("cos2", cos2_table(), why);
+    ASSERT_TRUE(t) << why;
+    EXPECT_DOUBLE_EQ(t->design.D, 0.71);
+    EXPECT_DOUBLE_EQ(t->design.w, 0.60);
+    EXPECT_DOUBLE_EQ(t->design.h, 0.45);
+    EXPECT_DOUBLE_EQ(t->design.s, 0.15);
+    EXPECT_DOUBLE_EQ(t->design.wall, 0.05);
+    EXPECT_DOUBLE_EQ(t->design.tube_closed, 1.393);
+    EXPECT_TRUE(std::isnan(t->design.launch));
+    ASSERT_EQ(t->cuts.size(), 5u);
+    FeedPattern p = choke_pattern(*t->at(1.0));
+    for (double fd : {0.3, 0.4, 0.6, 1.0}) {
+        double psi0 = 2 * std::atan(1 / (4 * fd));
+        double u = std::cos(psi0);
+        // int_0^psi0 cos^2 tan(psi/2) = int_u^1 v^2 / (1 + v) dv.
+        double co = (0.5 - 1 + std::log(2.0)) - (u * u / 2 - u + std::log(1 + u));
+        double aperture = pi * std::pow(std::tan(psi0 / 2), -2) * std::pow(2 * co, 2) / (2 * pi / 5);
+        DishIllumination d = choke_at(p, fd, 0);
+        EXPECT_NEAR(d.spillover, 1 - std::pow(u, 5), 2e-4) << "f/D " << fd;
+        EXPECT_NEAR(d.aperture, aperture, 5e-4) << "f/D " << fd;
+    }
+    // Its phase centre is at the mouth: no other position does better.
+    EXPECT_NEAR(choke_fit(p, 0.4).position, 0, 0.002);
+}
+
+TEST(ChokeTable, RefusesWhatIsNotATable)
+{
+    std::string good = cos2_table();
+    // The text less the line that starts with `start`.
+    auto without = [&](const std::string& start) {
+        std::string t = good;
+        auto at = t.find(start);
+        t.erase(at, t.find('\n', at) + 1 - at);
+        return t;
+    };
+    std::string cut_short = good.substr(0, good.find("0.98 0 ")) + good.substr(good.find("0.98 1 "));
+    const struct {
+        const char* what;
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"no design", without("# plate), set-back"), "its header gives no design"},
+        {"no sphere power", without("# power 0.98 "), "no whole-sphere power for f/f0 = 0.98"},
+        {"a cut with a missing angle", cut_short, "the angles must run from 0 to 180"},
+        {"a short row", good + "1 181 0 0\n", "is not six numbers"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(read_choke_table("bad", c.text, why)) << c.what;
+        EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+    }
+}
+
+std::filesystem::path table_folder() { return std::filesystem::path(QUELMIR_TEST_DATA) / ".." / "share" / "feeds" / "choke"; }
+
+TEST(ChokeTable, EveryShippedTableIsBuiltInWordForWordAndReads)
+{
+    std::vector<std::string> problems;
+    const std::vector<ChokeTable>& tables = shipped_chokes(&problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    std::size_t on_disk = 0;
+    std::error_code e;
+    for (const auto& entry : std::filesystem::directory_iterator(table_folder(), e)) {
+        std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".txt" || name.find('.') != name.rfind('.'))
+            continue;
+        ++on_disk;
+        bool found = false;
+        for (const EmbeddedFile& f : shipped_choke_tables())
+            if (entry.path().stem() == f.name) {
+                found = true;
+                EXPECT_EQ(std::string(f.text), read_file(entry.path().string())) << name;
+            }
+        EXPECT_TRUE(found) << name << " is not built in";
+    }
+    EXPECT_EQ(tables.size(), on_disk);
+}
+
+// The generator's own figures for each table, NAME.efficiency.txt: f/D,
+// aperture efficiency with the feed at its best position, and that
+// position in wavelengths ahead of the mouth.
+TEST(ChokeTable, EfficienciesRecomputedFromTheTablesMatchTheGenerators)
+{
+    const std::vector<ChokeTable>& tables = shipped_chokes();
+    if (tables.empty())
+        GTEST_SKIP() << "no choke tables are shipped";
+    for (const ChokeTable& t : tables) {
+        std::filesystem::path figures = table_folder() / (t.design.name + ".efficiency.txt");
+        std::string text = read_file(figures.string());
+        ASSERT_FALSE(text.empty()) << figures;
+        FeedPattern p = choke_pattern(*t.at(1.0));
+        int rows = 0;
+        for (const std::string& line : lines_of(text)) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            double fd = 0, efficiency = 0, position = 0;
+            ASSERT_TRUE(std::istringstream(line) >> fd >> efficiency >> position) << line;
+            ChokeFit fit = choke_fit(p, fd);
+            EXPECT_NEAR(fit.dish.aperture, efficiency, 0.001) << t.design.name << " at f/D " << fd;
+            EXPECT_NEAR(fit.position, position, 0.005) << t.design.name << " at f/D " << fd;
+            ++rows;
+        }
+        EXPECT_GT(rows, 10) << figures;
+    }
+}
+
+// Never a blend: the design chosen is one of the tables, the best at that
+// f/D, and none where even the best falls short of 75 %.
+TEST(ChokeCatalogue, ChoosesTheBestDesignAndNoneBelowSeventyFivePercent)
+{
+    const std::vector<ChokeTable>& tables = shipped_chokes();
+    if (tables.empty())
+        GTEST_SKIP() << "no choke tables are shipped";
+    for (double fd : {0.30, 0.38, 0.42, 0.6}) {
+        ChokeChoice choice = choose_choke(tables, fd);
+        ASSERT_TRUE(choice.table);
+        for (const ChokeTable& t : tables)
+            EXPECT_LE(choke_fit(choke_pattern(*t.at(1.0)), fd).dish.aperture, choice.fit.dish.aperture + 1e-12);
+        EXPECT_EQ(choice.fits(), choice.fit.dish.aperture >= 0.75);
+    }
+    EXPECT_TRUE(choose_choke(tables, 0.38).fits());
+    EXPECT_FALSE(choose_choke(tables, 0.6).fits());
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// `quelmir feed` as a builder runs it: the feed chosen for deep, medium
+// and shallow centre-fed dishes and two offset dishes, the refusals, and
+// -o, whose horn templates must be the very files the menu writes for the
+// same dimensions.
+#include "feeds/choke_catalogue.h"
+
+#include "support/program_run.h"
+#include "support/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+namespace {
+
+struct Chosen {
+    std::string kind;
+    double efficiency = -1;  // %
+};
+
+Chosen chosen(const std::string& out)
+{
+    std::smatch m;
+    Chosen c;
+    if (std::regex_search(out, m, std::regex("CHOSEN: ([a-z -]+?)(, design [a-z0-9]+)?, aperture efficiency ([0-9.]+) %")))
+        c = Chosen{m[1], std::stod(m[3])};
+    return c;
+}
+
+// A dimension of the chosen design as the report gives it, mm.
+double dimension(const std::string& out, const std::string& name)
+{
+    std::smatch m;
+    if (std::regex_search(out, m, std::regex("  " + name + " = ([0-9.]+) mm")))
+        return std::stod(m[1]);
+    ADD_FAILURE() << name << " not in\n" << out;
+    return 0;
+}
+
+TEST(FeedCommand, ChoosesAFeedForEachKindOfDish)
+{
+    bool chokes = !shipped_chokes().empty();
+    const struct {
+        const char* dish;
+        const char* kind;
+        double efficiency;  // %, to a tenth either way
+        bool needs_chokes;
+    } cases[] = {
+        {"--diameter 900 --fd 0.38", "choke-ring feed", 79.0, true},
+        {"--diameter 600 --fd 0.5", "pyramidal horn", 74.1, false},
+        {"--diameter 1200 --depth 50", "pyramidal horn", 77.1, false},
+        // The 80 x 73 cm TV dish: its planar rim puts the near edge 65 mm
+        // above the parabola's axis.
+        {"--focal 480 --width 730 --height 800", "pyramidal horn", 76.6, false},
+        {"--focal 360 --width 540 --clearance 30", "pyramidal horn", 76.9, false},
+        {"--diameter 900 --fd 0.65 --guide-dia 19", "dual-mode feed", 78.3, false},
+        {"--diameter 900 --fd 0.8 --guide-dia 20", "conical horn", 74.5, false},
+    };
+    TempFolder folder("feed_choice");
+    for (const auto& c : cases) {
+        if (c.needs_chokes && !chokes)
+            continue;
+        ProgramRun r = run_quelmir(std::string("feed --freq 10368 ") + c.dish, folder.path);
+        EXPECT_EQ(r.status, 0) << c.dish << "\n" << r.err;
+        Chosen got = chosen(r.out);
+        EXPECT_EQ(got.kind, c.kind) << c.dish << "\n" << r.out;
+        EXPECT_NEAR(got.efficiency, c.efficiency, 0.15) << c.dish << "\n" << r.out;
+    }
+}
+
+TEST(FeedCommand, ReportsTheOffsetDishsRimAimAndCrossPolarLoss)
+{
+    TempFolder folder("feed_offset");
+    ProgramRun r = run_quelmir("feed --freq 10368 --focal 480 --width 730 --height 800", folder.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Rim angles from the focus = 7.8 to 79.3 degrees"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("f/D 0.775 subtends the same"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("X-pol"), std::string::npos);
+    EXPECT_NE(r.out.find("Aim the feed's axis 43.5 degrees"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("a focal length from O assumed none"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(-2 %) = "), std::string::npos);
+    // A centre-fed dish knows no blockage-free offset: a large mouth on a
+    // small dish is refused for what it hides.
+    ProgramRun small = run_quelmir("feed --freq 10368 --diameter 300 --fd 0.9", folder.path);
+    EXPECT_NE(small.out.find("would block more than 10 %"), std::string::npos) << small.out;
+}
+
+TEST(FeedCommand, RefusesWithOneLineAndItsStatus)
+{
+    const struct {
+        const char* args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"feed --diameter 600 --fd 0.4", 2, "--freq is needed"},
+        {"feed --freq 10368 --diameter 600", 2, "needs --fd or --depth"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --focal 300", 2, "not both"},
+        {"feed --freq 10368 --focal 300", 2, "needs --width"},
+        {"feed --freq 10368 --diameter 600 --fd 0,4", 2, "the decimal mark is a point"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --guide-h 22.86", 2, "--guide-h and --guide-e"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --svg", 2, "go with -o"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --bogus", 2, "unknown option '--bogus'"},
+        {"feed --freq 0 --diameter 600 --fd 0.4", 1, "above 0 MHz"},
+        {"feed --freq 10368 --diameter 600 --fd 0.1", 1, "from 0.2 to 3"},
+        {"feed --freq 10368 --diameter 50 --fd 0.4", 1, "less than 4 wavelengths"},
+        {"feed --freq 10368 --focal 480 --width 730 --height 700", 1, "at least the width"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --guide-dia 15", 1, "below cutoff"},
+    };
+    TempFolder folder("feed_refusals");
+    for (const auto& c : cases) {
+        ProgramRun r = run_quelmir(c.args, folder.path);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_EQ(lines_of(r.err).size(), 1u) << c.args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
+    }
+    ProgramRun help = run_quelmir("feed --help", folder.path);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--clearance L"), std::string::npos);
+}
+
+// The menu session that writes `file` for the dimensions the command
+// chose, with the command's description line.
+struct MenuTemplate {
+    const char* kind;
+    const char* dish;
+    std::string (*answers)(const std::string& out);
+};
+
+const std::string description = "Feed for a dish of 900 mm diameter, f/D ";
+
+std::string number(double v)
+{
+    std::ostringstream os;
+    os.precision(10);
+    os << v;
+    return os.str();
+}
+
+TEST(FeedCommand, WritesAHornsTemplateAsTheMenuDoes)
+{
+    const MenuTemplate cases[] = {
+        {"pyramidal horn", "0.6 --guide-h 22.86 --guide-e 10.16",
+         [](const std::string& out) {
+             return "\ne\n10368\n22.86 10.16\n" + number(dimension(out, "Axial length, waveguide to mouth")) + " "
+                    + number(dimension(out, "H-plane aperture")) + " " + number(dimension(out, "E-plane aperture"))
+                    + "\ny\n" + description + "0.6, at 10368 MHz\nmenu.PS\n\nq\n";
+         }},
+        {"conical horn", "0.8 --guide-dia 20",
+         [](const std::string& out) {
+             return "\nc\n10368\n20 " + number(dimension(out, "Aperture diameter")) + "\nL "
+                    + number(dimension(out, "Cone's axial length")) + "\ny\n" + description
+                    + "0.8, at 10368 MHz\nmenu.PS\n\nq\n";
+         }},
+        {"dual-mode feed", "0.65 --guide-dia 19",
+         [](const std::string& out) {
+             return "\nw\n10368\nn\n19 " + number(dimension(out, "Aperture diameter")) + "\ny\n" + description
+                    + "0.65, at 10368 MHz\nmenu.PS\n\nq\n";
+         }},
+    };
+    for (const auto& c : cases) {
+        TempFolder folder("feed_template");
+        ProgramRun r = run_quelmir(std::string("feed --freq 10368 --diameter 900 --fd ") + c.dish + " -o feed.PS",
+                                   folder.path);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        ASSERT_EQ(chosen(r.out).kind, c.kind) << r.out;
+        ProgramRun menu = run_quelmir("", folder.path, c.answers(r.out));
+        std::string feed = read_file(folder.path + "/feed.PS");
+        ASSERT_FALSE(feed.empty()) << c.kind;
+        EXPECT_EQ(feed, read_file(folder.path + "/menu.PS")) << c.kind << "\n" << menu.out;
+        EXPECT_EQ(read_file(folder.path + "/feed.pdf"), read_file(folder.path + "/menu.pdf")) << c.kind;
+    }
+}
+
+}  // namespace
