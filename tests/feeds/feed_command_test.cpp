@@ -144,18 +144,18 @@ TEST(FeedCommand, WritesAHornsTemplateAsTheMenuDoes)
          [](const std::string& out) {
              return "\ne\n10368\n22.86 10.16\n" + number(dimension(out, "Axial length, waveguide to mouth")) + " "
                     + number(dimension(out, "H-plane aperture")) + " " + number(dimension(out, "E-plane aperture"))
-                    + "\ny\n" + description + "0.6, at 10368 MHz\nmenu.PS\n\nq\n";
+                    + "\ny\n" + description + "0.6, at 10368 MHz\nfeed.PS\n\nq\n";
          }},
         {"conical horn", "0.8 --guide-dia 20",
          [](const std::string& out) {
              return "\nc\n10368\n20 " + number(dimension(out, "Aperture diameter")) + "\nL "
                     + number(dimension(out, "Cone's axial length")) + "\ny\n" + description
-                    + "0.8, at 10368 MHz\nmenu.PS\n\nq\n";
+                    + "0.8, at 10368 MHz\nfeed.PS\n\nq\n";
          }},
         {"dual-mode feed", "0.65 --guide-dia 19",
          [](const std::string& out) {
              return "\nw\n10368\nn\n19 " + number(dimension(out, "Aperture diameter")) + "\ny\n" + description
-                    + "0.65, at 10368 MHz\nmenu.PS\n\nq\n";
+                    + "0.65, at 10368 MHz\nfeed.PS\n\nq\n";
          }},
     };
     for (const auto& c : cases) {
@@ -165,11 +165,13 @@ TEST(FeedCommand, WritesAHornsTemplateAsTheMenuDoes)
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         ASSERT_EQ(chosen(r.out).kind, c.kind) << r.out;
-        ProgramRun menu = run_quelmir("", folder.path, c.answers(r.out));
+        // The menu writes the same name elsewhere: the companions name it.
+        TempFolder menu_folder("feed_template_menu");
+        ProgramRun menu = run_quelmir("", menu_folder.path, c.answers(r.out));
         std::string feed = read_file(folder.path + "/feed.PS");
         ASSERT_FALSE(feed.empty()) << c.kind;
-        EXPECT_EQ(feed, read_file(folder.path + "/menu.PS")) << c.kind << "\n" << menu.out;
-        EXPECT_EQ(read_file(folder.path + "/feed.pdf"), read_file(folder.path + "/menu.pdf")) << c.kind;
+        EXPECT_EQ(feed, read_file(menu_folder.path + "/feed.PS")) << c.kind << "\n" << menu.out;
+        EXPECT_EQ(read_file(folder.path + "/feed.pdf"), read_file(menu_folder.path + "/feed.pdf")) << c.kind;
     }
 }
 
