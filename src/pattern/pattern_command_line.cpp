@@ -1,0 +1,106 @@
+#include "pattern/pattern_command_line.h"
+
+#include "console/console.h"
+#include "postscript/template_reader.h"
+
+PatternRefusal usage_refusal(const std::string& why)
+{
+    return PatternRefusal{bad_usage, why + " (see quelmir --help)"};
+}
+
+PatternRefusal data_refusal(const std::string& why) { return PatternRefusal{bad_data, why}; }
+
+namespace {
+
+const char* const length_options[] = {"--guide-h", "--guide-e", "--mouth-h", "--mouth-e", "--guide-dia",
+                                      "--mouth-dia", "--length", "--straight", "--diameter"};
+
+bool is_length_option(const std::string& name)
+{
+    for (const char* o : length_options)
+        if (name == o)
+            return true;
+    return false;
+}
+
+// A whole argument that is a decimal number in range, by the rule the
+// template reader keeps for its lines.
+std::optional<double> number(const std::string& text, bool& out_of_range)
+{
+    out_of_range = false;
+    if (!is_decimal_number(text))
+        return std::nullopt;
+    char* end = nullptr;
+    double v = 0;
+    if (!in_range_number(text.c_str(), end, v)) {
+        out_of_range = true;
+        return std::nullopt;
+    }
+    return v;
+}
+
+}  // namespace
+
+std::optional<PatternRefusal> parse_pattern_args(const std::vector<std::string>& args, PatternRequest& r)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        auto eq = name.find('=');
+        if (name.compare(0, 2, "--") == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        if (name == "--help" || name == "-h")
+            return usage_refusal(name + " goes alone: quelmir pattern --help");
+        if (name == "--inches" || name == "--mm" || name == "--dual-mode" || name == "--table") {
+            if (value)
+                return usage_refusal(name + " takes no value");
+            (name == "--inches" ? r.inches : name == "--mm" ? r.mm : name == "--table" ? r.table : r.dual_mode) = true;
+            continue;
+        }
+        bool numeric = name == "--freq" || name == "--fd" || is_length_option(name);
+        if (numeric || name == "-o") {
+            if (!value) {
+                if (i + 1 == args.size())
+                    return usage_refusal(name + " needs a value");
+                value = args[++i];
+            }
+            if (name == "-o") {
+                if (value->empty())
+                    return usage_refusal("-o needs a file name");
+                r.plot = *value;
+                continue;
+            }
+            bool out_of_range = false;
+            std::optional<double> v = number(*value, out_of_range);
+            if (!v) {
+                std::string hint = out_of_range ? " (out of range: beyond 1.8e308 or nearer 0 than 2.2e-308)"
+                                   : value->find(',') != std::string::npos ? " (the decimal mark is a point)"
+                                                                           : "";
+                return usage_refusal(name + " takes a number, not '" + *value + "'" + hint);
+            }
+            if (name == "--freq")
+                r.freq = v;
+            else if (name == "--fd")
+                r.fd = v;
+            else if (name == "--diameter")
+                r.diameter = v;
+            else
+                r.lengths[name] = *v;
+            continue;
+        }
+        if (!name.empty() && name[0] == '-' && name != "-")
+            return usage_refusal("unknown option '" + name + "'");
+        if (!r.file.empty())
+            return usage_refusal("one template file at a time, not also '" + name + "'");
+        r.file = name;
+    }
+    if (r.diameter && !r.fd)
+        return usage_refusal("--diameter needs --fd as well");
+    if (r.inches && r.mm)
+        return usage_refusal("--inches or --mm, not both");
+    return std::nullopt;
+}
+
+bool has(const PatternRequest& r, const char* name) { return r.lengths.count(name) != 0; }

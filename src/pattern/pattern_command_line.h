@@ -1,0 +1,45 @@
+// The `pattern` command's words: its options read into a request, checked
+// for their form only (a number where one is due, options that go
+// together); the lengths stay in the units they were typed in. What the
+// options ask of the horn is checked once it is designed (pattern_input).
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A refusal: the message and the exit status.
+struct PatternRefusal {
+    int status;
+    std::string why;
+};
+
+constexpr int bad_usage = 2;
+constexpr int bad_data = 1;
+
+// A usage error, with the pointer to --help; bad data, as it stands.
+PatternRefusal usage_refusal(const std::string& why);
+PatternRefusal data_refusal(const std::string& why);
+
+struct PatternRequest {
+    std::string file;
+    std::map<std::string, double> lengths;  // the dimension options, in the typed units
+    std::optional<double> freq, fd, diameter;
+    bool inches = false;           // --inches: typed lengths in inches
+    bool mm = false;               // --mm: typed lengths in mm, also for an inch template
+    bool template_inches = false;  // the template read was written in inches: shown in inches
+    bool dual_mode = false;
+    bool table = false;
+    std::string plot;
+};
+
+// Reads the words after "pattern" into `r`.
+std::optional<PatternRefusal> parse_pattern_args(const std::vector<std::string>& args, PatternRequest& r);
+
+// Whether a dimension option was given.
+bool has(const PatternRequest& r, const char* name);
+
+// A typed length is in the units the output shows: inches for an inch
+// template unless --mm says otherwise.
+inline bool typed_in_inches(const PatternRequest& r) { return r.inches || (r.template_inches && !r.mm); }

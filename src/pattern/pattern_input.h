@@ -1,0 +1,32 @@
+// The horn the `pattern` command analyses: from a template file of the
+// program's or from the dimension options, its lengths in mm, then
+// checked against what the far-field computation can do. A refusal says
+// why, for the caller to print.
+#pragma once
+
+#include "pattern/horn_aperture.h"
+#include "pattern/pattern_command_line.h"
+
+#include <cmath>
+#include <optional>
+
+struct PatternDesign {
+    bool pyramidal = true;
+    PyramidDimensions pyramid;
+    ConeDimensions cone;
+    double freq = 0;
+    // The menu's own phase centres, as a template gives them: the menu's
+    // figure in its wavelengths, only ever shown as it stands; NaN when the
+    // horn came from options.
+    double menu_E = NAN, menu_H = NAN;
+};
+
+// The horn from its dimension options, typed in mm or (--inches) inches.
+std::optional<PatternRefusal> design_from_options(const PatternRequest& r, PatternDesign& d);
+
+// The horn read from the template `r.file`; notes in `r` whether the
+// template was written in inches.
+std::optional<PatternRefusal> design_from_file(PatternRequest& r, PatternDesign& d);
+
+// The physical checks, on the lengths in mm; sets the wavelength.
+std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternRequest& r);
