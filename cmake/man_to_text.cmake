@@ -1,4 +1,5 @@
-# Writes the manual page as plain text for systems without man:
+# Writes the manual page as plain text for systems without man (Windows,
+# whose Notepad wants CR LF line ends):
 #   cmake -DIN=doc/quelmir.1 -DOUT=quelmir-manual.txt -P cmake/man_to_text.cmake
 # It knows the requests the page uses (.TH .SH .SS .PP .TP .IP .RS .RE .br
 # .nf .fi and the font requests) and its escapes, fills paragraphs to 78
@@ -230,4 +231,5 @@ string(REPLACE "${semi}" ";" text "${text}")
 string(REPLACE "${lbr}" "[" text "${text}")
 string(REPLACE "${rbr}" "]" text "${text}")
 string(REPLACE "${backslash}" "\\" text "${text}")
+string(REPLACE "\n" "\r\n" text "${text}")
 file(WRITE "${OUT}" "${text}")

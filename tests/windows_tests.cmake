@@ -40,3 +40,8 @@ add_test(NAME windows_help COMMAND ${quelmir_runner} --help)
 set_tests_properties(windows_help PROPERTIES
   PASS_REGULAR_EXPRESSION "type answers\\.txt \\| quelmir\n.*The manual: quelmir-manual\\.txt, beside quelmir\\.exe\\.\n$"
   FAIL_REGULAR_EXPRESSION "man quelmir|printf")
+
+# The package's text files, as they are written for it.
+add_test(NAME windows_package_texts
+  COMMAND ${CMAKE_COMMAND} "-DFILES=${CMAKE_BINARY_DIR}/README.txt$<SEMICOLON>${CMAKE_BINARY_DIR}/quelmir-manual.txt"
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/windows_package_texts.cmake)
