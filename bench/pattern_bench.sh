@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times `quelmir pattern` with a dish's efficiencies and the f/D sweep on
 # three feeds (the 20 dB WR-90 horn at 10368 MHz, the 10 GHz cone of the
-# worked example, a W2IMU-size dual-mode mouth) and reports wall and CPU
+# worked example, a W2IMU-size dual-mode mouth), and a 48 mm cone on an
+# 80 x 73 cm offset TV dish, and reports wall and CPU
 # time per run, beside `quelmir --version` for the start-up alone. Not a
 # test: figures for the README. The target is under 100 ms of CPU a run.
 #
@@ -24,10 +25,12 @@ measure() {
 horn="pattern --freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 135.2 --mouth-e 100.1 --length 150.4 --fd 0.45 --diameter 600 -o plot.ps"
 cone="pattern --freq 10000 --guide-dia 20 --mouth-dia 100 --length 150 --fd 0.45 -o plot.ps"
 dual="pattern --freq 10000 --guide-dia 23 --mouth-dia 40 --length 12.8 --dual-mode --fd 0.45 -o plot.ps"
+offset="pattern --freq 10368 --guide-dia 20 --mouth-dia 48 --length 45 --focal 480 --width 730 --height 800"
 
 echo "$runs runs each"
 printf '%-22s %11s %11s\n' "" "wall/run" "cpu/run"
 printf '%-22s %s\n' "20 dB pyramidal horn" "$(measure "'$bin' $horn")"
 printf '%-22s %s\n' "conical horn" "$(measure "'$bin' $cone")"
 printf '%-22s %s\n' "dual-mode horn" "$(measure "'$bin' $dual")"
+printf '%-22s %s\n' "cone on an offset dish" "$(measure "'$bin' $offset")"
 printf '%-22s %s\n' "--version (start-up)" "$(measure "'$bin' --version")"

@@ -6,7 +6,8 @@ std::optional<double> clearance_from_height(double focal, double width, double h
 {
     if (!(height >= width))
         return std::nullopt;
-    double rise = std::sqrt((height - width) * (height + width));
+    // Factored so that a rim near the largest double does not overflow.
+    double rise = std::sqrt(height - width) * std::sqrt(height + width);
     return 2 * focal * rise / width - width / 2;
 }
 

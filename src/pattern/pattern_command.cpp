@@ -4,6 +4,8 @@
 #include "console/files.h"
 #include "console/output_file.h"
 #include "console/units.h"
+#include "antenna/constants.h"
+#include "pattern/offset_report.h"
 #include "pattern/pattern_command_line.h"
 #include "pattern/pattern_input.h"
 #include "pattern/pattern_plot.h"
@@ -26,7 +28,8 @@ const char* const pattern_usage =
     "it illuminates a centre-fed dish. The horn comes from a template FILE that\n"
     "quelmir wrote (H, E, F: pyramidal; C, G, W: conical), in its own units, or\n"
     "from its dimensions: the waveguide's inside (H and E) or diameter, the mouth,\n"
-    "and the axial length from the waveguide to the mouth.\n"
+    "and the axial length from the waveguide to the mouth. With --focal and\n"
+    "--width it shows how the horn lights an offset dish.\n"
     "  --freq MHZ      frequency in MHz\n"
     "  --guide-h L, --guide-e L, --mouth-h L, --mouth-e L   pyramidal horn\n"
     "  --guide-dia L, --mouth-dia L                         conical horn\n"
@@ -43,8 +46,17 @@ const char* const pattern_usage =
     "  --fd F          f/D of a centre-fed dish: edge taper, spillover and\n"
     "                  illumination efficiency, and the best f/D for this feed\n"
     "  --diameter L    with --fd: the dish's diameter, for its gain\n"
-    "  --table         the pattern in columns instead of the summary: angle,\n"
-    "                  E-plane, H-plane, 45 degrees, in dB below the peak\n"
+    "  --focal L       an offset dish: its parent paraboloid's focal length; the\n"
+    "                  rim angles, the aim, spillover, illumination, cross-polar\n"
+    "                  loss, aperture efficiency and gain\n"
+    "  --width L       with --focal: the projected aperture (the rim's small axis)\n"
+    "  --height L      with --focal: the rim's large axis, which gives the clearance\n"
+    "  --clearance L   with --focal: from the axis to the rim instead (default 0,\n"
+    "                  the vertex at the rim's bottom edge)\n"
+    "  --aim DEG       with --focal: the feed's axis from the dish's axis (default:\n"
+    "                  the bisector of the rim angles)\n"
+    "  --table         the pattern in columns instead of the summary: angle (0 to\n"
+    "                  180), E-plane, H-plane, 45 degrees, in dB below the peak\n"
     "  -o PLOT         plot of the pattern (and the efficiencies): PostScript, or\n"
     "                  PDF or SVG for a name ending in .pdf or .svg\n"
     "Lengths L are in mm unless --inches, in inches for an inch template unless --mm.\n"
@@ -74,6 +86,9 @@ int pattern_command(const std::vector<std::string>& args, Paper paper)
     auto refusal = r.file.empty() ? design_from_options(r, d) : design_from_file(r, d);
     if (!refusal)
         refusal = check_design(d, r);
+    std::optional<OffsetDish> offset;
+    if (!refusal)
+        refusal = offset_dish(r, offset);
     if (refusal)
         return refuse(*refusal);
     if (r.inches || r.template_inches)
@@ -100,6 +115,11 @@ int pattern_command(const std::vector<std::string>& args, Paper paper)
         return refuse(data_refusal("no dish can be analysed at this f/D"));
     if (dish && r.diameter && !std::isfinite(dish_gain_dBi(dish->dish.aperture, diameter_mm, wavelength)))
         return refuse(data_refusal("no dish gain can be computed for this diameter"));
+    std::optional<OffsetReport> offset_report;
+    if (offset)
+        offset_report = analyse_offset(a, *offset, r.aim ? std::optional<double>(*r.aim / crad) : std::nullopt);
+    if (offset_report && !finite(*offset_report))
+        return refuse(data_refusal("no offset dish can be analysed for these dimensions"));
 
     std::string plot;
     if (!r.plot.empty()) {
@@ -118,6 +138,8 @@ int pattern_command(const std::vector<std::string>& args, Paper paper)
         write_pattern_table(a);
     else
         write_pattern_summary(d, a, dish ? &*dish : nullptr, r, cone);
+    if (offset_report && !r.table)
+        write_offset_report(*offset_report, a, r.height.has_value());
     errno = 0;
     con.flush();
     int status = 0;

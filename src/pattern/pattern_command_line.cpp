@@ -39,6 +39,35 @@ std::optional<double> number(const std::string& text, bool& out_of_range)
     return v;
 }
 
+// Where an offset dish's option is kept; none for any other name.
+std::optional<double>* offset_option(PatternRequest& r, const std::string& name)
+{
+    return name == "--focal"       ? &r.focal
+           : name == "--width"     ? &r.width
+           : name == "--height"    ? &r.height
+           : name == "--clearance" ? &r.clearance
+           : name == "--aim"       ? &r.aim
+                                   : nullptr;
+}
+
+std::optional<PatternRefusal> check_offset_options(const PatternRequest& r)
+{
+    const std::pair<const char*, bool> with_focal[] = {
+        {"--width", r.width.has_value()},
+        {"--height", r.height.has_value()},
+        {"--clearance", r.clearance.has_value()},
+        {"--aim", r.aim.has_value()},
+    };
+    for (const auto& [name, given] : with_focal)
+        if (given && !r.focal)
+            return usage_refusal(std::string(name) + " needs --focal as well");
+    if (r.focal && !r.width)
+        return usage_refusal("--focal needs --width as well");
+    if (r.height && r.clearance)
+        return usage_refusal("--height or --clearance, not both");
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<PatternRefusal> parse_pattern_args(const std::vector<std::string>& args, PatternRequest& r)
@@ -59,7 +88,7 @@ std::optional<PatternRefusal> parse_pattern_args(const std::vector<std::string>&
             (name == "--inches" ? r.inches : name == "--mm" ? r.mm : name == "--table" ? r.table : r.dual_mode) = true;
             continue;
         }
-        bool numeric = name == "--freq" || name == "--fd" || is_length_option(name);
+        bool numeric = name == "--freq" || name == "--fd" || is_length_option(name) || offset_option(r, name) != nullptr;
         if (numeric || name == "-o") {
             if (!value) {
                 if (i + 1 == args.size())
@@ -86,6 +115,8 @@ std::optional<PatternRefusal> parse_pattern_args(const std::vector<std::string>&
                 r.fd = v;
             else if (name == "--diameter")
                 r.diameter = v;
+            else if (offset_option(r, name))
+                *offset_option(r, name) = v;
             else
                 r.lengths[name] = *v;
             continue;
@@ -100,7 +131,7 @@ std::optional<PatternRefusal> parse_pattern_args(const std::vector<std::string>&
         return usage_refusal("--diameter needs --fd as well");
     if (r.inches && r.mm)
         return usage_refusal("--inches or --mm, not both");
-    return std::nullopt;
+    return check_offset_options(r);
 }
 
 bool has(const PatternRequest& r, const char* name) { return r.lengths.count(name) != 0; }

@@ -26,6 +26,8 @@ struct PatternRequest {
     std::string file;
     std::map<std::string, double> lengths;  // the dimension options, in the typed units
     std::optional<double> freq, fd, diameter;
+    // The offset dish, lengths in the typed units, the aim in degrees.
+    std::optional<double> focal, width, height, clearance, aim;
     bool inches = false;           // --inches: typed lengths in inches
     bool mm = false;               // --mm: typed lengths in mm, also for an inch template
     bool template_inches = false;  // the template read was written in inches: shown in inches

@@ -236,3 +236,30 @@ std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternReques
     return std::nullopt;
 }
 
+std::optional<PatternRefusal> offset_dish(const PatternRequest& r, std::optional<OffsetDish>& dish)
+{
+    if (!r.focal)
+        return std::nullopt;
+    auto mm = [&r](double typed) { return length_in_mm(typed, typed_in_inches(r)); };
+    auto positive = [](double v) { return v > 0 && std::isfinite(v); };
+    OffsetDish d{mm(*r.focal), mm(*r.width), r.clearance ? mm(*r.clearance) : 0.0};
+    if (!positive(d.focal) || !positive(d.width))
+        return data_refusal("the offset dish's focal length and width must be larger than 0");
+    if (r.height) {
+        std::optional<double> clearance = clearance_from_height(d.focal, d.width, mm(*r.height));
+        if (!clearance)
+            return data_refusal("the rim's large axis (--height) must be at least its width");
+        d.clearance = *clearance;
+    }
+    if (!std::isfinite(d.clearance))
+        return data_refusal("no offset dish can be analysed for these dimensions");
+    // Below -width/2 the aperture's centre lies beyond the axis: the same
+    // dish turned over, with its rim angles the wrong way round. No rim's
+    // height gives that: a flat rim is the centre-fed dish.
+    if (!(d.clearance >= -d.width / 2))
+        return data_refusal("the clearance must be at least minus half the width (a centre-fed dish)");
+    if (r.aim && !(std::fabs(*r.aim) < 180))
+        return data_refusal("the aim must lie within 180 degrees of the axis");
+    dish = d;
+    return std::nullopt;
+}

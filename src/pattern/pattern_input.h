@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pattern/horn_aperture.h"
+#include "pattern/offset_reflector.h"
 #include "pattern/pattern_command_line.h"
 
 #include <cmath>
@@ -30,3 +31,7 @@ std::optional<PatternRefusal> design_from_file(PatternRequest& r, PatternDesign&
 
 // The physical checks, on the lengths in mm; sets the wavelength.
 std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternRequest& r);
+
+// The offset dish in mm from its typed lengths (the units as for the
+// horn: call it after the horn is read); none without --focal.
+std::optional<PatternRefusal> offset_dish(const PatternRequest& r, std::optional<OffsetDish>& dish);

@@ -163,7 +163,7 @@ void write_pattern_table(const FeedAnalysis& a)
     os << "# angle E-plane H-plane 45-degrees (degrees; dB below the peak)\n";
     const FeedPattern& p = a.pattern;
     int per_degree = p.steps_90 / 90;
-    for (int deg = 0; deg <= 90; ++deg) {
+    for (int deg = 0; deg <= 180; ++deg) {
         auto i = static_cast<std::size_t>(deg * per_degree);
         con.digits(4);
         os << deg << " " << a.E_dB[i] << " " << a.H_dB[i] << " " << a.D45_dB[i] << "\n";

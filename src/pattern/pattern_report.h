@@ -12,7 +12,7 @@
 void write_pattern_summary(const PatternDesign& d, const FeedAnalysis& a, const DishReport* dish,
                            const PatternRequest& r, const ConeAperture* cone);
 
-// The pattern every degree from 0 to 90, in dB below the peak.
+// The pattern every degree from 0 to 180, in dB below the peak.
 void write_pattern_table(const FeedAnalysis& a);
 
 // The plot's title, and its subtitle in `subtitle`.

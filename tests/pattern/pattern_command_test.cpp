@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -160,14 +161,17 @@ TEST_F(PatternCommand, OptionsGiveTheSameHornAsItsTemplate)
         << long_horn.out;
 }
 
+// To 180 degrees, since the offset dish's spillover takes in the whole
+// sphere: straight behind the mouth a Huygens aperture radiates nothing.
 TEST_F(PatternCommand, TableHasAnAngleAndThreeLevelsADegree)
 {
     ProgramRun r = pattern("c_mm.PS --table");
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> lines = lines_of(r.out);
-    ASSERT_EQ(lines.size(), 92u);
+    ASSERT_EQ(lines.size(), 182u);
     EXPECT_EQ(lines[0][0], '#');
-    for (int deg = 0; deg <= 90; ++deg) {
+    EXPECT_EQ(lines.back(), "180 -300 -300 -300");
+    for (int deg = 0; deg < 180; ++deg) {
         std::istringstream row(lines[static_cast<std::size_t>(deg) + 1]);
         double angle, E, H, D45;
         std::string more;
@@ -215,6 +219,16 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
         {"h_mm.PS --fd 0.4 --diameter 0", 1, "diameter must be larger than 0"},
         {"h_mm.PS --fd 1e300", 1, "no dish can be analysed at this f/D"},
         {"h_mm.PS --fd 0.4 --diameter 1e308", 1, "no dish gain can be computed for this diameter"},
+        {"h_mm.PS --width 730", 2, "--width needs --focal as well"},
+        {"h_mm.PS --aim 40", 2, "--aim needs --focal as well"},
+        {"h_mm.PS --focal 480", 2, "--focal needs --width as well"},
+        {"h_mm.PS --focal 480 --width 730 --height 800 --clearance 65", 2, "--height or --clearance, not both"},
+        {"h_mm.PS --focal 480 --width 73cm", 2, "--width takes a number, not '73cm'"},
+        {"h_mm.PS --focal 0 --width 730", 1, "focal length and width must be larger than 0"},
+        {"h_mm.PS --focal 480 --width 730 --height 729", 1, "must be at least its width"},
+        {"h_mm.PS --focal 480 --width 730 --clearance -366", 1, "at least minus half the width"},
+        {"h_mm.PS --focal 480 --width 730 --aim -180", 1, "within 180 degrees of the axis"},
+        {"h_mm.PS --focal 480 --width 730 --clearance 1e300", 1, "no offset dish can be analysed"},
         {"h_mm.PS --dual-mode", 2, "--dual-mode is for conical horns"},
         {"h_mm.PS --tables", 2, "unknown option '--tables'"},
         {"h_mm.PS --table=yes", 2, "--table takes no value"},
@@ -315,12 +329,98 @@ TEST_F(PatternCommand, OddHornsGiveNoNanOrInf)
           "--freq 10000 --guide-dia 20 --mouth-dia 100 --length 150 --fd 1e300 --diameter 1e300",
           "--inches --freq 10368 --guide-h 0.9 --guide-e 0.4 --mouth-h 5.3 --mouth-e 3.94 --length 5.92 --fd 0.45 "
           "--diameter 1e307",
-          "w_mm.PS --dual-mode --fd 0.2"}) {
+          "w_mm.PS --dual-mode --fd 0.2",
+          "h_mm.PS --focal 1e-300 --width 1e300 --aim 179.999",
+          "h_mm.PS --focal 1e300 --width 1e-300 --height 1.7e308",
+          "h_mm.PS --focal 480 --width 730 --clearance -365 --aim 1e-300"}) {
         ProgramRun r = pattern(std::string(args) + " -o odd.ps");
         EXPECT_TRUE(r.status == 0 || (r.status == 1 && lines_of(r.err).size() == 1)) << args << ": " << r.err;
         EXPECT_TRUE(no_nan_or_inf(r.out + r.err)) << args;
         EXPECT_TRUE(no_nan_or_inf(read_file(path("odd.ps")))) << args;
         std::remove(path("odd.ps").c_str());
+    }
+}
+
+// An 80 x 73 cm TV dish with f = 48 cm and the conical horn that physical
+// optics over the reflector and a brute-force integration put at 70.1 %.
+TEST_F(PatternCommand, OffsetDishShowsTheRimTheAimAndTheEfficiencies)
+{
+    const std::string cone = "--freq 10368 --guide-dia 20 --mouth-dia 48 --length 45 ";
+    ProgramRun measured = pattern(cone + "--focal 480 --width 730 --height 800 -o offset.ps");
+    ASSERT_EQ(measured.status, 0) << measured.err;
+    const std::string& out = measured.out;
+    EXPECT_NE(out.find("\nOFFSET DISH\n\n"), std::string::npos) << out;
+    EXPECT_EQ(figure_after(out, "Clearance from the axis to the rim = "), 65.37) << out;
+    EXPECT_EQ(figure_after(out, "Rim angles from the focus: "), 7.79);
+    EXPECT_EQ(figure_after(out, "Rim angles from the focus: 7.79 to "), 79.3);
+    EXPECT_NE(out.find("Feed aimed at 43.5 degrees from the axis (the bisector)\n"), std::string::npos) << out;
+    EXPECT_EQ(figure_after(out, "Spillover efficiency = "), 83.5);
+    EXPECT_EQ(figure_after(out, "Cross-polar loss = "), 1.78);
+    EXPECT_EQ(figure_after(out, "Aperture efficiency (their product) = "), 70.1);
+    EXPECT_EQ(figure_after(out, "Gain of the dish's projected aperture = "), 36.4);
+    EXPECT_NE(out.find("(f/D = 0.775) would give 72.5 %"), std::string::npos) << out;
+    EXPECT_NE(out.find("O, puts the vertex at the rim's bottom edge"), std::string::npos) << out;
+
+    struct Case {
+        std::string args;
+        double aperture;
+        bool note_on_O;
+    };
+    const std::string inch_cone = "--inches --freq 10368 --guide-dia 0.7874 --mouth-dia 1.8898 --length 1.7717 ";
+    const Case cases[] = {
+        // The same dish in inches, and by its clearance.
+        {inch_cone + "--focal 18.898 --width 28.74 --height 31.496", 70.1, true},
+        {cone + "--focal 480 --width 730 --clearance 65.37", 70.1, false},
+        // The menu's dish, its vertex on the rim: a clearance of 0 says
+        // nothing of O.
+        {cone + "--focal 480 --width 730", 70.4, false},
+        {cone + "--focal 480 --width 730 --clearance 0.001", 70.4, false},
+        {cone + "--focal 480 --width 730 --height 730 --aim 0", 69.5, true},
+    };
+    for (const Case& c : cases) {
+        ProgramRun r = pattern(c.args);
+        ASSERT_EQ(r.status, 0) << c.args << ": " << r.err;
+        EXPECT_EQ(figure_after(r.out, "Aperture efficiency (their product) = "), c.aperture) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find("O, puts the vertex") != std::string::npos, c.note_on_O) << c.args;
+    }
+    ProgramRun inches = pattern(cases[0].args);
+    EXPECT_NE(inches.out.find("Clearance from the axis to the rim = 2.574  inches"), std::string::npos) << inches.out;
+    // The flat rim is the centre-fed dish of the same f/D.
+    ProgramRun centre_fed = pattern(cone + "--fd 0.657534");
+    EXPECT_EQ(figure_after(centre_fed.out, "Aperture efficiency (their product) = "), 69.5) << centre_fed.out;
+
+    ProgramRun aimed = pattern(cone + "--focal 480 --width 730 --height 800 --aim 48.3");
+    EXPECT_NE(aimed.out.find("Feed aimed at 48.3 degrees from the axis\n"), std::string::npos) << aimed.out;
+    // A template takes the dish's options; with --table only the pattern shows.
+    ProgramRun from_file = pattern("c_mm.PS --focal 480 --width 730");
+    EXPECT_EQ(from_file.status, 0) << from_file.err;
+    EXPECT_NE(from_file.out.find("OFFSET DISH"), std::string::npos);
+    ProgramRun table = pattern("c_mm.PS --focal 480 --width 730 --table");
+    EXPECT_EQ(lines_of(table.out).size(), 182u);
+}
+
+// Every option of the usage is in the manual, in roff's escapes.
+TEST_F(PatternCommand, ManPageDescribesEveryOptionOfTheUsage)
+{
+    ProgramRun help = pattern("--help");
+    std::string man = read_file(std::string(QUELMIR_TEST_DATA) + "/../doc/quelmir.1");
+    ASSERT_FALSE(man.empty());
+    std::istringstream words(help.out);
+    std::string word;
+    std::set<std::string> options;
+    while (words >> word)
+        if (word.size() > 1 && word[0] == '-')
+            options.insert(word.substr(0, word.find_first_of(".,:")));
+    EXPECT_GT(options.size(), 20u);
+    for (const std::string& option : options) {
+        std::string roff;
+        for (char ch : option)
+            roff += ch == '-' ? std::string("\\-") : std::string(1, ch);
+        // An option of its own (.TP then .B or .BI), or the second of a pair.
+        bool described = man.find("\n.B " + roff + "\n") != std::string::npos
+                         || man.find("\n.BI " + roff + " ") != std::string::npos
+                         || man.find("\\fP\" " + roff + " ") != std::string::npos;
+        EXPECT_TRUE(described) << option << " is not described in doc/quelmir.1";
     }
 }
 
