@@ -2,6 +2,7 @@
 
 #include "conical/dual_mode.h"
 #include "feeds/choke_catalogue.h"
+#include "console/units.h"
 #include "pattern/feed_analysis.h"
 
 #include <algorithm>
@@ -12,9 +13,15 @@
 namespace {
 
 constexpr double radians_per_degree = 3.14159265358979323846 / 180;
-// What the command builds to: a tenth of a millimetre.
-constexpr double build_step = 0.1;
-double built(double mm) { return std::round(mm / build_step) * build_step; }
+// What the command builds to: a tenth of a millimetre, or in inches a
+// thousandth, taken into mm as a typed inch length is, so that the menu
+// given the dimensions as shown computes from the very same lengths.
+double built(double mm, bool inches)
+{
+    if (inches)
+        return length_in_mm(std::round(mm / length_in_mm(1, true) * 1000) / 1000, true);
+    return std::round(mm * 10) / 10;
+}
 
 // Inside widths of the standard rectangular guides, mm.
 constexpr struct {
@@ -116,7 +123,7 @@ void blocks(Candidate& c, const FeedDish& dish)
     c.cannot = why.str();
 }
 
-Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& guide)
+Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches)
 {
     Candidate c;
     c.kind = FeedKind::pyramidal;
@@ -159,9 +166,9 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
     };
     std::vector<double> x = climb(start, 0.4, 0.05, value);
     PyramidDimensions d = horn(x);
-    h.H_aperture = std::max(built(d.H_aperture), h.H_wg);
-    h.E_aperture = std::max(built(d.E_aperture), h.E_wg);
-    h.axial_length = built(d.axial_length);
+    h.H_aperture = std::max(built(d.H_aperture, inches), h.H_wg);
+    h.E_aperture = std::max(built(d.E_aperture, inches), h.E_wg);
+    h.axial_length = built(d.axial_length, inches);
     PyramidAperture a(h);
     Scored s = score(a, l, dish);
     if (!s.valid) {
@@ -176,24 +183,24 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
 }
 
 // The circular guide that feeds a cone, or why there is none.
-bool circular_guide(const Waveguide& guide, double wavelength, double& dia, std::string& why)
+bool circular_guide(const Waveguide& guide, double wavelength, bool inches, double& dia, std::string& why)
 {
     if (guide.kind == Waveguide::rectangular) {
         why = "it needs a circular waveguide, and yours is rectangular";
         return false;
     }
-    dia = guide.kind == Waveguide::circular ? guide.dia : built(own_circular_guide * wavelength);
+    dia = guide.kind == Waveguide::circular ? guide.dia : built(own_circular_guide * wavelength, inches);
     return true;
 }
 
-Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guide)
+Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches)
 {
     Candidate c;
     c.kind = FeedKind::conical;
     c.wavelength = wavelength;
     ConeDimensions& h = c.cone;
     h.wavelength = wavelength;
-    if (!circular_guide(guide, wavelength, h.guide_dia, c.cannot))
+    if (!circular_guide(guide, wavelength, inches, h.guide_dia, c.cannot))
         return c;
     double l = wavelength;
     auto value = [&](const std::vector<double>& x) {
@@ -210,8 +217,8 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
     double fd = sizing_f_over_D(dish);
     std::vector<double> start = {std::max(h.guide_dia / l + 0.05, 2.5 * fd - 0.2), 1.5};
     std::vector<double> x = climb(start, 0.4, 0.05, value);
-    h.mouth_dia = std::max(built(x[0] * l), h.guide_dia);
-    h.axial_length = built(x[1] * l);
+    h.mouth_dia = std::max(built(x[0] * l, inches), h.guide_dia);
+    h.axial_length = built(x[1] * l, inches);
     ConeAperture a(h);
     Scored s = score(a, l, dish);
     if (!s.valid) {
@@ -232,16 +239,16 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
 constexpr double dual_mode_least = 1 / 0.82, dual_mode_most = 1 / 0.589;  // wavelengths
 constexpr double dual_mode_mouth_per_fd = 2.35;
 
-bool dual_mode_shape(ConeDimensions& d)
+bool dual_mode_shape(ConeDimensions& d, bool inches)
 {
     double flare = 44.8 * radians_per_degree * d.wavelength / d.mouth_dia;
-    d.axial_length = built((d.mouth_dia - d.guide_dia) * 0.5 / std::tan(flare));
+    d.axial_length = built((d.mouth_dia - d.guide_dia) * 0.5 / std::tan(flare), inches);
     d.dual_mode = true;
     return d.axial_length > 0 && dual_mode_phasing_section(d.mouth_dia, d.wavelength, d.straight_length)
            && std::isfinite(d.straight_length);
 }
 
-Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& guide)
+Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches)
 {
     Candidate c;
     c.kind = FeedKind::dual_mode;
@@ -258,14 +265,14 @@ Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& gu
         c.cannot = why.str();
         return c;
     }
-    if (!circular_guide(guide, wavelength, h.guide_dia, c.cannot))
+    if (!circular_guide(guide, wavelength, inches, h.guide_dia, c.cannot))
         return c;
     Scored best;
     ConeDimensions chosen = h;
     for (double m = std::ceil(dual_mode_least * 100 + 0.5) / 100; m <= dual_mode_most; m += 0.02) {
         ConeDimensions d = h;
-        d.mouth_dia = built(m * wavelength);
-        if (d.mouth_dia <= d.guide_dia || 0.82 * d.mouth_dia <= wavelength || !dual_mode_shape(d))
+        d.mouth_dia = built(m * wavelength, inches);
+        if (d.mouth_dia <= d.guide_dia || 0.82 * d.mouth_dia <= wavelength || !dual_mode_shape(d, inches))
             continue;
         ConeAperture a(d);
         Scored s = score(a, wavelength, dish);
@@ -286,7 +293,7 @@ Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& gu
     return c;
 }
 
-Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& guide)
+Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches)
 {
     Candidate c;
     c.kind = FeedKind::open_guide;
@@ -303,7 +310,7 @@ Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& g
     else
         // Above TE11's cutoff and below TM01's.
         for (double d = 0.60; d <= 0.76 + 1e-9; d += 0.01)
-            sizes.push_back(built(d * wavelength));
+            sizes.push_back(built(d * wavelength, inches));
     Scored best;
     for (double dia : sizes) {
         ConeDimensions d = h;
@@ -421,10 +428,11 @@ void standard_guide(double wavelength, double& H, double& E)
 }
 
 std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,
-                                       const std::vector<ChokeTable>& chokes)
+                                       const std::vector<ChokeTable>& chokes, bool inches)
 {
-    std::vector<Candidate> all = {pyramidal(dish, wavelength, guide), conical(dish, wavelength, guide),
-                                  dual_mode(dish, wavelength, guide), open_guide(dish, wavelength, guide),
+    std::vector<Candidate> all = {pyramidal(dish, wavelength, guide, inches), conical(dish, wavelength, guide, inches),
+                                  dual_mode(dish, wavelength, guide, inches),
+                                  open_guide(dish, wavelength, guide, inches),
                                   choke(dish, wavelength, guide, chokes)};
     for (Candidate& c : all)
         blocks(c, dish);

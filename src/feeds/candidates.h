@@ -40,9 +40,10 @@ struct Candidate {
     std::string cannot;        // why it cannot serve; empty when it can
 };
 
-// Every kind, those that serve first by falling aperture efficiency.
+// Every kind, those that serve first by falling aperture efficiency; the
+// horns' lengths rounded to 0.1 mm, or with `inches` to 0.001 inch.
 std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,
-                                       const std::vector<ChokeTable>& chokes);
+                                       const std::vector<ChokeTable>& chokes, bool inches = false);
 
 // The standard rectangular guide for a frequency: the one run nearest to
 // 1.5 times its cutoff.

@@ -161,7 +161,7 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
     if (r.inches)
         set_units(UnitSystem::english);
 
-    std::vector<Candidate> all = feed_candidates(dish, wavelength, guide, shipped_chokes());
+    std::vector<Candidate> all = feed_candidates(dish, wavelength, guide, shipped_chokes(), r.inches);
     const Candidate& chosen = all.front();
     std::ostream& os = con.out;
     write_dish(os, dish, *r.freq, r.has("--height"));

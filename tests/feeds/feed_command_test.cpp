@@ -27,11 +27,11 @@ Chosen chosen(const std::string& out)
     return c;
 }
 
-// A dimension of the chosen design as the report gives it, mm.
-double dimension(const std::string& out, const std::string& name)
+// A dimension of the chosen design as the report gives it, in `unit`.
+double dimension(const std::string& out, const std::string& name, const std::string& unit = "mm")
 {
     std::smatch m;
-    if (std::regex_search(out, m, std::regex("  " + name + " = ([0-9.]+) mm")))
+    if (std::regex_search(out, m, std::regex("  " + name + " = ([0-9.]+) " + unit)))
         return std::stod(m[1]);
     ADD_FAILURE() << name << " not in\n" << out;
     return 0;
@@ -140,27 +140,36 @@ std::string number(double v)
 TEST(FeedCommand, WritesAHornsTemplateAsTheMenuDoes)
 {
     const MenuTemplate cases[] = {
-        {"pyramidal horn", "0.6 --guide-h 22.86 --guide-e 10.16",
+        {"pyramidal horn", "--diameter 900 --fd 0.6 --guide-h 22.86 --guide-e 10.16",
          [](const std::string& out) {
              return "\ne\n10368\n22.86 10.16\n" + number(dimension(out, "Axial length, waveguide to mouth")) + " "
                     + number(dimension(out, "H-plane aperture")) + " " + number(dimension(out, "E-plane aperture"))
                     + "\ny\n" + description + "0.6, at 10368 MHz\nfeed.PS\n\nq\n";
          }},
-        {"conical horn", "0.8 --guide-dia 20",
+        {"conical horn", "--diameter 900 --fd 0.8 --guide-dia 20",
          [](const std::string& out) {
              return "\nc\n10368\n20 " + number(dimension(out, "Aperture diameter")) + "\nL "
                     + number(dimension(out, "Cone's axial length")) + "\ny\n" + description
                     + "0.8, at 10368 MHz\nfeed.PS\n\nq\n";
          }},
-        {"dual-mode feed", "0.65 --guide-dia 19",
+        {"dual-mode feed", "--diameter 900 --fd 0.65 --guide-dia 19",
          [](const std::string& out) {
              return "\nw\n10368\nn\n19 " + number(dimension(out, "Aperture diameter")) + "\ny\n" + description
                     + "0.65, at 10368 MHz\nfeed.PS\n\nq\n";
          }},
+        // In inches the horn is built to thousandths of an inch, which the
+        // menu takes in as typed.
+        {"pyramidal horn", "--diameter 35.4331 --fd 0.6 --guide-h 0.9 --guide-e 0.4 --inches",
+         [](const std::string& out) {
+             return "\nu\ny\nc\ne\n10368\n0.9 0.4\n" + number(dimension(out, "Axial length, waveguide to mouth", "in"))
+                    + " " + number(dimension(out, "H-plane aperture", "in")) + " "
+                    + number(dimension(out, "E-plane aperture", "in")) + "\ny\nFeed for a dish of 35.4331 in diameter, "
+                    + "f/D 0.6, at 10368 MHz\nfeed.PS\n\nq\n";
+         }},
     };
     for (const auto& c : cases) {
         TempFolder folder("feed_template");
-        ProgramRun r = run_quelmir(std::string("feed --freq 10368 --diameter 900 --fd ") + c.dish + " -o feed.PS",
+        ProgramRun r = run_quelmir(std::string("feed --freq 10368 ") + c.dish + " -o feed.PS",
                                    folder.path);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
