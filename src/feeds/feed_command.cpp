@@ -6,6 +6,7 @@
 #include "feeds/candidates.h"
 #include "feeds/choke_catalogue.h"
 #include "feeds/feed_command_line.h"
+#include "feeds/feed_input.h"
 #include "feeds/feed_report.h"
 #include "feeds/feed_templates.h"
 
@@ -50,71 +51,6 @@ int refuse(int status, const std::string& why)
 }
 
 bool positive(double v) { return v > 0 && std::isfinite(v); }
-
-// The dish and the waveguide in mm, or why not.
-std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, FeedDish& dish, Waveguide& guide)
-{
-    auto mm = [&](const char* n) { return length_in_mm(r.lengths.at(n), r.inches); };
-    if (r.offset()) {
-        dish.offset = true;
-        dish.focal = mm("--focal");
-        dish.width = mm("--width");
-        if (!positive(dish.focal) || !positive(dish.width))
-            return "the focal length and the width must be larger than 0";
-        if (r.has("--clearance")) {
-            dish.clearance = mm("--clearance");
-            if (!(dish.clearance >= 0 && std::isfinite(dish.clearance)))
-                return "the clearance must be 0 or more";
-        }
-        if (r.has("--height")) {
-            dish.clearance = feed_clearance(dish.focal, dish.width, mm("--height"));
-            if (!(dish.clearance >= 0) || !std::isfinite(dish.clearance))
-                return "the height must be at least the width, and the rim then reaches past the parabola's axis";
-        }
-    } else {
-        dish.diameter = mm("--diameter");
-        if (!positive(dish.diameter))
-            return "the diameter must be larger than 0";
-        if (r.fd) {
-            dish.f_over_D = *r.fd;
-        } else {
-            double depth = mm("--depth");
-            if (!positive(depth))
-                return "the depth must be larger than 0";
-            dish.f_over_D = dish.diameter / (16 * depth);
-        }
-        if (!(dish.f_over_D >= 0.2 && dish.f_over_D <= 3))
-            return "the f/D must be from 0.2 to 3";
-    }
-    if (!(aperture_diameter(dish) >= 4 * wavelength))
-        return "the dish is less than 4 wavelengths across: no feed here is sized for it";
-    if (!(aperture_diameter(dish) <= 100000 * wavelength))
-        return "the dish is more than 100,000 wavelengths across";
-    if (dish.offset && !(sizing_f_over_D(dish) >= 0.2 && sizing_f_over_D(dish) <= 3))
-        return "the dish subtends an angle beyond the f/D 0.2 to 3 of a centre-fed dish";
-    if (r.has("--guide-h")) {
-        guide.kind = Waveguide::rectangular;
-        guide.H = mm("--guide-h");
-        guide.E = mm("--guide-e");
-        if (!positive(guide.H) || !positive(guide.E))
-            return "the waveguide must be larger than 0";
-        if (2 * guide.H <= wavelength)
-            return "the waveguide is below cutoff: its H-plane width must exceed half a wavelength";
-        if (guide.H > 2 * wavelength)
-            return "the waveguide is more than 2 wavelengths wide: it carries more than one mode";
-    } else if (r.has("--guide-dia")) {
-        guide.kind = Waveguide::circular;
-        guide.dia = mm("--guide-dia");
-        if (!positive(guide.dia))
-            return "the waveguide must be larger than 0";
-        // TE11 is cut off at 1.706 diameters.
-        if (1.706 * guide.dia <= wavelength)
-            return "the circular waveguide is below cutoff: its diameter must exceed 0.586 wavelength";
-        if (guide.dia > 2 * wavelength)
-            return "the circular waveguide is more than 2 wavelengths across: it carries more than one mode";
-    }
-    return std::nullopt;
-}
 
 // The template's description line, which the menu would ask for.
 std::string template_description(const FeedDish& dish, double freq)

@@ -1,0 +1,14 @@
+// The dish and the waveguide that `quelmir feed` is asked about, from the
+// request's lengths (typed in mm or inches) into mm, and checked against
+// what the feeds here can be sized for. A refusal says why, for the caller
+// to print as bad data.
+#pragma once
+
+#include "feeds/candidates.h"
+#include "feeds/feed_command_line.h"
+#include "feeds/feed_dish.h"
+
+#include <optional>
+#include <string>
+
+std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, FeedDish& dish, Waveguide& guide);
