@@ -378,6 +378,20 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
     }
     FeedPattern p = choke_pattern(*own->at(1.0), wavelength);
     c.focus_mm = -pick.fit.position * wavelength;
+    if (dish.offset) {
+        // The real reflector has its own best position, near the one of
+        // the centre-fed dish that subtends as much.
+        double best = -1;
+        double around = c.focus_mm;
+        for (int i = -40; i <= 40; ++i) {
+            double focus = around + 0.005 * i * wavelength;
+            double a = light_dish(p, focus, dish).aperture;
+            if (a > best) {
+                best = a;
+                c.focus_mm = focus;
+            }
+        }
+    }
     double peak = peak_power(p);
     auto bw = [&](const std::vector<Complex>& cut) {
         double h = half_width(cut_dB(cut, peak), p.step(), 10);
