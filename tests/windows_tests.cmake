@@ -45,3 +45,14 @@ set_tests_properties(windows_help PROPERTIES
 add_test(NAME windows_package_texts
   COMMAND ${CMAKE_COMMAND} "-DFILES=${CMAKE_BINARY_DIR}/README.txt$<SEMICOLON>${CMAKE_BINARY_DIR}/quelmir-manual.txt"
           -P ${CMAKE_CURRENT_SOURCE_DIR}/windows_package_texts.cmake)
+
+# The program in a console window (wine's, on a pseudo-terminal): Alt+H at
+# the menu, and a name and a description typed with letters outside ASCII.
+find_program(QUELMIR_PYTHON python3)
+if(QUELMIR_PYTHON)
+  add_test(NAME windows_console
+    COMMAND ${QUELMIR_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/windows_console.py ${quelmir_runner}
+            ${CMAKE_CURRENT_SOURCE_DIR}/sessions)
+else()
+  message(STATUS "No python3: the console window test is left out")
+endif()

@@ -96,4 +96,10 @@ void utf8_console()
     ::InterlockedExchange(&pages_set, 1);
     ::SetConsoleCP(CP_UTF8);
     ::SetConsoleOutputCP(CP_UTF8);
+    // The C library would translate text for a console from its own code
+    // page; the bytes are UTF-8 already and go to the console as they are,
+    // which starts a new line at an LF by itself.
+    for (int fd = 1; fd <= 2; ++fd)
+        if (is_terminal(fd))
+            ::_setmode(fd, _O_BINARY);
 }
