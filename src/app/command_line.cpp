@@ -74,11 +74,17 @@ const char* version_line() { return "quelmir " QUELMIR_VERSION; }
 int run_command_line(int argc, const char* const argv[])
 {
     CompanionOptions companions;
-    companions.paper = user_paper();
+    const PaperSetting paper = user_paper();
+    companions.paper = paper.paper;
+    Console& con = console();
+    const bool writes = argc <= 1 || (std::string(argv[1]) != "--help" && std::string(argv[1]) != "-h"
+                                      && std::string(argv[1]) != "--version");
+    // Said once, before anything that writes a PDF.
+    if (writes && !paper.unknown_papersize.empty())
+        con.err << "quelmir: " << unknown_papersize_line(paper) << "\n";
     if (argc <= 1)
         return run_program(companions);
     std::string first = argv[1];
-    Console& con = console();
     if (argc == 2 && (first == "--help" || first == "-h")) {
         write_usage(con.out, this_host);
         return 0;

@@ -173,10 +173,11 @@ void remove_stale_companions(const std::string& template_name, const std::vector
             std::remove(name.c_str());
 }
 
-// The one line after a template that says how it prints.
+// The one line after a template that says how it prints, and on what.
 std::string sheets_notice(const std::vector<Extent>& extents, const std::vector<Sheet>& sheets,
-                          const std::string& base, const Companions& c, int printed)
+                          const std::string& base, const Companions& c, int printed, Paper paper)
 {
+    const std::string of_paper = std::string(" of ") + paper_name(paper);
     double width = 0, height = 0;
     for (const Extent& e : extents) {
         width = std::max(width, e.width());
@@ -184,24 +185,25 @@ std::string sheets_notice(const std::vector<Extent>& extents, const std::vector<
     }
     bool whole = std::all_of(sheets.begin(), sheets.end(), [](const Sheet& s) { return s.whole; });
     std::string size = "The template is " + size_in_units(width) + " x " + size_in_units(height) + " " + unit_word()
-                       + ", larger than a sheet of A4 or Letter";
+                       + ", larger than a sheet" + of_paper;
+    const std::string pages = "The template's " + std::to_string(sheets.size()) + " pages fit a sheet" + of_paper
+                              + " each";
     std::string notice;
     if (!std::all_of(extents.begin(), extents.end(), is_finite))
         notice = "The template has no size that a sheet can hold: no PDF of it is written";
     else if (sheets.empty())
         notice = size + ", too large to cut into sheets: print it whole";
     else if (whole && !c.pdf)
-        notice = std::string("The template fits ") + (sheets.size() == 1 ? "one sheet" : "a sheet a page")
-                 + "; no PDF of it was written";
+        notice = (sheets.size() == 1 ? "The template fits one sheet" + of_paper : pages) + "; no PDF of it was written";
     else if (whole)
-        notice = sheets.size() == 1 ? "The template fits one sheet: " + base + ".pdf prints it at 100 %"
-                                    : "The template fits a sheet a page: " + base + ".pdf prints it on "
-                                          + std::to_string(sheets.size()) + " sheets at 100 %";
+        notice = sheets.size() == 1 ? "The template fits one sheet" + of_paper + ": " + base + ".pdf prints it at 100 %"
+                                    : pages + ": " + base + ".pdf prints them at 100 %";
     else if (!c.pdf)
         notice = size + "; no PDF of it was written";
     else
         notice = size + ": " + base + ".pdf holds it on " + std::to_string(printed)
-                 + (printed == 1 ? " sheet" : " sheets") + " and a map, to print at 100 % and join at the marks";
+                 + (printed == 1 ? " sheet" : " sheets") + of_paper
+                 + " and a map, to print at 100 % and join at the marks";
     if (!c.cut_files.empty()) {
         notice += "; for a cutter ";
         for (std::size_t i = 0; i < c.cut_files.size(); ++i)
@@ -218,6 +220,7 @@ void write_template_files(TemplateFile& t, const CompanionOptions& options,
     std::ostringstream stream;
     stream.imbue(t.file.stream().getloc());
     Drawing drawing = writer(stream);
+    drawing.description = t.descriptor;
     t.file.stream() << stream.str();
     if (!t.file.commit())
         return;
@@ -229,11 +232,11 @@ void write_template_files(TemplateFile& t, const CompanionOptions& options,
     }
     const std::vector<Extent> extents = page_extents(drawing);
     const std::string base = companion_base(t.name);
-    std::vector<Sheet> sheets = plan_sheets(extents);
+    std::vector<Sheet> sheets = printed_sheets(drawing, extents);
     Companions c;
     int printed = 0;
     if (!sheets.empty()) {
-        printed = number_inked(sheets, drawing);
+        printed = static_cast<int>(std::count_if(sheets.begin(), sheets.end(), [](const Sheet& s) { return s.number > 0; }));
         c.attempted.push_back(base + ".pdf");
         c.pdf = write_companion(base + ".pdf", t.name, [&](std::ostream& os) {
             write_sheets_pdf(os, drawing, extents, sheets, options.paper, own_name(t.name));
@@ -241,5 +244,5 @@ void write_template_files(TemplateFile& t, const CompanionOptions& options,
     }
     write_cutter_files(c, t.name, drawing, extents, options);
     remove_stale_companions(t.name, c.attempted);
-    console().out << " " << sheets_notice(extents, sheets, base, c, printed) << " \n";
+    console().out << " " << sheets_notice(extents, sheets, base, c, printed, options.paper) << " \n";
 }

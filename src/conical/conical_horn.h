@@ -25,6 +25,9 @@ public:
     double circ_wg_diam = 0;      // input circular waveguide
     double flare_angle = 0;       // half-angle, axis to one side of the cone
     double con_gain = 0;          // last gain computed
+    // The dual-mode feed's straight output section of the mouth's
+    // diameter (W): its length, 0 for a plain cone.
+    double phasing_section_length = 0;
 
     // The dialogue steps return false when the horn cannot be calculated
     // (the dialogue gave up, or no real geometry exists); they have then
@@ -42,7 +45,19 @@ public:
     // title and what its page draws.
     void PS_template(const CompanionOptions& options);
     Drawing write_template(std::ostream& os, const std::string& descriptor) const;
+    // What the template's companions draw beyond the PostScript: the
+    // cone's dimensions as a note and, for the dual-mode feed, its
+    // straight section as a page of its own.
+    void add_companion_parts(Drawing& drawing) const;
 };
+
+// The straight section's flat wrap, as a page of its own: a rectangle as
+// long as the inside circumference of a tube of diameter `diameter` and
+// as high as the section's `length`, and the solder overlap beyond its
+// right edge, labelled with both lengths. Lengths in mm.
+DrawnPage phasing_section_page(double diameter, double length);
+// The overlap that the wrap is soldered on, mm.
+inline constexpr double section_overlap = 7.0;
 
 // Loss in dB below the ideal aperture gain for a largest phase deviation s
 // across the aperture, in wavelengths. Outside 0 to 1 the fit does not

@@ -85,7 +85,79 @@ void Conical_horn::PS_template(const CompanionOptions& options)
             << "Outer radius = " << shown_length(p.outer_radius) << " \n"
             << "Rotation angle = " << p.rotation_angle_deg << " " << "degrees \n";
 
-    write_template_files(t, options, [&](std::ostream& os) { return write_template(os, t.descriptor); });
+    write_template_files(t, options, [&](std::ostream& os) {
+        Drawing d = write_template(os, t.descriptor);
+        add_companion_parts(d);
+        return d;
+    });
+}
+
+namespace {
+
+std::string mm_text(double mm)
+{
+    std::ostringstream s;
+    s.setf(std::ios::fixed);
+    s.precision(1);
+    s << mm << " mm";
+    return s.str();
+}
+
+}  // namespace
+
+DrawnPage phasing_section_page(double diameter, double length)
+{
+    // Drawn as the cone is, by the pen, into PostScript that no file keeps.
+    std::ostringstream scratch;
+    Pen pen(scratch);
+    const double wrap = std::acos(-1.0) * diameter;
+    const Point corner(25.0, 60.0);
+    pen.translate(corner.xc, corner.yc);
+    pen.newpath();
+    pen.move(0, 0);
+    pen.line(wrap + section_overlap, 0);
+    pen.line(wrap + section_overlap, length);
+    pen.line(0, length);
+    pen.closepath();
+    pen.stroke();
+    // The overlap's root is where the far edge comes to lie: a mark, not a fold.
+    pen.newpath();
+    pen.dash("10 10");
+    pen.move(wrap, 0);
+    pen.line(wrap, length);
+    pen.stroke("\n", Ink::mark);
+    pen.dash("");
+    pen.font("Helvetica-Bold", 14);
+    pen.text(0, length + 12, "Straight phasing section");
+    pen.font("Helvetica", 10);
+    pen.text(0, length + 5,
+             mm_text(length) + " long, " + mm_text(diameter) + " inside diameter: wrap " + mm_text(wrap) + " + "
+                 + mm_text(section_overlap) + " overlap");
+    pen.showpage();
+    Drawing d = pen.finish("");
+    DrawnPage page = d.pages.empty() ? DrawnPage() : d.pages.front();
+    page.notes = {"Straight phasing section of the dual-mode feed: " + mm_text(length) + " long, "
+                  + mm_text(diameter) + " inside diameter. Cut the wrap " + mm_text(wrap) + " x " + mm_text(length)
+                  + " with its " + mm_text(section_overlap)
+                  + " overlap, roll it and solder it to the cone's mouth; a tube of that inside diameter and length "
+                    "serves as well."};
+    return page;
+}
+
+void Conical_horn::add_companion_parts(Drawing& drawing) const
+{
+    if (drawing.pages.empty())
+        return;
+    std::string cone = "Cone from " + mm_text(circ_wg_diam) + " to " + mm_text(con_aperture_dia)
+                       + " inside diameter, " + mm_text(axial_length) + " long.";
+    if (phasing_section_length > 0 && std::isfinite(phasing_section_length)) {
+        cone = "Dual-mode feed. " + cone + " Then a straight section " + mm_text(phasing_section_length)
+               + " long of the mouth's diameter, " + mm_text(con_aperture_dia) + " (page 2).";
+        drawing.pages.front().notes.push_back(cone);
+        drawing.pages.push_back(phasing_section_page(con_aperture_dia, phasing_section_length));
+        return;
+    }
+    drawing.pages.front().notes.push_back(cone);
 }
 
 Drawing Conical_horn::write_template(std::ostream& f, const std::string& descriptor) const

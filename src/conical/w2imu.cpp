@@ -79,7 +79,7 @@ bool Conical_horn::W2IMU_feedhorn()
             break;
     }
 
-    double phasing_section_length = 0;
+    phasing_section_length = 0;
     if (!dual_mode_phasing_section(con_aperture_dia, wavelength, phasing_section_length)) {
         con.out << "\n *** ERROR - the aperture is too small to carry TM11: no guide wavelength,"
                 << " no feedhorn is calculated \n";

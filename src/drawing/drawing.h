@@ -74,10 +74,15 @@ struct DrawnText {
 struct DrawnPage {
     std::vector<DrawnPath> paths;
     std::vector<DrawnText> texts;
+    // What a builder needs that the lines alone do not say (which wall a
+    // page holds, the dimensions to check), one sentence each: the PDF
+    // prints them beside the page, the PostScript does not.
+    std::vector<std::string> notes;
 };
 
 struct Drawing {
     std::string title;            // the template's title label
+    std::string description;      // the line the user typed to tell the template apart
     std::vector<DrawnPage> pages;
 };
 

@@ -207,5 +207,13 @@ Drawing Horn::write_template(std::ostream& os, const std::string& descriptor) co
     pen.grestore();
     pen.showpage();
     os << "%\n";
-    return pen.finish(title);
+    Drawing d = pen.finish(title);
+    // Each page shows one wall, but the horn has four: the sheets say so.
+    if (d.pages.size() == 2) {
+        d.pages[0].notes = {"E-plane wall (page 1 of 2): cut two of each wall, two E-plane and two H-plane, and "
+                            "solder them edge to edge."};
+        d.pages[1].notes = {"H-plane wall (page 2 of 2): cut two of each wall, two E-plane and two H-plane, and "
+                            "solder them edge to edge."};
+    }
+    return d;
 }

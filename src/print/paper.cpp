@@ -1,8 +1,9 @@
 #include "print/paper.h"
 
+#include "print/system_paper.h"
+
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -14,62 +15,72 @@ std::string lower(std::string s)
     return s;
 }
 
-bool set(const char* v) { return v && *v; }
-
 // Territories whose paper is Letter, as the C library's LC_PAPER data has it.
-bool letter_territory(const std::string& locale)
+bool letter_territory(const std::string& territory)
 {
-    std::size_t at = locale.find('_');
-    if (at == std::string::npos)
-        return false;
-    std::string territory = locale.substr(at + 1, 2);
     for (const char* t : {"US", "CA", "MX", "PR", "PH", "CL", "CO", "VE", "CR", "GT", "PA", "SV", "NI", "DO"})
         if (territory == t)
             return true;
     return false;
 }
 
-bool has_territory(const std::string& locale)
-{
-    std::size_t at = locale.find('_');
-    return at != std::string::npos && at + 2 < locale.size() + 1 && std::isupper(static_cast<unsigned char>(locale[at + 1]))
-        && std::isupper(static_cast<unsigned char>(locale[at + 2]));
-}
-
 }  // namespace
 
-Paper paper_from(const char* papersize, const char* lc_all, const char* lc_paper, const char* lang,
-                 const std::string& etc_papersize)
+std::optional<Paper> named_paper(const std::string& name)
 {
-    if (set(papersize))
-        return lower(papersize) == "letter" ? Paper::letter : Paper::a4;
-    const char* locale = set(lc_all) ? lc_all : set(lc_paper) ? lc_paper : set(lang) ? lang : nullptr;
-    if (locale && has_territory(locale))
-        return letter_territory(locale) ? Paper::letter : Paper::a4;
-    std::size_t a = etc_papersize.find_first_not_of(" \t\r\n");
-    while (a != std::string::npos && etc_papersize[a] == '#') {
-        a = etc_papersize.find('\n', a);
-        a = a == std::string::npos ? a : etc_papersize.find_first_not_of(" \t\r\n", a);
+    const std::string n = lower(name);
+    if (n == "a4")
+        return Paper::a4;
+    if (n == "letter")
+        return Paper::letter;
+    if (n == "legal")
+        return Paper::legal;
+    return std::nullopt;
+}
+
+std::optional<Paper> locale_paper(const std::string& locale)
+{
+    std::size_t at = locale.find('_');
+    if (at == std::string::npos || at + 2 >= locale.size() + 1 || !std::isupper(static_cast<unsigned char>(locale[at + 1]))
+        || !std::isupper(static_cast<unsigned char>(locale[at + 2])))
+        return std::nullopt;
+    return letter_territory(locale.substr(at + 1, 2)) ? Paper::letter : Paper::a4;
+}
+
+std::optional<Paper> papersize_file_paper(const std::string& text)
+{
+    std::size_t a = text.find_first_not_of(" \t\r\n");
+    while (a != std::string::npos && text[a] == '#') {
+        a = text.find('\n', a);
+        a = a == std::string::npos ? a : text.find_first_not_of(" \t\r\n", a);
     }
     if (a == std::string::npos)
-        return Paper::a4;
-    std::size_t b = etc_papersize.find_first_of(" \t\r\n", a);
-    return lower(etc_papersize.substr(a, b == std::string::npos ? b : b - a)) == "letter" ? Paper::letter
-                                                                                          : Paper::a4;
+        return std::nullopt;
+    std::size_t b = text.find_first_of(" \t\r\n", a);
+    return named_paper(text.substr(a, b == std::string::npos ? b : b - a));
 }
 
-Paper user_paper()
+PaperSetting paper_from(const char* papersize, std::optional<Paper> system)
 {
-    std::string etc;
-    std::ifstream f("/etc/papersize", std::ios::binary);
-    char buf[256];
-    if (f) {
-        f.read(buf, sizeof buf);
-        etc.assign(buf, static_cast<std::size_t>(f.gcount()));
+    PaperSetting s;
+    if (papersize && *papersize) {
+        if (std::optional<Paper> p = named_paper(papersize))
+            s.paper = *p;
+        else
+            s.unknown_papersize = papersize;
+        return s;
     }
-    return paper_from(std::getenv("PAPERSIZE"), std::getenv("LC_ALL"), std::getenv("LC_PAPER"), std::getenv("LANG"),
-                      etc);
+    s.paper = system.value_or(Paper::a4);
+    return s;
 }
 
-double paper_width(Paper p) { return p == Paper::letter ? 215.9 : 210.0; }
-double paper_height(Paper p) { return p == Paper::letter ? 279.4 : 297.0; }
+PaperSetting user_paper() { return paper_from(std::getenv("PAPERSIZE"), system_paper()); }
+
+std::string unknown_papersize_line(const PaperSetting& s)
+{
+    return "PAPERSIZE=" + s.unknown_papersize + " is not A4, Letter or Legal: the PDF is A4";
+}
+
+const char* paper_name(Paper p) { return p == Paper::letter ? "Letter" : p == Paper::legal ? "Legal" : "A4"; }
+double paper_width(Paper p) { return p == Paper::a4 ? 210.0 : 215.9; }
+double paper_height(Paper p) { return p == Paper::letter ? 279.4 : p == Paper::legal ? 355.6 : 297.0; }

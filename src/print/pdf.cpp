@@ -222,7 +222,9 @@ void PdfDocument::write(std::ostream& os, const std::string& comment) const
         return "<< " + dict + "/Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
     };
     const int first_form = 5, first_page = first_form + static_cast<int>(forms_.size());
-    object("<< /Type /Catalog /Pages 2 0 R >>");
+    // A print dialog that honours it opens at actual size, not fitted to
+    // the printer's margins: the templates are cut at true size.
+    object("<< /Type /Catalog /Pages 2 0 R /ViewerPreferences << /PrintScaling /None >> >>");
     std::string kids;
     for (std::size_t i = 0; i < pages_.size(); ++i)
         kids += (i ? " " : "") + std::to_string(first_page + 2 * i) + " 0 R";

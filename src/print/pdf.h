@@ -16,8 +16,9 @@
 // The points in the templates' millimetre, as their /mm procedure has it.
 inline constexpr double pdf_points_per_mm = 2.834646;
 
-// How every PDF of the program starts: its header and its catalog.
-inline constexpr const char* pdf_file_start = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>";
+// How every PDF of the program starts: its header and the start of its
+// catalog, which the PDFs of earlier versions share.
+inline constexpr const char* pdf_file_start = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R";
 
 // Text as a PDF string literal: parentheses and backslash escaped, bytes
 // outside printable ASCII as octal escapes (WinAnsi shows the upper half).

@@ -67,7 +67,7 @@ double shift_into(double lo, double hi, double a, double b)
 
 }  // namespace
 
-std::vector<Sheet> plan_sheets(const std::vector<Extent>& pages)
+std::vector<Sheet> plan_sheets(const std::vector<Extent>& pages, const std::vector<bool>& gridded)
 {
     std::vector<Axis> across, up;
     std::vector<bool> whole;
@@ -78,7 +78,8 @@ std::vector<Sheet> plan_sheets(const std::vector<Extent>& pages)
         Extent p = e;
         if (p.empty)
             p.add(printable_left, printable_bottom);
-        bool fits = p.width() <= printable_right - printable_left && p.height() <= printable_top - printable_bottom;
+        bool fits = p.width() <= printable_right - printable_left && p.height() <= printable_top - printable_bottom
+                 && !(whole.size() < gridded.size() && gridded[whole.size()]);
         whole.push_back(fits);
         if (fits) {
             across.push_back({printable_left - shift_into(p.left, p.right, printable_left, printable_right), 1});

@@ -52,5 +52,7 @@ inline constexpr double most_sheets = 5000;
 // for a page that fits the printable area in size (where it stands, or
 // moved onto the sheet), else a grid row by row from the top, each row
 // from the left. Empty when more than most_sheets would be needed or an
-// extent is not finite. Every sheet is numbered as printed.
-std::vector<Sheet> plan_sheets(const std::vector<Extent>& pages);
+// extent is not finite. Every sheet is numbered as printed. A page marked
+// in `gridded` is cut into a grid even when it fits: its drawing leaves
+// no room on one sheet for the scale bars and the words.
+std::vector<Sheet> plan_sheets(const std::vector<Extent>& pages, const std::vector<bool>& gridded = {});

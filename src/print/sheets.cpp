@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <tuple>
 
@@ -184,30 +185,87 @@ std::vector<std::string> wrap(const std::string& text, const std::string& font, 
     return lines;
 }
 
-// Two bars that a ruler checks, 100 mm and 4 inches, with their ticks.
-void scale_bars(PdfContent& c)
+// One line of at most `width` mm: a longer one is cut and ends in "...".
+std::string cut_to(const std::string& text, const std::string& font, double points, double width)
 {
-    auto bar = [&](double y, double length, double step) {
-        c.rect(10, y, length, 1);
+    if (text_width(text, font, points) <= width)
+        return text;
+    std::string s = text;
+    while (!s.empty() && text_width(s + "...", font, points) > width)
+        s.pop_back();
+    return trimmed(s) + "...";
+}
+
+// Two bars that a ruler checks, 100 mm and 4 inches, with their ticks;
+// the lower bar's lower left corner at (x, y). They reach 0.15 mm left of
+// x, 117 mm right of it and 8 mm up.
+void scale_bars(PdfContent& c, double x, double y)
+{
+    auto bar = [&](double at_y, double length, double step) {
+        c.rect(x, at_y, length, 1);
         for (double at = 0; at <= length + 0.01; at += step) {
             double l = std::max(0.0, at - 0.15), r = std::min(length, at + 0.15);
-            c.rect(10 + l, y, r - l, 3);
+            c.rect(x + l, at_y, r - l, 3);
         }
     };
     c.fill_gray(0);
-    bar(25, 100, 10);
-    bar(20, 101.6, 25.4);
+    bar(y + 5, 100, 10);
+    bar(y, 101.6, 25.4);
     c.fill();
-    c.text("Helvetica", 8, 113, 25, "100 mm");
-    c.text("Helvetica", 8, 114.6, 20, "4 inches");
+    c.text("Helvetica", 8, x + 103, y + 5, "100 mm");
+    c.text("Helvetica", 8, x + 104.6, y, "4 inches");
 }
 
-// A page that fits a sheet gets the scale bars too where its drawing,
-// moved by (dx, dy) onto the sheet, leaves their corner of the sheet free.
-bool clear_of_bars(const Extent& e, double dx, double dy)
+constexpr const char* at_true_size = "Print at 100 % (actual size), never fitted to the page.";
+
+// The block of a sheet that holds a whole page: the words above the
+// scale bars.
+constexpr double words_width = 120;      // mm, as wide as the bars and their labels
+constexpr double words_points = 7;
+constexpr double words_leading = 3.1;    // mm from baseline to baseline
+constexpr double bars_height = 8;        // mm
+
+// The page's words: print at 100 %, the user's description and the
+// page's notes, each note on lines of its own.
+std::vector<std::string> page_words(const Drawing& d, int page)
 {
-    const double bars_right = 135, bars_top = 31;
-    return e.empty || e.bottom + dy > bars_top || e.left + dx > bars_right;
+    std::vector<std::string> lines =
+        wrap(std::string(at_true_size) + " Both bars must measure 100 mm and 4 inches.", "Helvetica", words_points,
+             words_width);
+    const std::string description = trimmed(d.description);
+    if (!description.empty())
+        lines.push_back(cut_to(description, "Helvetica", words_points, words_width));
+    if (page >= 1 && page <= static_cast<int>(d.pages.size()))
+        for (const std::string& note : d.pages[page - 1].notes)
+            for (const std::string& line : wrap(note, "Helvetica", words_points, words_width))
+                lines.push_back(line);
+    return lines;
+}
+
+double words_height(std::size_t lines) { return bars_height + 1.5 + lines * words_leading; }
+
+// Where on a whole sheet the block of `height` mm stands clear of the
+// drawing by 2 mm: the lowest such place, then the leftmost; none when
+// the drawing leaves no room.
+std::optional<Point> words_place(const DrawnPage& page, const Sheet& s, double height)
+{
+    const SheetWindow w = window_of(s);
+    const double dx = w.left - w.sheet_left, dy = w.bottom - w.sheet_bottom, clear = 2, step = 2;
+    for (double y = printable_bottom + 1; y + height <= printable_top - 1; y += step)
+        for (double x = printable_left + 1; x + words_width <= printable_right - 1; x += step)
+            if (!inks(page, x - clear + dx, y - clear + dy, x + words_width + clear + dx, y + height + clear + dy))
+                return Point(x, y);
+    return std::nullopt;
+}
+
+void draw_words(PdfContent& c, const Point& at, const std::vector<std::string>& lines)
+{
+    scale_bars(c, at.xc + 0.15, at.yc);
+    double y = at.yc + words_height(lines.size()) - 2.2;
+    for (const std::string& line : lines) {
+        c.text("Helvetica", words_points, at.xc, y, line);
+        y -= words_leading;
+    }
 }
 
 using Grid = std::map<std::tuple<int, int, int>, int>;
@@ -227,6 +285,92 @@ Joins joins_of(const Sheet& s, const Grid& grid)
     return {number_at(grid, s.page, s.row, s.column - 1) > 0, number_at(grid, s.page, s.row - 1, s.column) > 0,
             number_at(grid, s.page, s.row, s.column + 1) > 0, number_at(grid, s.page, s.row + 1, s.column) > 0};
 }
+
+}  // namespace
+
+int join_sheets_apart(std::vector<Sheet>& sheets)
+{
+    std::map<std::tuple<int, int, int>, std::size_t> index;
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        if (!sheets[i].whole)
+            index[{sheets[i].page, sheets[i].row, sheets[i].column}] = i;
+    std::vector<bool> printed;
+    for (const Sheet& s : sheets)
+        printed.push_back(s.number > 0);
+    auto neighbours = [&](std::size_t i) {
+        const Sheet& s = sheets[i];
+        std::vector<std::size_t> n;
+        for (auto [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            auto it = index.find({s.page, s.row + dr, s.column + dc});
+            if (it != index.end())
+                n.push_back(it->second);
+        }
+        return n;
+    };
+    for (std::size_t first = 0; first < sheets.size(); ++first) {
+        if (sheets[first].whole || !printed[first])
+            continue;
+        // Grow the printed sheets joined to `first`; while another printed
+        // sheet of the page stands apart, print the blank ones on the
+        // shortest way to it (breadth first from all that are joined).
+        for (;;) {
+            std::vector<bool> joined(sheets.size(), false);
+            std::vector<std::size_t> todo = {first};
+            joined[first] = true;
+            for (std::size_t k = 0; k < todo.size(); ++k)
+                for (std::size_t n : neighbours(todo[k]))
+                    if (printed[n] && !joined[n]) {
+                        joined[n] = true;
+                        todo.push_back(n);
+                    }
+            std::vector<std::size_t> from(sheets.size(), sheets.size());
+            std::vector<bool> seen = joined;
+            std::size_t reached = sheets.size();
+            for (std::size_t k = 0; k < todo.size() && reached == sheets.size(); ++k)
+                for (std::size_t n : neighbours(todo[k]))
+                    if (!seen[n]) {
+                        seen[n] = true;
+                        from[n] = todo[k];
+                        if (printed[n]) {
+                            reached = n;
+                            break;
+                        }
+                        todo.push_back(n);
+                    }
+            if (reached == sheets.size())
+                break;
+            for (std::size_t at = from[reached]; !joined[at]; at = from[at])
+                printed[at] = true;
+        }
+        // The sheets of this page are joined; go on past them.
+        while (first + 1 < sheets.size() && sheets[first + 1].page == sheets[first].page)
+            ++first;
+    }
+    int n = 0;
+    for (std::size_t i = 0; i < sheets.size(); ++i)
+        sheets[i].number = printed[i] ? ++n : 0;
+    return n;
+}
+
+std::vector<Sheet> printed_sheets(const Drawing& drawing, const std::vector<Extent>& extents)
+{
+    std::vector<Sheet> sheets = plan_sheets(extents);
+    std::vector<bool> gridded(extents.size(), false);
+    bool any = false;
+    for (const Sheet& s : sheets)
+        if (s.whole && s.page >= 1 && s.page <= static_cast<int>(drawing.pages.size())
+            && !words_place(drawing.pages[s.page - 1], s, words_height(page_words(drawing, s.page).size()))) {
+            gridded[s.page - 1] = true;
+            any = true;
+        }
+    if (any)
+        sheets = plan_sheets(extents, gridded);
+    number_inked(sheets, drawing);
+    join_sheets_apart(sheets);
+    return sheets;
+}
+
+namespace {
 
 // The joining marks. A sheet is cut along a solid line at its left and
 // top edges, drawn just inside the printable area, and laid on the sheets
@@ -300,7 +444,7 @@ std::string sheet_shows(const Sheet& s)
 
 std::string how_to(const Joins& j)
 {
-    std::string text = "Print at 100 % (actual size), never fitted to the page.";
+    std::string text = at_true_size;
     if (j.left || j.top) {
         std::string edges = j.left && j.top ? "lines at the left and top edges" : j.left ? "line at the left edge"
                                                                                           : "line at the top edge";
@@ -319,15 +463,35 @@ std::string how_to(const Joins& j)
     return text;
 }
 
-void sheet_strip(PdfContent& c, const Sheet& s, int printed, const Grid& grid, const std::string& title)
+// The notes of a page on one line, cut to `width` mm.
+std::string notes_line(const DrawnPage& page, double points, double width)
+{
+    std::string text;
+    for (const std::string& note : page.notes)
+        text += (text.empty() ? "" : " ") + note;
+    return cut_to(text, "Helvetica", points, width);
+}
+
+void sheet_strip(PdfContent& c, const Sheet& s, int printed, const Grid& grid, const Drawing& d)
 {
     const Joins j = joins_of(s, grid);
-    scale_bars(c);
-    c.text("Helvetica-Bold", 9, 10, 15,
+    scale_bars(c, 10, 20);
+    c.text("Helvetica-Bold", 8.5, 10, 16.2,
            "page " + std::to_string(s.page) + ", row " + std::to_string(s.row) + " of " + std::to_string(s.rows)
                + ", column " + std::to_string(s.column) + " of " + std::to_string(s.columns) + "  (sheet "
                + std::to_string(s.number) + " of " + std::to_string(printed) + ")");
-    c.text("Helvetica", 8, 10, 11, title);
+    // Under the label: the title, the user's description, the page's notes.
+    const double left_width = 120;
+    std::vector<std::string> lines = {cut_to(trimmed(d.title), "Helvetica", 7, left_width)};
+    if (!trimmed(d.description).empty())
+        lines.push_back(cut_to(trimmed(d.description), "Helvetica", 7, left_width));
+    if (s.page >= 1 && s.page <= static_cast<int>(d.pages.size()) && !d.pages[s.page - 1].notes.empty())
+        lines.push_back(notes_line(d.pages[s.page - 1], 7, left_width));
+    double y = 13.1;
+    for (const std::string& line : lines) {
+        c.text("Helvetica", 7, 10, y, line);
+        y -= 3;
+    }
     std::vector<std::string> joins;
     auto name = [&](int row, int column, const char* where) {
         joins.push_back("sheet " + std::to_string(number_at(grid, s.page, row, column)) + " " + where);
@@ -343,11 +507,14 @@ void sheet_strip(PdfContent& c, const Sheet& s, int printed, const Grid& grid, c
     std::string text = joins.empty() ? "joins no other sheet" : "joins ";
     for (std::size_t i = 0; i < joins.size(); ++i)
         text += (i ? ", " : "") + joins[i];
-    c.text("Helvetica", 8, 10, 7.5, text);
-    double y = 27.5;
-    for (const std::string& line : wrap(how_to(j), "Helvetica", 7, 60)) {
-        c.text("Helvetica", 7, 134, y, line);
-        y -= 3.2;
+    // Beside the bars: how to print and join it, and what it joins.
+    std::vector<std::string> right = wrap(how_to(j), "Helvetica", 6.5, 64);
+    for (const std::string& line : wrap(text, "Helvetica", 6.5, 64))
+        right.push_back(line);
+    y = 28.8;
+    for (const std::string& line : right) {
+        c.text("Helvetica", 6.5, 134, y, line);
+        y -= 2.7;
     }
 }
 
@@ -374,7 +541,12 @@ void map_page(PdfContent& c, const Drawing& drawing, const std::vector<Extent>& 
     c.comment("Assembly map");
     c.fill_gray(0);
     double y = printable_top - 8;
-    c.text("Helvetica-Bold", 14, 10, y, title.empty() ? "Template" : title);
+    c.text("Helvetica-Bold", 14, 10, y, cut_to(title.empty() ? "Template" : title, "Helvetica-Bold", 14, 186));
+    const std::string description = trimmed(drawing.description);
+    if (!description.empty()) {
+        y -= 6;
+        c.text("Helvetica", 10, 10, y, cut_to(description, "Helvetica", 10, 186));
+    }
     y -= 7;
     std::string text = "Assembly map. The template is " + fixed_figure(width, 0) + " x " + fixed_figure(height, 0) + " mm ("
                        + fixed_figure(width / 25.4, 1) + " x " + fixed_figure(height / 25.4, 1) + " inches), on "
@@ -390,7 +562,20 @@ void map_page(PdfContent& c, const Drawing& drawing, const std::vector<Extent>& 
         if (s.whole)
             text += " Page " + std::to_string(s.page) + " of the template fits one sheet: sheet "
                     + std::to_string(s.number) + ".";
-    for (const std::string& line : wrap(text, "Helvetica", 9, 186)) {
+    std::vector<std::string> lines = wrap(text, "Helvetica", 9, 186);
+    // What the builder needs beside the lines, page by page.
+    for (std::size_t p = 0; p < drawing.pages.size(); ++p) {
+        std::string notes;
+        for (const std::string& note : drawing.pages[p].notes)
+            notes += (notes.empty() ? "" : " ") + note;
+        if (notes.empty())
+            continue;
+        if (drawing.pages.size() > 1)
+            notes = "Page " + std::to_string(p + 1) + ": " + notes;
+        for (const std::string& line : wrap(notes, "Helvetica", 9, 186))
+            lines.push_back(line);
+    }
+    for (const std::string& line : lines) {
         c.text("Helvetica", 9, 10, y, line);
         y -= 4.2;
     }
@@ -467,7 +652,8 @@ void map_page(PdfContent& c, const Drawing& drawing, const std::vector<Extent>& 
                 c.text(font, pts, r.left + (cw - tw) / 2, r.bottom + chh / 2 - 0.35 * pts / pdf_points_per_mm, label);
             }
     }
-    scale_bars(c);
+    scale_bars(c, 10, 20);
+    c.fill_gray(0);
     c.text("Helvetica", 7, 134, 27.5, "Print at 100 % (actual size).");
     c.text("Helvetica", 7, 134, 24.3, "Each sheet's bars must measure");
     c.text("Helvetica", 7, 134, 21.1, "100 mm and 4 inches, as these do.");
@@ -483,7 +669,6 @@ void write_sheets_pdf(std::ostream& os, const Drawing& drawing, const std::vecto
     for (std::size_t i = 0; i < drawing.pages.size(); ++i)
         forms.push_back(page_form(doc, drawing.pages[i], i < extents.size() ? extents[i] : Extent()));
     const double w = cut_width(drawing);
-    const std::string title = trimmed(drawing.title);
     Grid grid;
     int printed = 0;
     for (const Sheet& s : sheets) {
@@ -509,10 +694,14 @@ void write_sheets_pdf(std::ostream& os, const Drawing& drawing, const std::vecto
         c.restore();
         if (!s.whole) {
             joining_marks(c, joins_of(s, grid), w);
-            sheet_strip(c, s, printed, grid, title);
-        } else if (s.page <= static_cast<int>(extents.size())
-                   && clear_of_bars(extents[s.page - 1], win.sheet_left - win.left, win.sheet_bottom - win.bottom)) {
-            scale_bars(c);
+            sheet_strip(c, s, printed, grid, drawing);
+        } else {
+            // printed_sheets found room for them; planned otherwise, the
+            // page may have none, and the words go where the bars always
+            // stood.
+            std::vector<std::string> lines = page_words(drawing, s.page);
+            std::optional<Point> at = words_place(drawing.pages[s.page - 1], s, words_height(lines.size()));
+            draw_words(c, at ? *at : Point(printable_left + 1, printable_bottom + 1), lines);
         }
         doc.add_page(c, pw, ph);
     }

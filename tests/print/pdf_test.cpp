@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -74,25 +75,50 @@ TEST(Pdf, EachCrossReferenceLandsOnItsObjectAndTheSheetCommentComesFirst)
 TEST(Paper, LetterOnlyWhereTheUsersSettingSaysSo)
 {
     struct Case {
-        const char *papersize, *lc_all, *lc_paper, *lang;
-        std::string etc;
+        const char* papersize;
+        std::optional<Paper> system;
         Paper paper;
+        const char* unknown;
     } cases[] = {
-        {nullptr, nullptr, nullptr, nullptr, "", Paper::a4},
-        {"letter", nullptr, nullptr, nullptr, "a4\n", Paper::letter},
-        {"Letter", "de_DE.UTF-8", nullptr, nullptr, "", Paper::letter},
-        {"a4", "en_US.UTF-8", nullptr, nullptr, "letter\n", Paper::a4},
-        {"", nullptr, "en_US.UTF-8", nullptr, "a4\n", Paper::letter},   // PAPERSIZE empty: not set
-        {nullptr, "de_DE.UTF-8", "en_US.UTF-8", nullptr, "", Paper::a4},  // LC_ALL over LC_PAPER
-        {nullptr, nullptr, nullptr, "en_CA.UTF-8", "", Paper::letter},
-        {nullptr, nullptr, nullptr, "C.UTF-8", "letter\n", Paper::letter},  // no territory: the file
-        {nullptr, nullptr, "POSIX", nullptr, "# paper\nletter\n", Paper::letter},
-        {nullptr, nullptr, nullptr, nullptr, "legal\n", Paper::a4},
+        {nullptr, std::nullopt, Paper::a4, ""},
+        {"letter", Paper::a4, Paper::letter, ""},
+        {"Letter", std::nullopt, Paper::letter, ""},
+        {"a4", Paper::letter, Paper::a4, ""},
+        {"", Paper::letter, Paper::letter, ""},  // PAPERSIZE empty: not set
+        {"LEGAL", Paper::a4, Paper::legal, ""},
+        {"a3", Paper::letter, Paper::a4, "a3"},  // named, but no paper of ours: A4, and said
+        {"junk", std::nullopt, Paper::a4, "junk"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(paper_from(c.papersize, c.lc_all, c.lc_paper, c.lang, c.etc), c.paper)
-            << (c.papersize ? c.papersize : "-") << " " << (c.lc_all ? c.lc_all : "-") << " "
-            << (c.lc_paper ? c.lc_paper : "-") << " " << (c.lang ? c.lang : "-") << " " << c.etc;
+    for (const Case& c : cases) {
+        PaperSetting s = paper_from(c.papersize, c.system);
+        EXPECT_EQ(s.paper, c.paper) << (c.papersize ? c.papersize : "-");
+        EXPECT_EQ(s.unknown_papersize, c.unknown) << (c.papersize ? c.papersize : "-");
+    }
+    EXPECT_EQ(unknown_papersize_line(paper_from("junk", std::nullopt)),
+              "PAPERSIZE=junk is not A4, Letter or Legal: the PDF is A4");
     EXPECT_EQ(paper_width(Paper::letter), 215.9);
     EXPECT_EQ(paper_height(Paper::a4), 297);
+    EXPECT_EQ(paper_height(Paper::legal), 355.6);
+}
+
+TEST(Paper, TheSystemsSettingsLocaleThenPapersizeFile)
+{
+    struct Case {
+        const char* locale;
+        std::optional<Paper> paper;
+    } locales[] = {
+        {"en_US.UTF-8", Paper::letter}, {"en_CA", Paper::letter}, {"de_DE.UTF-8", Paper::a4},
+        {"C.UTF-8", std::nullopt},      {"POSIX", std::nullopt},  {"en_", std::nullopt},
+    };
+    for (const Case& c : locales)
+        EXPECT_EQ(locale_paper(c.locale), c.paper) << c.locale;
+    struct File {
+        const char* text;
+        std::optional<Paper> paper;
+    } files[] = {
+        {"", std::nullopt},       {"a4\n", Paper::a4},  {"# paper\nletter\n", Paper::letter},
+        {"  legal \n", Paper::legal}, {"a3\n", std::nullopt},
+    };
+    for (const File& f : files)
+        EXPECT_EQ(papersize_file_paper(f.text), f.paper) << f.text;
 }
