@@ -184,8 +184,12 @@ std::string sheets_notice(const std::vector<Extent>& extents, const std::vector<
         height = std::max(height, e.height());
     }
     bool whole = std::all_of(sheets.begin(), sheets.end(), [](const Sheet& s) { return s.whole; });
+    // A page may fit a sheet and still be cut into sheets: its drawing
+    // leaves no room on it for the scale bars.
+    const bool fits = width <= printable_right - printable_left && height <= printable_top - printable_bottom;
     std::string size = "The template is " + size_in_units(width) + " x " + size_in_units(height) + " " + unit_word()
-                       + ", larger than a sheet" + of_paper;
+                       + (fits ? ", leaving no room for its scale bars on one sheet" : ", larger than a sheet")
+                       + of_paper;
     const std::string pages = "The template's " + std::to_string(sheets.size()) + " pages fit a sheet" + of_paper
                               + " each";
     std::string notice;

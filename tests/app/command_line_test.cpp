@@ -77,7 +77,7 @@ TEST(CommandLine, SvgAndDxfRunTheInteractiveProgramWithCutterFiles)
     const std::string horn = "\nh\n10368\n22.86 10.16\n15\nn\ny\nWR-90\nh15.PS\nc\nq\n";
     ProgramRun r = run_quelmir("--dxf --svg --dxf", temp.path, horn);
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find(" The template fits one sheet: h15.pdf prints it at 100 %; for a cutter h15.svg and h15.dxf \n"),
+    EXPECT_NE(r.out.find(" The template fits one sheet of A4: h15.pdf prints it at 100 %; for a cutter h15.svg and h15.dxf \n"),
               std::string::npos)
         << r.out;
     r = run_quelmir("--svg", temp.path, "\nh\n10368\n22.86 10.16\n15\nn\ny\nWR-90\nh2.PS\nc\nq\n");

@@ -134,14 +134,14 @@ TEST(CompanionNotice, OneLineAfterTheTemplateForEveryTemplate)
     } cases[] = {
         {"h15.PS", [](const std::string& p) { return make_template(optimum_wr90_horn(15), p); },
          written(optimum_wr90_horn(15), "My template").text,
-         horn + " The template fits one sheet: {}h15.pdf prints it at 100 % \n"},
+         horn + " The template fits one sheet of A4: {}h15.pdf prints it at 100 % \n"},
         {"h20.PS", [](const std::string& p) { return make_template(optimum_wr90_horn(20), p); },
          written(optimum_wr90_horn(20), "My template").text,
-         horn + " The template fits a sheet a page: {}h20.pdf prints it on 2 sheets at 100 % \n"},
+         horn + " The template's 2 pages fit a sheet of A4 each: {}h20.pdf prints them at 100 % \n"},
         {"d600.PS", [](const std::string& p) { return make_template(sample_dish(600, 250), p); },
          written(sample_dish(600, 250), "My template").text,
-         dish + " The template is 117 x 303 mm, larger than a sheet of A4 or Letter: {}d600.pdf holds it on 2 "
-                "sheets and a map, to print at 100 % and join at the marks \n"},
+         dish + " The template is 117 x 303 mm, larger than a sheet of A4: {}d600.pdf holds it on 2 "
+                "sheets of A4 and a map, to print at 100 % and join at the marks \n"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -161,7 +161,7 @@ TEST(CompanionNotice, OneLineAfterTheTemplateForEveryTemplate)
     // The cone of the worked example fits in size but stands off the sheet.
     std::string cone = temp_path("cone");
     Session s = make_template(worked_cone(), cone);
-    EXPECT_NE(s.console.find("Rotation angle = 92.8 degrees \n The template fits one sheet: " + cone
+    EXPECT_NE(s.console.find("Rotation angle = 92.8 degrees \n The template fits one sheet of A4: " + cone
                              + ".pdf prints it at 100 % \n"),
               std::string::npos)
         << s.console;
@@ -171,7 +171,7 @@ TEST(CompanionNotice, OneLineAfterTheTemplateForEveryTemplate)
     InchUnits inches;
     s = make_template(sample_dish(600, 250), temp_path("d600.PS"));
     // 117.17 and 303.39 mm.
-    EXPECT_NE(s.console.find(" The template is 4.6 x 11.9 inches, larger than a sheet of A4 or Letter: "),
+    EXPECT_NE(s.console.find(" The template is 4.6 x 11.9 inches, larger than a sheet of A4: "),
               std::string::npos)
         << s.console;
     std::remove(temp_path("d600.PS").c_str());
@@ -261,7 +261,7 @@ TEST(CompanionNotice, ACompanionNameTooLongIsSaidOnce)
     ASSERT_TRUE(std::ofstream(longer).is_open());
     Session s = make_template(optimum_wr90_horn(25), longer);
     EXPECT_EQ(s.errors, " ERROR - could not create " + companion_base(longer) + ".pdf: File name too long \n");
-    EXPECT_NE(s.console.find(" The template is 244 x 558 mm, larger than a sheet of A4 or Letter; no PDF of it was "
+    EXPECT_NE(s.console.find(" The template is 244 x 558 mm, larger than a sheet of A4; no PDF of it was "
                              "written \n"),
               std::string::npos)
         << s.console;
@@ -277,7 +277,7 @@ TEST(CompanionNotice, ACompanionNeverReplacesItsTemplate)
     std::string path = temp_path("own.pdf");
     Session s = make_template(optimum_wr90_horn(15), path);
     EXPECT_EQ(s.errors, " ERROR - " + path + " would replace the template: it is not written \n");
-    EXPECT_NE(s.console.find(" The template fits one sheet; no PDF of it was written \n"), std::string::npos);
+    EXPECT_NE(s.console.find(" The template fits one sheet of A4; no PDF of it was written \n"), std::string::npos);
     EXPECT_EQ(read_file(path), written(optimum_wr90_horn(15), "My template").text);
     std::remove(path.c_str());
 }

@@ -150,7 +150,7 @@ TEST(DishTemplate, DialogueNamesTheFileAndEmptyDescriptionGivesTwoPercents)
     d.PS_template(CompanionOptions{});
     std::string pdf = testing::TempDir() + "dish_dialogue.pdf";
     EXPECT_EQ(t.out.str(), " Dish description line: File name for dish template (should be .PS ):  The template fits one "
-                           "sheet: " + pdf + " prints it at 100 % \n");
+                           "sheet of A4: " + pdf + " prints it at 100 % \n");
     EXPECT_EQ(t.err.str(), "");
     std::string file = read_file(name);
     EXPECT_EQ(file, template_text(d, ""));
