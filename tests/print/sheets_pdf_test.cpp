@@ -9,12 +9,15 @@
 #include "support/ghostscript.h"
 #include "support/sample_templates.h"
 #include "print/sheets.h"
+#include "print/pdf.h"
+#include "conical/dual_mode.h"
 #include "companions/companions.h"
 #include "support/program_run.h"
 #include "support/text_file.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -223,7 +226,7 @@ std::vector<Raster> render_pdf(const std::string& tool, const std::string& path,
 }
 
 // Length in mm of the first run of ink along the page's row at height y
-// (mm), from x = 8 mm on, at 720 dpi.
+// (mm), from x = 6 mm on, at 720 dpi.
 double bar_length(const std::string& tool, const std::string& path, int page, double y)
 {
     const double dpi = 720;
@@ -232,13 +235,42 @@ double bar_length(const std::string& tool, const std::string& path, int page, do
     if (r.empty() || r[0].width == 0)
         return 0;
     int row = static_cast<int>(height - y / 25.4 * dpi);
-    int col = static_cast<int>(8 / 25.4 * dpi);
+    int col = static_cast<int>(6 / 25.4 * dpi);
     while (col < width && !r[0].ink(col, row))
         ++col;
     int start = col;
     while (col < width && r[0].ink(col, row))
         ++col;
     return (col - start) * 25.4 / dpi;
+}
+
+// Where a rendered page's scale bars stand: the height (mm above the
+// page's foot) of the lowest row that a run of ink 100 mm long crosses,
+// and of one 4 inches long; -1 where there is none.
+struct BarRows {
+    double mm100 = -1, inch4 = -1;
+};
+
+BarRows find_bars(const Raster& r, double dpi)
+{
+    BarRows b;
+    const double px = 25.4 / dpi;
+    for (int row = r.height - 1; row >= 0; --row)
+        for (int col = 0; col < r.width;) {
+            if (!r.ink(col, row)) {
+                ++col;
+                continue;
+            }
+            int start = col;
+            while (col < r.width && r.ink(col, row))
+                ++col;
+            double length = (col - start) * px, y = (r.height - 1 - row) * px;
+            if (std::abs(length - 100) < 0.4 && b.mm100 < 0)
+                b.mm100 = y;
+            if (std::abs(length - 101.6) < 0.4 && b.inch4 < 0)
+                b.inch4 = y;
+        }
+    return b;
 }
 
 struct Large {
@@ -316,10 +348,17 @@ TEST_P(Renderers, ScaleBarsMeasureOneHundredMillimetresAndFourInches)
         EXPECT_NEAR(bar_length(GetParam(), path, page, 25.5), 100.0 + two_pixels / 2, two_pixels / 2 + 0.001);
         EXPECT_NEAR(bar_length(GetParam(), path, page, 20.5), 101.6 + two_pixels / 2, two_pixels / 2 + 0.001);
     }
-    // A horn that fits one sheet, its drawing high on the page, has them too.
+    // A horn that fits one sheet has them too, where its drawing leaves room.
     std::string one = save(pdf_of(written(optimum_wr90_horn(15))), std::string("sheets_bars_one_") + GetParam() + ".pdf");
-    EXPECT_NEAR(bar_length(GetParam(), one, 1, 25.5), 100.0 + two_pixels / 2, two_pixels / 2 + 0.001);
-    EXPECT_NEAR(bar_length(GetParam(), one, 1, 20.5), 101.6 + two_pixels / 2, two_pixels / 2 + 0.001);
+    const double dpi = 100;
+    std::vector<Raster> page = render_pdf(GetParam(), one, dpi, 1, 1, static_cast<int>(215.9 / 25.4 * dpi),
+                                          static_cast<int>(279.4 / 25.4 * dpi));
+    ASSERT_EQ(page.size(), 1u);
+    BarRows rows = find_bars(page[0], dpi);
+    ASSERT_GT(rows.inch4, 0);
+    ASSERT_LT(rows.mm100, 30);
+    EXPECT_NEAR(bar_length(GetParam(), one, 1, rows.mm100 + 0.5), 100.0 + two_pixels / 2, two_pixels / 2 + 0.001);
+    EXPECT_NEAR(bar_length(GetParam(), one, 1, rows.inch4 + 0.5), 101.6 + two_pixels / 2, two_pixels / 2 + 0.001);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pdf, Renderers, testing::Values("gs", "pdftoppm"));
@@ -367,20 +406,39 @@ TEST(SheetsPdf, WellFormedTheSameBytesTwiceAndOnTheUsersPaper)
     }
 }
 
+// The paper that PAPERSIZE names, said in the notice; one it does not
+// know is said once on standard error, and the PDF is A4.
 TEST(SheetsPdf, ThePaperOfThePapersizeSetting)
 {
     TempFolder temp("papersize");
     const char* before = std::getenv("PAPERSIZE");
     const std::string saved = before ? before : "";
-    for (const char* paper : {"letter", "a4"}) {
-        ::setenv("PAPERSIZE", paper, 1);
+    struct Case {
+        const char* papersize;
+        const char* media_box;
+        const char* notice;
+        const char* error;
+    } cases[] = {
+        {"letter", "/MediaBox [0 0 612 792]", "fits one sheet of Letter: h15.pdf", ""},
+        {"a4", "/MediaBox [0 0 595.2756 841.8898]", "fits one sheet of A4: h15.pdf", ""},
+        {"Legal", "/MediaBox [0 0 612 1008]", "fits one sheet of Legal: h15.pdf", ""},
+        {"junk", "/MediaBox [0 0 595.2756 841.8898]", "fits one sheet of A4: h15.pdf",
+         "quelmir: PAPERSIZE=junk is not A4, Letter or Legal: the PDF is A4\n"},
+        {"a3", "/MediaBox [0 0 595.2756 841.8898]", "fits one sheet of A4: h15.pdf",
+         "quelmir: PAPERSIZE=a3 is not A4, Letter or Legal: the PDF is A4\n"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.papersize);
+        ::setenv("PAPERSIZE", k.papersize, 1);
         ProgramRun r = run_quelmir("", temp.path, "\nh\n10368\n22.86 10.16\n15\nn\ny\nWR-90\nh15.PS\nc\nq\n");
         EXPECT_EQ(r.status, 0);
-        std::string pdf = read_file(temp.path + "/h15.pdf");
-        EXPECT_NE(pdf.find(std::string(paper) == "letter" ? "/MediaBox [0 0 612 792]" : "/MediaBox [0 0 595.2756 841.8898]"),
-                  std::string::npos)
-            << paper;
+        EXPECT_NE(read_file(temp.path + "/h15.pdf").find(k.media_box), std::string::npos);
+        EXPECT_NE(r.out.find(k.notice), std::string::npos) << r.out;
+        EXPECT_EQ(r.err, k.error);
     }
+    // Said only where a PDF may be written.
+    ::setenv("PAPERSIZE", "junk", 1);
+    EXPECT_EQ(run_quelmir("--version", temp.path).err, "");
     if (before)
         ::setenv("PAPERSIZE", saved.c_str(), 1);
     else
@@ -506,4 +564,226 @@ TEST(SheetsPdf, ASheetWhoseInkItsNeighbourCoversIsNotPrinted)
         EXPECT_EQ(sheets[0].number, k.left) << k.x;
         EXPECT_EQ(sheets[1].number, k.right) << k.x;
     }
+}
+
+namespace {
+
+// The dual-mode feed of the W example: 10368 MHz, 23 mm guide, 40.8 mm
+// mouth, its straight section 53.3 mm long.
+Conical_horn w2imu_feed()
+{
+    Conical_horn h;
+    h.freq = 10368;
+    h.wavelength = 299792458.0 / (10368 * 1000.0);
+    h.circ_wg_diam = 23;
+    h.con_aperture_dia = 40.8;
+    h.flare_angle = 44.8 * degree * h.wavelength / 40.8;
+    h.axial_length = cone_axial_length(23, 40.8, h.flare_angle);
+    h.con_gain = conical_simple_gain(40.8, h.wavelength);
+    dual_mode_phasing_section(40.8, h.wavelength, h.phasing_section_length);
+    return h;
+}
+
+// A cone's drawing as its companions have it: the PostScript's, its notes
+// and, for the dual-mode feed, the straight section's page.
+Written with_parts(const Conical_horn& h)
+{
+    Written w = written(h);
+    h.add_companion_parts(w.drawn);
+    w.extents = page_extents(w.drawn);
+    return w;
+}
+
+const char* const description = "Bench test (A) & B, \\ 3 cm";
+
+std::string printed_pdf(Written w, Paper paper = Paper::a4)
+{
+    w.drawn.description = description;
+    std::vector<Sheet> sheets = printed_sheets(w.drawn, w.extents);
+    std::ostringstream os;
+    write_sheets_pdf(os, w.drawn, w.extents, sheets, paper);
+    return os.str();
+}
+
+int page_count(const std::string& pdf)
+{
+    const std::regex page("/Type /Page ");
+    return static_cast<int>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()));
+}
+
+// A page's words as a text extractor reads them, its lines joined by spaces.
+std::string page_text(const std::string& path, int page)
+{
+    CommandResult t = run_command("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + path
+                                  + "' - 2>&1");
+    std::string text;
+    for (char ch : t.output)
+        if (!(ch == ' ' && !text.empty() && text.back() == ' '))
+            text += (ch == '\n' || ch == '\f') ? ' ' : ch;
+    return text;
+}
+
+struct Printed {
+    const char* name;
+    Written w;
+    std::vector<const char*> notes;  // words of each template page's notes; "" for none
+};
+
+std::vector<Printed> printed_templates()
+{
+    std::vector<Printed> t = {
+        {"15 dB horn", written(optimum_wr90_horn(15)), {""}},
+        {"18 dB horn", written(optimum_wr90_horn(18)), {""}},
+        {"20 dB horn", written(optimum_wr90_horn(20)), {"E-plane wall", "H-plane wall"}},
+        {"25 dB horn", written(optimum_wr90_horn(25)), {"E-plane wall", "H-plane wall"}},
+        {"worked cone", with_parts(worked_cone()), {"Cone from 20.0 mm to 100.0 mm inside diameter, 150.0 mm long"}},
+        {"W2IMU feed", with_parts(w2imu_feed()), {"Then a straight section 53.3 mm long", "53.3 mm long, 40.8 mm inside"}},
+    };
+    for (double d : {460, 470, 480, 500, 520})
+        t.push_back({"dish", written(sample_dish(d, 0.4 * d)), {""}});
+    return t;
+}
+
+}  // namespace
+
+// Every page, whether it holds a whole template page, a sheet of a grid or
+// the map, carries both scale bars, "print at 100 %", the description and
+// the notes of the template page it shows.
+TEST_P(Renderers, EveryPageCarriesItsScaleBarsWordsDescriptionAndNotes)
+{
+    if (!have_tool("pdftotext")) {
+        if (running_in_ci())
+            FAIL() << "pdftotext is required in CI and is not installed";
+        GTEST_SKIP() << "pdftotext is not installed";
+    }
+    const double dpi = 100;
+    for (const Printed& t : printed_templates()) {
+        SCOPED_TRACE(t.name);
+        std::string pdf = printed_pdf(t.w);
+        EXPECT_NE(pdf.find("/ViewerPreferences << /PrintScaling /None >>"), std::string::npos);
+        std::string path = save(pdf, std::string("printed_") + GetParam() + ".pdf");
+        const int pages = page_count(pdf);
+        std::vector<Shown> shown = sheets_shown(pdf);
+        const bool map = pages > static_cast<int>(shown.size());
+        std::vector<Raster> r = render_pdf(GetParam(), path, dpi, 1, pages, static_cast<int>(210 / 25.4 * dpi),
+                                           static_cast<int>(297 / 25.4 * dpi), 297);
+        ASSERT_EQ(static_cast<int>(r.size()), pages);
+        for (int p = 1; p <= pages; ++p) {
+            SCOPED_TRACE("PDF page " + std::to_string(p));
+            BarRows bars = find_bars(r[p - 1], dpi);
+            EXPECT_GT(bars.mm100, 0);
+            EXPECT_NEAR(bars.mm100 - bars.inch4, 5, 0.3);
+            std::string text = page_text(path, p);
+            EXPECT_NE(text.find("Print at 100 % (actual size)"), std::string::npos) << text;
+            EXPECT_NE(text.find(description), std::string::npos) << text;
+            std::vector<std::string> notes;
+            if (map && p == 1)
+                notes.assign(t.notes.begin(), t.notes.end());
+            else
+                notes.push_back(t.notes.at(shown.at(p - 1 - map).page - 1));
+            for (const std::string& note : notes)
+                EXPECT_NE(text.find(note), std::string::npos) << note << "\n" << text;
+        }
+    }
+}
+
+TEST(SheetsPdf, EveryPdfAsksViewersNotToScaleIt)
+{
+    std::ostringstream plot;
+    write_page_pdf(plot, written(optimum_wr90_horn(15)).drawn.pages[0], Paper::letter);
+    EXPECT_NE(plot.str().find("<< /Type /Catalog /Pages 2 0 R /ViewerPreferences << /PrintScaling /None >> >>"),
+              std::string::npos);
+}
+
+// The dual-mode feed's straight section is a page of the PDF of its own:
+// the wrap, pi times the mouth's 40.8 mm, by the section's 53.3 mm, and
+// its overlap, with both lengths said.
+TEST(SheetsPdf, TheDualModeFeedsStraightSectionIsAPartOfItsOwn)
+{
+    Written w = with_parts(w2imu_feed());
+    ASSERT_EQ(w.drawn.pages.size(), 2u);
+    EXPECT_NEAR(w.extents[1].width(), std::acos(-1.0) * 40.8 + section_overlap, 40);
+    Extent cut;
+    for (const DrawnPath& p : w.drawn.pages[1].paths)
+        if (p.ink == Ink::cut)
+            for (const PathPiece& piece : p.pieces)
+                cut.add(piece.to.xc, piece.to.yc);
+    EXPECT_NEAR(cut.width(), std::acos(-1.0) * 40.8 + section_overlap, 0.01);
+    EXPECT_NEAR(cut.height(), 53.3, 0.05);
+    std::string pdf = printed_pdf(w);
+    EXPECT_NE(pdf.find("(53.3 mm long, 40.8 mm inside diameter: wrap 128.2 mm + 7.0 mm overlap)"), std::string::npos);
+    EXPECT_EQ(page_count(pdf), 2);
+    // The PostScript is the cone's alone, as it always was.
+    EXPECT_EQ(w.text, written(w2imu_feed()).text);
+}
+
+// A description longer than a sheet is cut with "...", and its
+// parentheses and backslash escaped as every text is.
+TEST(SheetsPdf, ALongDescriptionIsCutAndEscaped)
+{
+    Written w = written(optimum_wr90_horn(25));
+    w.drawn.description = "Horn (B) \\ " + std::string(300, 'x');
+    std::vector<Sheet> sheets = printed_sheets(w.drawn, w.extents);
+    std::ostringstream os;
+    write_sheets_pdf(os, w.drawn, w.extents, sheets, Paper::a4);
+    const std::string pdf = os.str();
+    const std::regex cut(R"(\(Horn \\\(B\\\) \\\\ x+\.\.\.\) Tj)");
+    const int printed = static_cast<int>(std::count_if(sheets.begin(), sheets.end(), [](const Sheet& s) { return s.number > 0; }));
+    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), cut), std::sregex_iterator()), printed + 1);
+    EXPECT_EQ(pdf.find(std::string(300, 'x')), std::string::npos);
+}
+
+// Sheets that carry ink apart from the rest of their grid are joined to it
+// by the blank sheets on the shortest way, so that every printed sheet of
+// a grid can be placed by its marks.
+TEST(SheetsPdf, EveryPrintedSheetOfAGridJoinsAnother)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> inked;  // row, column of a 3 x 3 grid
+        int printed;
+    } cases[] = {
+        {"corners", {{1, 1}, {3, 3}}, 5},
+        {"joined already", {{1, 1}, {1, 2}}, 2},
+        {"one", {{2, 2}}, 1},
+        {"three apart", {{1, 1}, {1, 3}, {3, 2}}, 5},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<Sheet> sheets;
+        for (int r = 1; r <= 3; ++r)
+            for (int col = 1; col <= 3; ++col) {
+                Sheet s;
+                s.row = r;
+                s.rows = 3;
+                s.column = col;
+                s.columns = 3;
+                s.number = std::count(k.inked.begin(), k.inked.end(), std::pair{r, col}) ? 1 : 0;
+                sheets.push_back(s);
+            }
+        EXPECT_EQ(join_sheets_apart(sheets), k.printed);
+        int n = 0;
+        for (const Sheet& s : sheets) {
+            if (!s.number)
+                continue;
+            EXPECT_EQ(s.number, ++n);
+            bool joined = k.printed == 1;
+            for (const Sheet& o : sheets)
+                joined = joined || (o.number && std::abs(o.row - s.row) + std::abs(o.column - s.column) == 1);
+            EXPECT_TRUE(joined) << s.row << " " << s.column;
+        }
+    }
+}
+
+// The 25 dB cone at 5760 MHz: its title stood on a sheet that joined no
+// other.
+TEST(SheetsPdf, TheTwentyFiveDecibelConeHasNoSheetThatJoinsNoOther)
+{
+    TempFolder temp("lone_sheet");
+    ProgramRun r = run_quelmir("", temp.path, "\ng\n5760\n25 38\ny\nCone 25\ncone25.PS\nc\nq\n");
+    EXPECT_EQ(r.status, 0);
+    std::string pdf = read_file(temp.path + "/cone25.pdf");
+    ASSERT_FALSE(pdf.empty());
+    EXPECT_EQ(pdf.find("joins no other sheet"), std::string::npos);
+    EXPECT_NE(r.out.find("cone25.pdf holds it on 20 sheets of A4 and a map"), std::string::npos) << r.out;
 }
