@@ -65,6 +65,7 @@ Conical_horn menu_cone(const ConeDimensions& d, double freq, bool dual_mode)
         h.flare_angle = (44.8 / crad) * h.wavelength / h.con_aperture_dia;
         h.axial_length = cone_axial_length(h.circ_wg_diam, h.con_aperture_dia, h.flare_angle);
         h.con_gain = conical_simple_gain(h.con_aperture_dia, h.wavelength);
+        dual_mode_phasing_section(h.con_aperture_dia, h.wavelength, h.phasing_section_length);
     } else {
         h.con_gain = conical_corrected_gain(h.con_aperture_dia, h.flare_angle, h.wavelength);
     }
@@ -93,7 +94,12 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
     case FeedKind::conical:
     case FeedKind::dual_mode: {
         Conical_horn h = menu_cone(chosen.cone, freq, chosen.kind == FeedKind::dual_mode);
-        write_template_files(t, options, [&](std::ostream& os) { return h.write_template(os, t.descriptor); });
+        // As the menu's cone: its notes and the dual-mode feed's straight section.
+        write_template_files(t, options, [&](std::ostream& os) {
+            Drawing d = h.write_template(os, t.descriptor);
+            h.add_companion_parts(d);
+            return d;
+        });
         break;
     }
     case FeedKind::choke: {
