@@ -300,7 +300,7 @@ void info()
         return;
     info.banner(file.stream());
     info.info_listing(file.stream());
-    file.commit();
+    commit_output(file);
 }
 
 void postinfo()
@@ -312,5 +312,5 @@ void postinfo()
     if (!open_output(file, con.ask_file_name("\nEnter output filename: ")))
         return;
     pp.post_print(file.stream());
-    file.commit();
+    commit_output(file);
 }

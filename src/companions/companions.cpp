@@ -29,8 +29,9 @@ bool is_finite(const Extent& e)
 
 }  // namespace
 
-std::string companion_base(const std::string& template_name)
+std::string companion_base(const std::string& typed)
 {
+    const std::string template_name = stored_name(typed);
     std::size_t name_at = file_name_start(template_name);
     std::size_t dot = template_name.rfind('.');
     // A name's leading dot (".PS", "..") starts no extension.
@@ -85,36 +86,6 @@ bool earlier_companion(const std::string& name, const std::string& marker)
     return regular_file(name) && writable(name) && marker_of(name) == marker;
 }
 
-// A companion written whole, or an error line and no file of that name:
-// a file that an earlier template left there would no longer match.
-bool write_companion(const std::string& name, const std::string& template_name,
-                     const std::function<void(std::ostream&)>& write, bool& name_too_long)
-{
-    // The template's other companions have longer names still: one line
-    // says it for all of them.
-    if (name_too_long)
-        return false;
-    Console& con = console();
-    if (name == template_name) {
-        con.err << " ERROR - " << name << " would replace the template: it is not written \n";
-        return false;
-    }
-    OutputFile f;
-    errno = 0;
-    if (!f.open(name)) {
-        name_too_long = errno == 0 || errno == ENAMETOOLONG;
-        const char* reason = std::strerror(name_too_long ? ENAMETOOLONG : errno);
-        con.err << " ERROR - could not create " << name << ": " << reason << " \n";
-        return false;
-    }
-    write(f.stream());
-    return f.commit();
-}
-
-}  // namespace
-
-namespace {
-
 // The names under which a template's companions stand: its PDF and the
 // cutters' files.
 std::vector<std::string> companion_names(const std::string& template_name)
@@ -123,24 +94,72 @@ std::vector<std::string> companion_names(const std::string& template_name)
     return {base + ".pdf", base + ".svg", base + ".dxf"};
 }
 
-// The template's file name as the marker holds it.
+// The template's file name as the marker holds it: as the platform
+// stores it, without its folder.
 std::string own_name(const std::string& template_name)
 {
-    return template_name.substr(file_name_start(template_name));
+    const std::string stored = stored_name(template_name);
+    return stored.substr(file_name_start(stored));
 }
+
+// One companion, written whole but not yet under its name.
+struct Prepared {
+    std::string name;
+    OutputFile file;
+};
 
 // What the companions of one template came to.
 struct Companions {
     std::vector<std::string> attempted;  // every name written or tried
-    std::vector<std::string> cut_files;  // the cutters' files written
-    bool pdf = false;                    // the PDF written
+    std::vector<Prepared> ready;         // written whole, to be put under their names
+    std::vector<std::string> cut_files;  // the cutters' files under their names
+    bool pdf = false;                    // the PDF under its name
     bool name_too_long = false;
 };
 
+// The error line of a companion that is not written: what stands under
+// its name stays, and when that is an earlier design's companion the line
+// says so, lest it be taken for this design's.
+void say_not_written(const WriteError& e, const std::string& marker)
+{
+    std::string line = " ERROR - " + e.message();
+    if (regular_file(e.path) && marker_of(e.path) == marker)
+        line += "; the " + e.path + " there is an earlier design's";
+    console().err << line << " \n";
+}
+
+// A companion written to its temporary whole; on an error, one line and
+// nothing changed under its name.
+void prepare_companion(Companions& c, const std::string& name, const std::string& template_name,
+                       const std::function<void(std::ostream&)>& write)
+{
+    c.attempted.push_back(name);
+    // The template's other companions have longer names still: one line
+    // says it for all of them.
+    if (c.name_too_long)
+        return;
+    if (name == template_name || same_file(name, template_name)) {
+        console().err << " ERROR - " << name << " would replace the template: it is not written \n";
+        return;
+    }
+    Prepared p{name, OutputFile()};
+    WriteStatus failed = p.file.open(name, NameFrom::program);
+    if (!failed) {
+        write(p.file.stream());
+        failed = p.file.finish();
+    }
+    if (failed) {
+        c.name_too_long = failed->name_too_long;
+        say_not_written(*failed, marker_name(own_name(template_name)));
+        return;
+    }
+    c.ready.push_back(std::move(p));
+}
+
 // One SVG and one DXF for the whole template: a cutter's software nests
 // the parts itself, and one file is one job.
-void write_cutter_files(Companions& c, const std::string& template_name, const Drawing& drawing,
-                        const std::vector<Extent>& extents, const CompanionOptions& cutters)
+void prepare_cutter_files(Companions& c, const std::string& template_name, const Drawing& drawing,
+                          const std::vector<Extent>& extents, const CompanionOptions& cutters)
 {
     if (drawing.pages.empty() || (!cutters.svg && !cutters.dxf))
         return;
@@ -148,18 +167,10 @@ void write_cutter_files(Companions& c, const std::string& template_name, const D
     const std::string own = own_name(template_name);
     const DrawnPage all = side_by_side(drawing, extents);
     const Extent e = page_extent(all);
-    if (cutters.svg) {
-        c.attempted.push_back(base + ".svg");
-        if (write_companion(base + ".svg", template_name,
-                            [&](std::ostream& os) { write_svg(os, all, e, 5, own); }, c.name_too_long))
-            c.cut_files.push_back(base + ".svg");
-    }
-    if (cutters.dxf) {
-        c.attempted.push_back(base + ".dxf");
-        if (write_companion(base + ".dxf", template_name, [&](std::ostream& os) { write_dxf(os, all, own); },
-                            c.name_too_long))
-            c.cut_files.push_back(base + ".dxf");
-    }
+    if (cutters.svg)
+        prepare_companion(c, base + ".svg", template_name, [&](std::ostream& os) { write_svg(os, all, e, 5, own); });
+    if (cutters.dxf)
+        prepare_companion(c, base + ".dxf", template_name, [&](std::ostream& os) { write_dxf(os, all, own); });
 }
 
 // What an earlier design of this template left beside it and this one
@@ -172,6 +183,25 @@ void remove_stale_companions(const std::string& template_name, const std::vector
             && earlier_companion(name, marker))
             std::remove(name.c_str());
 }
+
+// The companions under their names, one after the other.
+void put_in_place(Companions& c, const std::string& template_name)
+{
+    const std::string base = companion_base(template_name);
+    for (Prepared& p : c.ready) {
+        if (WriteStatus failed = p.file.commit()) {
+            say_not_written(*failed, marker_name(own_name(template_name)));
+        } else if (p.name == base + ".pdf") {
+            c.pdf = true;
+        } else {
+            c.cut_files.push_back(p.name);
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
 
 // The one line after a template that says how it prints, and on what.
 std::string sheets_notice(const std::vector<Extent>& extents, const std::vector<Sheet>& sheets,
@@ -226,14 +256,22 @@ void write_template_files(TemplateFile& t, const CompanionOptions& options,
     Drawing drawing = writer(stream);
     drawing.description = t.descriptor;
     t.file.stream() << stream.str();
-    if (!t.file.commit())
-        return;
     // A device or a FIFO stands in no folder that could hold companions
     // (/dev/null.pdf would be a stray file among the devices).
     if (t.file.in_place()) {
-        console().out << " The template went to " << t.name << ", which is not a file: nothing is written beside it \n";
+        if (commit_output(t.file))
+            console().out << " The template went to " << t.name
+                          << ", which is not a file: nothing is written beside it \n";
         return;
     }
+    if (WriteStatus failed = t.file.finish()) {
+        commit_output(t.file);
+        return;
+    }
+    // Every file of the design is written whole before any takes its
+    // name, and the template takes its name last: a program stopped on
+    // the way leaves one design's files, not a template beside the PDF
+    // of the design before it.
     const std::vector<Extent> extents = page_extents(drawing);
     const std::string base = companion_base(t.name);
     std::vector<Sheet> sheets = printed_sheets(drawing, extents);
@@ -241,12 +279,14 @@ void write_template_files(TemplateFile& t, const CompanionOptions& options,
     int printed = 0;
     if (!sheets.empty()) {
         printed = static_cast<int>(std::count_if(sheets.begin(), sheets.end(), [](const Sheet& s) { return s.number > 0; }));
-        c.attempted.push_back(base + ".pdf");
-        c.pdf = write_companion(base + ".pdf", t.name, [&](std::ostream& os) {
+        prepare_companion(c, base + ".pdf", t.name, [&](std::ostream& os) {
             write_sheets_pdf(os, drawing, extents, sheets, options.paper, own_name(t.name));
-        }, c.name_too_long);
+        });
     }
-    write_cutter_files(c, t.name, drawing, extents, options);
+    prepare_cutter_files(c, t.name, drawing, extents, options);
     remove_stale_companions(t.name, c.attempted);
+    put_in_place(c, t.name);
+    if (!commit_output(t.file))
+        return;
     console().out << " " << sheets_notice(extents, sheets, base, c, printed, options.paper) << " \n";
 }

@@ -317,7 +317,7 @@ ConsoleScope::~ConsoleScope() { current = previous_; }
 
 bool open_output(OutputFile& file, const std::string& name)
 {
-    if (file.open(name))
+    if (!file.open(name))
         return true;
     console().err << "Cannot open output file for output";
     return false;
@@ -332,4 +332,12 @@ bool open_output(std::ofstream& file, const std::string& name)
         return true;
     console().err << "Cannot open output file for output";
     return false;
+}
+
+bool commit_output(OutputFile& file)
+{
+    WriteStatus failed = file.commit();
+    if (failed && !failed->reason.empty())
+        console().err << " ERROR - " << failed->message() << " \n";
+    return !failed;
 }

@@ -153,3 +153,8 @@ private:
 // An OutputFile reaches its name only at its commit.
 bool open_output(OutputFile& file, const std::string& name);
 bool open_output(std::ofstream& file, const std::string& name);
+
+// Commits the file: false after " ERROR - could not write NAME: REASON "
+// on the error stream when it could not be written whole (nothing more
+// for a file that was never opened, whose opener has said so).
+bool commit_output(OutputFile& file);

@@ -31,3 +31,18 @@ bool is_device_name(const std::string& path, NameStyle style)
     return name.size() == 4 && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0)
            && name[3] >= '1' && name[3] <= '9';
 }
+
+std::string stored_name(const std::string& path, NameStyle style)
+{
+    if (style != NameStyle::windows)
+        return path;
+    std::size_t start = file_name_start(path, style);
+    std::size_t end = path.size();
+    while (end > start && (path[end - 1] == '.' || path[end - 1] == ' '))
+        --end;
+    // "." and ".." are folders, not names with dots to drop.
+    std::string own = path.substr(start);
+    if (own == "." || own == "..")
+        return path;
+    return path.substr(0, end);
+}

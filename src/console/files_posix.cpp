@@ -1,8 +1,17 @@
 #include "console/files.h"
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 const NameStyle native_names = NameStyle::posix;
 
@@ -19,13 +28,321 @@ bool is_directory(const std::string& path)
     return ::stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 
-bool replace_file(const std::string& from, const std::string& to)
-{
-    return std::rename(from.c_str(), to.c_str()) == 0;
-}
-
 bool writable(const std::string& path)
 {
     struct stat s;
     return ::stat(path.c_str(), &s) == 0 && (s.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
 }
+
+void open_closed_standard_descriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        int got = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (got >= 0 && got != fd) {
+            ::dup2(got, fd);
+            ::close(got);
+        }
+    }
+}
+
+void report_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }
+
+namespace {
+
+std::string folder_of(const std::string& path) { return path.substr(0, file_name_start(path)); }
+
+Standing kind_of(mode_t mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFREG:
+        return Standing::regular;
+    case S_IFDIR:
+        return Standing::folder;
+    case S_IFLNK:
+        return Standing::link;
+    case S_IFIFO:
+        return Standing::fifo;
+    default:
+        return Standing::device;  // character and block devices, sockets
+    }
+}
+
+// ---- the hidden temporaries that a fatal signal removes ----
+//
+// A fixed table, so that the handler reads no memory that is being
+// allocated: a slot's path is complete before its flag says so.
+
+constexpr int slots = 16;
+constexpr std::size_t slot_size = PATH_MAX + 1;
+char pending_paths[slots][slot_size];
+volatile std::sig_atomic_t pending_used[slots];
+
+constexpr int cleaned_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGXFSZ, SIGALRM, SIGUSR1, SIGUSR2};
+struct sigaction before_ours[sizeof cleaned_signals / sizeof cleaned_signals[0]];
+
+extern "C" void remove_pending_and_end(int sig)
+{
+    int saved = errno;
+    for (int i = 0; i < slots; ++i)
+        if (pending_used[i])
+            ::unlink(pending_paths[i]);
+    // Then as the signal would have been taken without us: by the handler
+    // that was there (the terminal's, which ends the program by the same
+    // signal), or by the default action. It is held until we return.
+    for (std::size_t i = 0; i < sizeof cleaned_signals / sizeof cleaned_signals[0]; ++i)
+        if (cleaned_signals[i] == sig) {
+            ::sigaction(sig, &before_ours[i], nullptr);
+            ::raise(sig);
+        }
+    errno = saved;
+}
+
+// Puts our handler in front of whatever handles each signal now (the
+// terminal code may have set its own since); a signal that is ignored
+// stays ignored.
+void watch_signals()
+{
+    for (std::size_t i = 0; i < sizeof cleaned_signals / sizeof cleaned_signals[0]; ++i) {
+        struct sigaction now {};
+        ::sigaction(cleaned_signals[i], nullptr, &now);
+        if (now.sa_handler == SIG_IGN || now.sa_handler == remove_pending_and_end)
+            continue;
+        before_ours[i] = now;
+        struct sigaction ours {};
+        ours.sa_handler = remove_pending_and_end;
+        sigemptyset(&ours.sa_mask);
+        for (int sig : cleaned_signals)
+            sigaddset(&ours.sa_mask, sig);
+        ours.sa_flags = SA_RESTART;
+        ::sigaction(cleaned_signals[i], &ours, nullptr);
+    }
+}
+
+// Every signal that the handler takes is held while the table changes.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        sigset_t all;
+        sigemptyset(&all);
+        for (int sig : cleaned_signals)
+            sigaddset(&all, sig);
+        ::sigprocmask(SIG_BLOCK, &all, &before_);
+    }
+    ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &before_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t before_;
+};
+
+void remember(const std::string& path)
+{
+    SignalsHeld held;
+    watch_signals();
+    if (path.size() >= slot_size)
+        return;
+    for (int i = 0; i < slots; ++i)
+        if (!pending_used[i]) {
+            std::memcpy(pending_paths[i], path.c_str(), path.size() + 1);
+            pending_used[i] = 1;
+            return;
+        }
+}
+
+void forget(const std::string& path)
+{
+    SignalsHeld held;
+    for (int i = 0; i < slots; ++i)
+        if (pending_used[i] && path == pending_paths[i])
+            pending_used[i] = 0;
+}
+
+// A name of our own beside the target, hidden in a folder listing, short
+// enough for any target name the folder takes.
+std::string temporary_name(const std::string& folder, const std::string& base)
+{
+    static std::minstd_rand pick(static_cast<std::minstd_rand::result_type>(
+        std::chrono::steady_clock::now().time_since_epoch().count() ^ (::getpid() * 2654435761u)));
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string tail = ".";
+    for (int i = 0; i < 8; ++i)
+        tail += letters[pick() % (sizeof letters - 1)];
+    return folder + "." + base.substr(0, NAME_MAX - 1 - tail.size() - 4) + tail + ".tmp";
+}
+
+// Links the file under a fresh hidden name, taking another when someone
+// else holds the one picked.
+std::string name_it(PendingFile& file, const std::string& base, bool unnamed)
+{
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string temporary = temporary_name(file.folder, base);
+        // Remembered first: a signal between the call and the bookkeeping
+        // finds the name in the table.
+        remember(temporary);
+        int got = -1;
+        if (unnamed) {
+            std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+            got = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW);
+        } else {
+            int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                file.fd = fd;
+                got = 0;
+            }
+        }
+        if (got == 0) {
+            file.temporary = temporary;
+            return "";
+        }
+        int error = errno;
+        forget(temporary);
+        if (error != EEXIST)
+            return std::strerror(error);
+    }
+    return std::strerror(EEXIST);
+}
+
+}  // namespace
+
+Standing standing(const std::string& name, bool follow, std::string& reason)
+{
+    struct stat st {};
+    if ((follow ? ::stat(name.c_str(), &st) : ::lstat(name.c_str(), &st)) == 0)
+        return kind_of(st.st_mode);
+    if (errno == ENOENT)
+        return Standing::missing;
+    reason = std::strerror(errno);
+    return Standing::unusable;
+}
+
+bool link_end(const std::string& name, std::string& end)
+{
+    // What the kernel finds under the name, links and all: a pipe or a
+    // terminal behind /dev/stdout has no path of its own to follow.
+    struct stat st {};
+    const bool exists = ::stat(name.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return false;
+    end = name;
+    // As many links as the kernel itself follows.
+    for (int hops = 0; hops <= 40; ++hops) {
+        struct stat at {};
+        if (::lstat(end.c_str(), &at) != 0)
+            return errno == ENOENT && !exists;
+        if (!S_ISLNK(at.st_mode))
+            // The file that the kernel found, and no other reached in a race.
+            return exists && at.st_dev == st.st_dev && at.st_ino == st.st_ino;
+        std::vector<char> link(static_cast<std::size_t>(at.st_size > 0 ? at.st_size : 255) + 2);
+        ssize_t n = ::readlink(end.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size())
+            return false;
+        std::string to(link.data(), static_cast<std::size_t>(n));
+        end = to[0] == '/' ? to : folder_of(end) + to;
+    }
+    return false;
+}
+
+bool may_write(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+std::size_t longest_entry() { return NAME_MAX; }
+
+std::string path_fits(const std::string& path)
+{
+    return path.size() < PATH_MAX ? "" : std::strerror(ENAMETOOLONG);
+}
+
+std::string create_pending(const std::string& folder, const std::string& base, PendingFile& file)
+{
+    file = PendingFile();
+    file.folder = folder;
+    file.base = base;
+#ifdef O_TMPFILE
+    // Linux: a file without a name until it is complete, when /proc can
+    // give it one; elsewhere, or where the file system has no such files,
+    // the named temporary.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        file.fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (file.fd >= 0)
+            return "";
+        if (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS || errno == ENOSPC)
+            return std::strerror(errno);
+    }
+#endif
+    return name_it(file, base, false);
+}
+
+void keep_permissions(const PendingFile& file, const std::string& earlier)
+{
+    struct stat st {};
+    if (::stat(earlier.c_str(), &st) != 0)
+        return;
+    if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
+        if (::fchown(file.fd, st.st_uid, st.st_gid) != 0) {
+            // Not ours to give away: the file becomes ours, as any new one.
+        }
+    }
+    ::fchmod(file.fd, st.st_mode & 0777);
+}
+
+long write_some(int fd, const char* bytes, std::size_t n, int& error)
+{
+    // A FIFO whose reader has gone answers with SIGPIPE, a file past the
+    // size limit with SIGXFSZ; either would end the program, and we take
+    // EPIPE or EFBIG instead and say so.
+    struct sigaction ignore {}, pipe_before {}, size_before {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &pipe_before);
+    ::sigaction(SIGXFSZ, &ignore, &size_before);
+    ssize_t w = ::write(fd, bytes, n);
+    error = errno;
+    ::sigaction(SIGXFSZ, &size_before, nullptr);
+    ::sigaction(SIGPIPE, &pipe_before, nullptr);
+    return static_cast<long>(w);
+}
+
+std::string error_text(int error) { return std::strerror(error); }
+
+std::string close_pending(PendingFile& file)
+{
+    std::string reason;
+    if (file.fd >= 0 && file.temporary.empty())
+        reason = name_it(file, file.base, true);
+    // Network file systems may tell of a lost write only at the close.
+    if (file.fd >= 0 && ::close(file.fd) != 0 && errno != EINTR && reason.empty())
+        reason = std::strerror(errno);
+    file.fd = -1;
+    return reason;
+}
+
+std::string place_pending(PendingFile& file, const std::string& to)
+{
+    if (std::rename(file.temporary.c_str(), to.c_str()) != 0)
+        return std::strerror(errno);
+    forget(file.temporary);
+    file.temporary.clear();
+    return "";
+}
+
+void drop_pending(PendingFile& file)
+{
+    if (file.fd >= 0)
+        ::close(file.fd);
+    file.fd = -1;
+    if (!file.temporary.empty()) {
+        ::unlink(file.temporary.c_str());
+        forget(file.temporary);
+    }
+    file.temporary.clear();
+}
+
+std::string open_in_place(const std::string& name, int& fd)
+{
+    fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    return fd >= 0 ? "" : std::strerror(errno);
+}
+
+int close_descriptor(int fd) { return ::close(fd); }

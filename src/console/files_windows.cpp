@@ -1,6 +1,16 @@
 #include "console/files.h"
 
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <io.h>
+#include <process.h>
+#include <random>
+#include <sys/stat.h>
+#include <system_error>
 #include <windows.h>
 
 const NameStyle native_names = NameStyle::windows;
@@ -21,6 +31,30 @@ bool identity(const std::string& path, BY_HANDLE_FILE_INFORMATION& info)
     return got;
 }
 
+// A descriptor with no handle behind it: never opened (-1), or the
+// program started without one (-2).
+bool closed_descriptor(int fd)
+{
+    std::intptr_t h = ::_get_osfhandle(fd);
+    return h == -1 || h == -2 || h == 0;
+}
+
+std::string last_error() { return std::system_category().message(static_cast<int>(::GetLastError())); }
+
+// The longest path the C library's calls take, with its terminator.
+constexpr std::size_t longest_path = MAX_PATH;
+
+std::string temporary_name(const std::string& folder, const std::string& base)
+{
+    static std::minstd_rand pick(static_cast<std::minstd_rand::result_type>(
+        std::chrono::steady_clock::now().time_since_epoch().count() ^ (::_getpid() * 2654435761u)));
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string tail = ".";
+    for (int i = 0; i < 8; ++i)
+        tail += letters[pick() % (sizeof letters - 1)];
+    return folder + "." + base.substr(0, 255 - 1 - tail.size() - 4) + tail + ".tmp";
+}
+
 }  // namespace
 
 bool same_file(const std::string& a, const std::string& b)
@@ -36,10 +70,132 @@ bool is_directory(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// The C library's rename will not replace an existing file here.
-bool replace_file(const std::string& from, const std::string& to)
+bool writable(const std::string& path) { return ::_access(path.c_str(), 2) == 0; }
+
+// The C library's descriptors stand for the handles the program was
+// started with, and NUL is the empty device.
+void open_closed_standard_descriptors()
 {
-    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (!closed_descriptor(fd))
+            continue;
+        int got = ::_open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+        if (got >= 0 && got != fd) {
+            ::_dup2(got, fd);
+            ::_close(got);
+        }
+    }
+    // A stream that started without a descriptor has none to write through
+    // until it is opened again.
+    for (FILE* f : {stdout, stderr})
+        if (::_fileno(f) < 0)
+            std::freopen("NUL", "w", f);
 }
 
-bool writable(const std::string& path) { return ::_access(path.c_str(), 2) == 0; }
+// A closed pipe is a write error here already.
+void report_broken_pipes() {}
+
+Standing standing(const std::string& name, bool, std::string& reason)
+{
+    // The C library finds no file under a Windows device name.
+    if (is_device_name(name))
+        return Standing::device;
+    struct _stat64 st {};
+    if (::_stat64(name.c_str(), &st) == 0) {
+        if ((st.st_mode & _S_IFMT) == _S_IFREG)
+            return Standing::regular;
+        return (st.st_mode & _S_IFMT) == _S_IFDIR ? Standing::folder : Standing::device;
+    }
+    if (errno == ENOENT)
+        return Standing::missing;
+    reason = std::strerror(errno);
+    return Standing::unusable;
+}
+
+bool link_end(const std::string& name, std::string& end)
+{
+    end = name;
+    return true;
+}
+
+bool may_write(const std::string& path) { return ::_access(path.c_str(), 2) == 0; }
+
+std::size_t longest_entry() { return 255; }
+
+// A name whose whole path is longer than the C library takes would be
+// created and then not found again.
+std::string path_fits(const std::string& path)
+{
+    char full[longest_path];
+    DWORD n = ::GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return n > 0 && n < sizeof full ? "" : std::strerror(ENAMETOOLONG);
+}
+
+std::string create_pending(const std::string& folder, const std::string& base, PendingFile& file)
+{
+    file = PendingFile();
+    file.folder = folder;
+    file.base = base;
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string temporary = temporary_name(folder, base);
+        std::string too_long = path_fits(temporary);
+        if (!too_long.empty())
+            return too_long;
+        file.fd = ::_open(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+        if (file.fd >= 0) {
+            file.temporary = temporary;
+            return "";
+        }
+        if (errno != EEXIST)
+            return std::strerror(errno);
+    }
+    return std::strerror(EEXIST);
+}
+
+void keep_permissions(const PendingFile&, const std::string&) {}
+
+long write_some(int fd, const char* bytes, std::size_t n, int& error)
+{
+    int w = ::_write(fd, bytes, static_cast<unsigned>(n > 1u << 30 ? 1u << 30 : n));
+    error = errno;
+    return w;
+}
+
+std::string error_text(int error) { return std::strerror(error); }
+
+std::string close_pending(PendingFile& file)
+{
+    std::string reason;
+    if (file.fd >= 0 && ::_close(file.fd) != 0 && errno != EINTR)
+        reason = std::strerror(errno);
+    file.fd = -1;
+    return reason;
+}
+
+// The C library's rename will not replace an existing file here; a file
+// that a viewer holds open cannot be replaced, and stays as it is.
+std::string place_pending(PendingFile& file, const std::string& to)
+{
+    if (::MoveFileExA(file.temporary.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
+        return last_error();
+    file.temporary.clear();
+    return "";
+}
+
+void drop_pending(PendingFile& file)
+{
+    if (file.fd >= 0)
+        ::_close(file.fd);
+    file.fd = -1;
+    if (!file.temporary.empty())
+        ::_unlink(file.temporary.c_str());
+    file.temporary.clear();
+}
+
+std::string open_in_place(const std::string& name, int& fd)
+{
+    fd = ::_open(name.c_str(), _O_WRONLY | _O_BINARY);
+    return fd >= 0 ? "" : std::strerror(errno);
+}
+
+int close_descriptor(int fd) { return ::_close(fd); }

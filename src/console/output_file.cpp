@@ -1,186 +1,19 @@
 #include "console/output_file.h"
 
-#include "console/console.h"
 #include "console/files.h"
 #include "console/number_format.h"
 
 #include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <fcntl.h>
-#include <random>
 #include <streambuf>
-#include <sys/stat.h>
-#include <system_error>
 #include <vector>
-
-#ifdef _WIN32
-#include <io.h>
-#include <process.h>
-#include <windows.h>
-#else
-#include <climits>
-#include <csignal>
-#include <unistd.h>
-#endif
 
 namespace {
 
-// ---- what each system calls the few file operations we need ----
-
-#ifdef _WIN32
-
-using Written = int;
-Written write_fd(int fd, const char* p, std::size_t n)
-{
-    return ::_write(fd, p, static_cast<unsigned>(n > 1u << 30 ? 1u << 30 : n));
-}
-int close_fd(int fd) { return ::_close(fd); }
-void remove_file(const std::string& path) { ::_unlink(path.c_str()); }
-int process_id() { return ::_getpid(); }
-constexpr std::size_t longest_base = 255;
-
-int create_exclusive(const std::string& path)
-{
-    return ::_open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-}
-
-int open_in_place(const std::string& path) { return ::_open(path.c_str(), _O_WRONLY | _O_BINARY); }
-
-std::string last_error() { return std::system_category().message(static_cast<int>(::GetLastError())); }
-
-#else
-
-using Written = ssize_t;
-
-// A FIFO whose reader has gone answers a write with SIGPIPE, which would
-// end the program; we take the EPIPE instead and say so.
-Written write_fd(int fd, const char* p, std::size_t n)
-{
-    struct sigaction ignore {}, before {};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGPIPE, &ignore, &before);
-    Written w = ::write(fd, p, n);
-    int error = errno;
-    ::sigaction(SIGPIPE, &before, nullptr);
-    errno = error;
-    return w;
-}
-int close_fd(int fd) { return ::close(fd); }
-void remove_file(const std::string& path) { ::unlink(path.c_str()); }
-int process_id() { return static_cast<int>(::getpid()); }
-constexpr std::size_t longest_base = NAME_MAX;
-
-int create_exclusive(const std::string& path)
-{
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-}
-
-int open_in_place(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC); }
-
-std::string last_error() { return std::strerror(errno); }
-
-#endif
-
-// The folder part of a path, with its last separator ("" for a bare name).
-std::string folder_of(const std::string& path) { return path.substr(0, file_name_start(path)); }
-
-// What stands under a name once its links are followed: `path` is where
-// the bytes land.
-struct Found {
-    enum Kind { missing, regular, folder, other, unusable } kind = unusable;
-    std::string path;
-    struct stat st {};
-};
-
-Found find_target(const std::string& name)
-{
-    Found f;
-    f.path = name;
-    // The C library finds no file under a Windows device name.
-    if (is_device_name(name)) {
-        f.kind = Found::other;
-        return f;
-    }
-    // What the kernel finds under the name, links and all: a pipe or a
-    // terminal behind /dev/stdout has no path of its own to follow.
-    const bool exists = ::stat(name.c_str(), &f.st) == 0;
-    if (!exists && errno != ENOENT)
-        return f;
-    if (exists && (f.st.st_mode & S_IFMT) != S_IFREG) {
-        f.kind = (f.st.st_mode & S_IFMT) == S_IFDIR ? Found::folder : Found::other;
-        return f;
-    }
-#ifndef _WIN32
-    // A regular file, or none yet: the temporary goes beside the end of
-    // the chain of links, as many as the kernel itself follows.
-    struct stat at {};
-    bool found_end = false;
-    for (int hops = 0; hops <= 40; ++hops) {
-        if (::lstat(f.path.c_str(), &at) != 0) {
-            if (errno != ENOENT)
-                return f;
-            found_end = !exists;
-            break;
-        }
-        if (!S_ISLNK(at.st_mode)) {
-            // The file that the kernel found, and no other reached in a race.
-            found_end = exists && at.st_dev == f.st.st_dev && at.st_ino == f.st.st_ino;
-            break;
-        }
-        std::vector<char> link(static_cast<std::size_t>(at.st_size > 0 ? at.st_size : 255) + 2);
-        ssize_t n = ::readlink(f.path.c_str(), link.data(), link.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= link.size())
-            return f;
-        std::string to(link.data(), static_cast<std::size_t>(n));
-        f.path = to[0] == '/' ? to : folder_of(f.path) + to;
-    }
-    if (!found_end)
-        return f;
-#endif
-    f.kind = exists ? Found::regular : Found::missing;
-    return f;
-}
-
-bool may_write(const Found& f)
-{
-#ifdef _WIN32
-    return ::_access(f.path.c_str(), 2) == 0;
-#else
-    return ::access(f.path.c_str(), W_OK) == 0;
-#endif
-}
-
-// A replaced file keeps its permissions and, where we may give it away,
-// its owner: the user who made a template read-only for others, or who
-// ran the program with sudo, finds it as it was.
-void keep_mode([[maybe_unused]] int fd, [[maybe_unused]] const Found& earlier)
-{
-#ifndef _WIN32
-    if (earlier.st.st_uid != ::geteuid() || earlier.st.st_gid != ::getegid()) {
-        if (::fchown(fd, earlier.st.st_uid, earlier.st.st_gid) != 0) {
-            // Not ours to give away: the file becomes ours, as any new one.
-        }
-    }
-    ::fchmod(fd, earlier.st.st_mode & 0777);
-#endif
-}
-
-// A name of our own beside the target, hidden in a folder listing, short
-// enough for any target name the folder takes.
-std::string temporary_name(const std::string& folder, const std::string& base)
-{
-    static std::minstd_rand pick(static_cast<std::minstd_rand::result_type>(
-        std::chrono::steady_clock::now().time_since_epoch().count() ^ (process_id() * 2654435761u)));
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string tail = ".";
-    for (int i = 0; i < 8; ++i)
-        tail += letters[pick() % (sizeof letters - 1)];
-    return folder + "." + base.substr(0, longest_base - 1 - tail.size() - 4) + tail + ".tmp";
-}
+// As the console's longest text: a name typed longer was cut short.
+constexpr std::size_t longest_name = 1023;
 
 // The file's bytes go straight to its descriptor, so that the first
-// error is kept with its reason (errno); after it nothing more is written.
+// error is kept with its code; after it nothing more is written.
 class FdOutput : public std::streambuf {
 public:
     FdOutput() : buffer_(65536) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
@@ -208,11 +41,12 @@ private:
         if (fd_ < 0 && error_ == 0)
             error_ = EBADF;
         while (n > 0 && error_ == 0) {
-            Written w = write_fd(fd_, p, n);
-            if (w < 0 && errno == EINTR)
+            int code = 0;
+            long w = write_some(fd_, p, n, code);
+            if (w < 0 && code == EINTR)
                 continue;
             if (w <= 0) {
-                error_ = w < 0 ? errno : EIO;
+                error_ = w < 0 ? code : EIO;
                 break;
             }
             p += w;
@@ -227,14 +61,37 @@ private:
     std::vector<char> buffer_;
 };
 
+// What stands under a name that the program chose, in our words, when it
+// is not a regular file that may be replaced or a free name.
+const char* refused(Standing s)
+{
+    switch (s) {
+    case Standing::folder:
+        return "it is a folder";
+    case Standing::link:
+        return "it is a symbolic link, which is left as it is";
+    case Standing::fifo:
+        return "it is a FIFO, which is left as it is";
+    case Standing::device:
+        return "it is a device, which is left as it is";
+    default:
+        return nullptr;
+    }
+}
+
 }  // namespace
+
+std::string WriteError::message() const
+{
+    return std::string(creating ? "could not create " : "could not write ") + path + ": " + reason;
+}
 
 struct OutputFile::Target {
     FdOutput buffer;
     std::ostream stream{&buffer};
-    int fd = -1;
+    PendingFile file;       // a regular file on its way
+    int in_place_fd = -1;   // a device or FIFO
     std::string path;       // where the file ends up
-    std::string temporary;  // empty when the file is written in place
 
     Target() { stream.imbue(general_numbers()); }
     ~Target() { discard(); }
@@ -244,12 +101,10 @@ struct OutputFile::Target {
     void discard()
     {
         buffer.attach(-1);
-        if (fd >= 0)
-            close_fd(fd);
-        fd = -1;
-        if (!temporary.empty())
-            remove_file(temporary);
-        temporary.clear();
+        drop_pending(file);
+        if (in_place_fd >= 0)
+            close_descriptor(in_place_fd);
+        in_place_fd = -1;
     }
 };
 
@@ -258,54 +113,64 @@ OutputFile::OutputFile(OutputFile&&) noexcept = default;
 OutputFile& OutputFile::operator=(OutputFile&&) noexcept = default;
 OutputFile::~OutputFile() = default;
 
-bool OutputFile::open(const std::string& name)
+WriteStatus OutputFile::open(const std::string& name, NameFrom from)
 {
     name_ = name;
     in_place_ = false;
     target_ = std::make_unique<Target>();
     Target& t = *target_;
-    if (name.empty() || name.size() > Console::max_text)
-        return false;
-    Found f = find_target(name);
-    switch (f.kind) {
-    case Found::unusable:
-    case Found::folder:
-        return false;
-    case Found::other:
-        in_place_ = true;
-        t.fd = open_in_place(name);
-        t.buffer.attach(t.fd);
-        return t.fd >= 0;
-    case Found::regular:
-        if (!may_write(f))
-            return false;
-        break;
-    case Found::missing:
-        break;
+    const std::string too_long = error_text(ENAMETOOLONG);
+    auto fail = [&](const std::string& reason, bool creating) {
+        return WriteError{name, reason, creating, reason == too_long};
+    };
+    if (name.empty())
+        return fail(error_text(ENOENT), true);
+    if (name.size() > longest_name)
+        return fail(too_long, true);
+    std::string reason, end = name;
+    Standing s = standing(name, from == NameFrom::user, reason);
+    if (s == Standing::unusable)
+        return fail(reason, true);
+    if (from == NameFrom::program) {
+        if (const char* why = refused(s))
+            return fail(why, s == Standing::folder);
+        if (s == Standing::regular && !writable(name))
+            return fail(error_text(EACCES), false);
+    } else {
+        if (s == Standing::folder)
+            return fail(refused(s), true);
+        if (s == Standing::device || s == Standing::fifo) {
+            in_place_ = true;
+            reason = open_in_place(name, t.in_place_fd);
+            t.buffer.attach(t.in_place_fd);
+            if (!reason.empty())
+                return fail(reason, false);
+            return std::nullopt;
+        }
+        if (!link_end(name, end))
+            return fail(error_text(ELOOP), true);
+        if (s == Standing::regular && !may_write(end))
+            return fail(error_text(EACCES), false);
     }
-    std::string folder = folder_of(f.path);
-    std::string base = f.path.substr(folder.size());
-    if (base.empty() || base == "." || base == ".." || base.size() > longest_base)
-        return false;
-    // O_EXCL: a name someone else took meanwhile is theirs; take another.
-    for (int tries = 0; tries < 100 && t.fd < 0; ++tries) {
-        std::string temporary = temporary_name(folder, base);
-        t.fd = create_exclusive(temporary);
-        if (t.fd >= 0)
-            t.temporary = temporary;
-        else if (errno != EEXIST)
-            return false;
-    }
-    if (t.fd < 0)
-        return false;
-    if (f.kind == Found::regular)
-        keep_mode(t.fd, f);
-    t.path = f.path;
-    t.buffer.attach(t.fd);
-    return true;
+    std::size_t start = file_name_start(end);
+    std::string folder = end.substr(0, start), base = end.substr(start);
+    if (base.empty() || base == "." || base == "..")
+        return fail(refused(Standing::folder), true);
+    if (base.size() > longest_entry())
+        return fail(too_long, true);
+    reason = path_fits(end);
+    if (reason.empty())
+        reason = create_pending(folder, base, t.file);
+    if (!reason.empty())
+        return fail(reason, s != Standing::regular);
+    if (s == Standing::regular)
+        keep_permissions(t.file, end);
+    t.path = end;
+    t.buffer.attach(t.file.fd);
+    return std::nullopt;
 }
 
-bool OutputFile::is_open() const { return target_ && target_->fd >= 0; }
+bool OutputFile::is_open() const { return target_ && (target_->file.fd >= 0 || target_->in_place_fd >= 0); }
 
 std::ostream& OutputFile::stream()
 {
@@ -314,31 +179,47 @@ std::ostream& OutputFile::stream()
     return target_->stream;
 }
 
-bool OutputFile::commit()
+WriteStatus OutputFile::finish()
 {
     if (!is_open())
-        return false;
+        return WriteError{name_, "", false, false};
     Target& t = *target_;
     t.stream.flush();
-    std::string reason;
     if (t.buffer.error() != 0)
-        reason = std::strerror(t.buffer.error());
-    else if (!t.stream.good())
-        reason = std::strerror(EIO);
-    int fd = t.fd;
-    t.fd = -1;
+        return WriteError{name_, error_text(t.buffer.error()), false, false};
+    if (!t.stream.good())
+        return WriteError{name_, error_text(EIO), false, false};
+    return std::nullopt;
+}
+
+WriteStatus OutputFile::commit()
+{
+    WriteStatus status = finish();
+    if (!is_open())
+        return status;
+    Target& t = *target_;
     t.buffer.attach(-1);
-    // Network file systems may tell of a lost write only at the close.
-    if (close_fd(fd) != 0 && errno != EINTR && reason.empty())
-        reason = std::strerror(errno);
-    if (reason.empty() && !t.temporary.empty()) {
-        reason = replace_file(t.temporary, t.path) ? "" : last_error();
-        if (reason.empty())
-            t.temporary.clear();
+    if (!status) {
+        std::string reason;
+        if (in_place_) {
+            int fd = t.in_place_fd;
+            t.in_place_fd = -1;
+            if (close_descriptor(fd) != 0 && errno != EINTR)
+                reason = error_text(errno);
+        } else {
+            reason = close_pending(t.file);
+            if (reason.empty())
+                reason = place_pending(t.file, t.path);
+        }
+        if (!reason.empty())
+            status = WriteError{name_, reason, false, false};
     }
-    if (reason.empty())
-        return true;
     t.discard();
-    console().err << " ERROR - could not write " << name_ << ": " << reason << " \n";
-    return false;
+    return status;
+}
+
+void OutputFile::discard()
+{
+    if (target_)
+        target_->discard();
 }

@@ -1,21 +1,44 @@
 // A file the program writes for the user (template, companion, text file,
-// plot), written whole or not at all. A regular file is written to a
-// temporary file in the same folder and renamed over the name only when
-// every byte is out; a name that is not a regular file (a device, a FIFO)
-// is written in place and never removed. Numbers go out in the console's
-// number format.
+// plot), written whole or not at all. A regular file is written unnamed
+// (or under a hidden temporary name) in its folder and put under its name
+// only when every byte is out; a fatal signal on the way removes the
+// temporary, and a kill leaves nothing where the platform can make an
+// unnamed file. A name that the user typed may be a device or a FIFO,
+// which is written in place and never removed, or a symbolic link, which
+// is followed: the file it names gets the new content and the link stays.
+// A name that the program chose (a companion's) is written only over a
+// regular file that we may write: a link, a FIFO, a device, a folder or a
+// read-only file there is refused and left as it is.
 //
-// A symbolic link is followed to the file it names: that file gets the new
-// content, the link stays a link. A file that is replaced keeps its
-// permissions (and its owner, where the system lets us); a new one gets
-// what the umask leaves of read and write for everyone. A file that we may
-// not write, and a folder in which no file may be created, count as a file
-// that cannot be created.
+// A file that is replaced keeps its permissions (and its owner, where the
+// system lets us); a new one gets what the umask leaves of read and write
+// for everyone. Every step that can fail returns what went wrong; nothing
+// here writes to the console. Numbers go out in the console's number
+// format.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+
+// What went wrong with one file: its name as given, the reason in the
+// system's words (or ours: "it is a folder"), and whether the file was
+// being created (nothing stood under the name, or something we cannot
+// write into) or written.
+struct WriteError {
+    std::string path;
+    std::string reason;
+    bool creating = false;
+    bool name_too_long = false;
+    // "could not create NAME: REASON" or "could not write NAME: REASON".
+    std::string message() const;
+};
+
+using WriteStatus = std::optional<WriteError>;
+
+// Who chose the name.
+enum class NameFrom { user, program };
 
 class OutputFile {
 public:
@@ -27,11 +50,12 @@ public:
     // Not committed: what was written goes, and the name keeps what it held.
     ~OutputFile();
 
-    // False when the file cannot be created (the name is empty, longer than
-    // the console's longest text or than a folder entry may be, names a
-    // folder, or its folder is missing); the caller says so. A regular file
-    // is not touched before the commit.
-    bool open(const std::string& name);
+    // An error when the file cannot be created (the name is empty, longer
+    // than the console's longest text or than a folder entry may be, names
+    // a folder, or its folder is missing; for a name the program chose
+    // also a link, FIFO, device or read-only file). A regular file is not
+    // touched before the commit.
+    WriteStatus open(const std::string& name, NameFrom from = NameFrom::user);
     bool is_open() const;
     const std::string& name() const { return name_; }
     // Opened on a device or a FIFO, which is written where it stands.
@@ -40,13 +64,18 @@ public:
     // Writes to an unopened or committed file are lost.
     std::ostream& stream();
 
-    // Flushes, closes and puts the file under its name. A failed write,
-    // flush or close writes one line on the error stream,
-    // " ERROR - could not write NAME: REASON ", and returns false; the
+    // Sends out what is written so far: the first failed write's error.
+    // The file stays open, still not under its name.
+    WriteStatus finish();
+
+    // Finishes, closes and puts the file under its name. On an error the
     // temporary file is gone and an earlier file of that name is as it
-    // was. An unopened file returns false and writes nothing (its opener
-    // has said so).
-    bool commit();
+    // was. An unopened file gives an error whose reason is empty (its
+    // opener has said so).
+    WriteStatus commit();
+
+    // Drops what was written: the name keeps what it held.
+    void discard();
 
 private:
     struct Target;

@@ -114,5 +114,5 @@ void mlens()
     lens.banner(file.stream());
     lens.write_data(file.stream(), 0);
     lens.crude_graphics(file.stream());
-    file.commit();
+    commit_output(file);
 }

@@ -127,12 +127,14 @@ int pattern_command(const std::vector<std::string>& args, Paper paper)
         std::string title = plot_titles(d, subtitle);
         Drawing drawn;
         std::string postscript = pattern_plot(a, dish ? &*dish : nullptr, title, subtitle, &drawn);
-        plot = plot_file(r.plot, postscript, drawn.pages.empty() ? DrawnPage() : drawn.pages.front(), paper);
+        // The format of the name as the platform will store it: Windows
+        // drops the dots that end "p2.pdf.", and writes p2.pdf.
+        plot = plot_file(stored_name(r.plot), postscript, drawn.pages.empty() ? DrawnPage() : drawn.pages.front(), paper);
     }
     OutputFile file;
     if (!r.plot.empty() && !r.file.empty() && same_file(r.plot, r.file))
         return refuse(usage_refusal("-o " + r.plot + " would replace the template it reads"));
-    if (!r.plot.empty() && !file.open(r.plot))
+    if (!r.plot.empty() && file.open(r.plot))
         return refuse(data_refusal("cannot create the plot file " + r.plot));
     if (r.table)
         write_pattern_table(a);
@@ -153,7 +155,7 @@ int pattern_command(const std::vector<std::string>& args, Paper paper)
     }
     if (!r.plot.empty()) {
         file.stream() << plot;
-        if (!file.commit())
+        if (!commit_output(file))
             status = bad_data;
     }
     return status;

@@ -45,9 +45,24 @@ TEST(FileNames, SameFileUnderTwoNamesAndFolders)
     EXPECT_FALSE(same_file(a, folder.path + "/missing.PS"));
     EXPECT_TRUE(is_directory(folder.path));
     EXPECT_FALSE(is_directory(a));
-    EXPECT_TRUE(replace_file(b, a));
-    EXPECT_EQ(read_file(a), "b");
-    EXPECT_FALSE(is_directory(b));
+}
+
+// Windows drops the dots and blanks that end a file's own name: the
+// companions and the plot's format go by the name as it will be stored.
+TEST(FileNames, StoredAsWindowsKeepsThem)
+{
+    const struct {
+        const char* typed;
+        const char* windows;
+    } cases[] = {
+        {"horn.PS.", "horn.PS"},     {"p2.pdf. .", "p2.pdf"},   {"dir.\\h.PS", "dir.\\h.PS"},
+        {"C:\\out\\h. ", "C:\\out\\h"}, {"..", ".."},             {"out/.", "out/."},
+        {"horn", "horn"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stored_name(c.typed, NameStyle::windows), c.windows) << c.typed;
+        EXPECT_EQ(stored_name(c.typed, NameStyle::posix), c.typed) << c.typed;
+    }
 }
 
 TEST(FileNames, WindowsDeviceNamesInEveryFolderAndCase)

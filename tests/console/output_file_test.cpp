@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <functional>
 #include <fcntl.h>
 #include <optional>
 #include <set>
@@ -88,11 +89,13 @@ TEST(OutputFile, TheNameKeepsItsEarlierContentUntilTheCommit)
     ::chmod(name.c_str(), 0604);
     {
         OutputFile f;
-        ASSERT_TRUE(f.open(name));
+        ASSERT_FALSE(f.open(name));
         f.stream() << "new " << 1.0 / 3 << "\n";
+        EXPECT_FALSE(f.finish());
         EXPECT_EQ(read_file(name), "earlier\n");
-        EXPECT_EQ(names_in(temp.path).size(), 2u);  // the temporary beside it
-        EXPECT_TRUE(f.commit());
+        // Unnamed until the commit, on Linux.
+        EXPECT_EQ(names_in(temp.path), std::set<std::string>{"t.PS"});
+        EXPECT_FALSE(f.commit());
         EXPECT_FALSE(f.is_open());
     }
     EXPECT_EQ(read_file(name), "new 0.333333\n");  // in the console's number format
@@ -101,7 +104,7 @@ TEST(OutputFile, TheNameKeepsItsEarlierContentUntilTheCommit)
 
     {
         OutputFile dropped;
-        ASSERT_TRUE(dropped.open(name));
+        ASSERT_FALSE(dropped.open(name));
         dropped.stream() << std::string(100000, 'x');
     }
     EXPECT_EQ(read_file(name), "new 0.333333\n");
@@ -111,8 +114,8 @@ TEST(OutputFile, TheNameKeepsItsEarlierContentUntilTheCommit)
     const mode_t umask_now = ::umask(022);
     ::umask(umask_now);
     OutputFile fresh;
-    ASSERT_TRUE(fresh.open(temp.path + "/fresh.txt"));
-    EXPECT_TRUE(fresh.commit());
+    ASSERT_FALSE(fresh.open(temp.path + "/fresh.txt"));
+    EXPECT_FALSE(fresh.commit());
     EXPECT_EQ(permissions_of(temp.path + "/fresh.txt"), 0666u & ~umask_now);
     EXPECT_EQ(d.err.str(), "");
 }
@@ -138,9 +141,9 @@ TEST(OutputFile, AFailedWriteIsOneLineAndLosesNothing)
             if (c.limit_size)
                 limit.emplace(4096);
             OutputFile f;
-            ASSERT_TRUE(f.open(c.name)) << c.name;
+            ASSERT_FALSE(f.open(c.name)) << c.name;
             f.stream() << std::string(10000, 'x');
-            EXPECT_FALSE(f.commit()) << c.name;
+            EXPECT_TRUE(commit_output(f) == false) << c.name;
         }
         EXPECT_EQ(d.err.str(), " ERROR - could not write " + c.name + ": " + c.reason + " \n");
         EXPECT_EQ(d.out.str(), "");
@@ -161,9 +164,9 @@ TEST(OutputFile, DevicesAndFifosAreWrittenInPlace)
     const std::string text(200000, 'p');  // more than the pipe holds
     {
         OutputFile f;
-        ASSERT_TRUE(f.open(fifo));
+        ASSERT_FALSE(f.open(fifo));
         f.stream() << text;
-        EXPECT_TRUE(f.commit());
+        EXPECT_FALSE(f.commit());
     }
     reader.join();
     EXPECT_EQ(got.size(), text.size());
@@ -171,9 +174,9 @@ TEST(OutputFile, DevicesAndFifosAreWrittenInPlace)
     EXPECT_EQ(names_in(temp.path), std::set<std::string>{"fifo"});
 
     OutputFile null;
-    ASSERT_TRUE(null.open("/dev/null"));
+    ASSERT_FALSE(null.open("/dev/null"));
     null.stream() << text;
-    EXPECT_TRUE(null.commit());
+    EXPECT_FALSE(null.commit());
     EXPECT_EQ(kind_of("/dev/null"), static_cast<mode_t>(S_IFCHR));
     EXPECT_EQ(d.err.str(), "");
 }
@@ -188,9 +191,9 @@ TEST(OutputFile, ALinkIsFollowedAndStaysALink)
     ASSERT_EQ(::symlink("real/none.PS", (temp.path + "/dangling.PS").c_str()), 0);
     for (const char* name : {"h.PS", "dangling.PS"}) {
         OutputFile f;
-        ASSERT_TRUE(f.open(temp.path + "/" + name)) << name;
+        ASSERT_FALSE(f.open(temp.path + "/" + name)) << name;
         f.stream() << "through " << name;
-        EXPECT_TRUE(f.commit()) << name;
+        EXPECT_FALSE(f.commit()) << name;
         EXPECT_EQ(kind_of(temp.path + "/" + name), static_cast<mode_t>(S_IFLNK)) << name;
         EXPECT_EQ(read_file(temp.path + "/" + name), std::string("through ") + name);
     }
@@ -212,12 +215,57 @@ TEST(OutputFile, NamesThatCannotBeCreatedAreRefusedAtTheOpen)
     };
     for (const std::string& name : names) {
         OutputFile f;
-        EXPECT_FALSE(f.open(name)) << name;
+        EXPECT_TRUE(f.open(name)) << name;
         f.stream() << "lost";
-        EXPECT_FALSE(f.commit()) << name;
+        EXPECT_TRUE(f.commit()) << name;
     }
     EXPECT_TRUE(names_in(temp.path).empty());
     EXPECT_EQ(d.err.str(), "");  // the caller says so, in its own words
+}
+
+// A companion's name was chosen by the program: what stands there and is
+// not a regular file it may replace is refused with its reason and left
+// as it is, and the name's link is never followed.
+TEST(OutputFile, ANameTheProgramChoseIsWrittenOnlyOverAPlainFile)
+{
+    TempFolder temp("output_chosen");
+    const std::string t = temp.path + "/t.PS";
+    write_file(t, "template\n");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::string message;
+    } cases[] = {
+        {"link.svg", [](const std::string& n) { ::symlink("t.PS", n.c_str()); },
+         "could not write {}: it is a symbolic link, which is left as it is"},
+        {"fifo.pdf", [](const std::string& n) { ::mkfifo(n.c_str(), 0600); },
+         "could not write {}: it is a FIFO, which is left as it is"},
+        {"folder.pdf", [](const std::string& n) { ::mkdir(n.c_str(), 0755); }, "could not create {}: it is a folder"},
+        {"locked.pdf", [](const std::string& n) {
+             write_file(n, "kept\n");
+             ::chmod(n.c_str(), 0444);
+         },
+         "could not write {}: Permission denied"},
+        {"missing/x.pdf", [](const std::string&) {}, "could not create {}: No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = temp.path + "/" + c.name;
+        c.make(name);
+        OutputFile f;
+        WriteStatus e = f.open(name, NameFrom::program);
+        ASSERT_TRUE(e) << c.name;
+        std::string message = c.message;
+        message.replace(message.find("{}"), 2, name);
+        EXPECT_EQ(e->message(), message);
+        f.stream() << "lost";
+        EXPECT_TRUE(f.commit()) << c.name;
+    }
+    EXPECT_EQ(read_file(t), "template\n");
+    EXPECT_EQ(read_file(temp.path + "/locked.pdf"), "kept\n");
+    EXPECT_EQ(kind_of(temp.path + "/link.svg"), static_cast<mode_t>(S_IFLNK));
+    EXPECT_EQ(kind_of(temp.path + "/fifo.pdf"), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(names_in(temp.path), (std::set<std::string>{"t.PS", "link.svg", "fifo.pdf", "folder.pdf", "locked.pdf"}));
+    ::chmod((temp.path + "/locked.pdf").c_str(), 0644);
 }
 
 // ---- the real program ----
