@@ -4,7 +4,9 @@
 # path, must write the same files as the scripted session they come from,
 # in the folder named; and a template without an extension in a folder
 # whose name has a dot gets its companion beside it (the dot is no
-# extension of the file).
+# extension of the file). Windows drops the dots that end a name: the
+# companions and the plot's format go by the name as stored. A name past
+# the path limit is refused with a line, and leaves nothing behind.
 #   windows_names.sh PROGRAM SESSIONS_FOLDER
 set -u
 run=$(realpath "$1")
@@ -71,6 +73,31 @@ mkdir -p "$tmp/conical_w/My Files"
 try conical_w "\"$(windows_name "$tmp/conical_w")\\My Files\\imu.PS\"" "My Files"
 if [ -n "$(cd "$tmp/conical_w" && find . -maxdepth 1 -type f ! -name in ! -name out)" ]; then
   echo "a quoted name with a blank wrote beside its folder: $(cd "$tmp/conical_w" && ls)"
+  fail=1
+fi
+
+try horn_h_15db 'out.d\horn15.PS.'
+
+work="$tmp/plot_dot"
+mkdir -p "$work"
+(cd "$work" && "$run" pattern --freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 135.2 --mouth-e 100.1 \
+  --length 150.4 -o p2.pdf. >out 2>&1)
+if [ "$(head -c 5 "$work/p2.pdf" 2>/dev/null)" != "%PDF-" ]; then
+  echo "pattern -o p2.pdf.: p2.pdf is no PDF"
+  fail=1
+fi
+
+# The folder's Windows name and a file name that, with it, runs past the
+# 259 characters of a path.
+work="$tmp/too_long"
+mkdir -p "$work"
+long=$(windows_name "$work")\\$(printf 'x%.0s' $(seq 1 200))\\$(printf 'y%.0s' $(seq 1 60)).PS
+mkdir -p "$work/$(printf 'x%.0s' $(seq 1 200))"
+sed "s|^horn15.PS\$|${long//\\/\\\\}|" "$sessions/horn_h_15db.in" >"$work/in"
+(cd "$work" && "$run" <in >out 2>&1)
+if [ -n "$(cd "$work" && find . -type f ! -name in ! -name out)" ] || ! grep -q 'Cannot open output file' "$work/out"; then
+  echo "a name past the path limit: wrote [$(cd "$work" && find . -type f ! -name in ! -name out)]"
+  grep -a ERROR "$work/out"
   fail=1
 fi
 exit $fail

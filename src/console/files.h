@@ -98,13 +98,13 @@ long write_some(int fd, const char* bytes, std::size_t n, int& error);
 // The reason for an error code of write_some.
 std::string error_text(int error);
 
-// Closes the pending file's descriptor (an unnamed file gets its hidden
-// name first, since it would be lost with its descriptor); the reason a
-// lost write is told at the close on some file systems.
+// Closes the pending file's descriptor; the reason a lost write is told
+// at the close on some file systems. An unnamed file stays open until it
+// is placed, since it would be lost with its descriptor.
 std::string close_pending(PendingFile& file);
 
-// Puts the closed pending file under `to`, replacing what stood there in
-// one step.
+// Puts the pending file under `to`, replacing what stood there in one
+// step, and closes it.
 std::string place_pending(PendingFile& file, const std::string& to);
 
 // Closes and removes what is left of a pending file.

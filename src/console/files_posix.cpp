@@ -308,18 +308,37 @@ std::string error_text(int error) { return std::strerror(error); }
 
 std::string close_pending(PendingFile& file)
 {
-    std::string reason;
-    if (file.fd >= 0 && file.temporary.empty())
-        reason = name_it(file, file.base, true);
-    // Network file systems may tell of a lost write only at the close.
-    if (file.fd >= 0 && ::close(file.fd) != 0 && errno != EINTR && reason.empty())
-        reason = std::strerror(errno);
+    // An unnamed file would be lost with its descriptor: it is closed once
+    // it has its name. Only network file systems tell of a lost write at
+    // the close, and they make no unnamed files.
+    if (file.fd < 0 || file.temporary.empty())
+        return "";
+    int fd = file.fd;
     file.fd = -1;
-    return reason;
+    return ::close(fd) != 0 && errno != EINTR ? std::strerror(errno) : "";
 }
 
 std::string place_pending(PendingFile& file, const std::string& to)
 {
+    std::string reason;
+    if (file.temporary.empty() && file.fd >= 0) {
+        // A new name takes the file in one step, with no temporary name
+        // for a kill to leave; one that stands already is replaced through
+        // a hidden name.
+        std::string self = "/proc/self/fd/" + std::to_string(file.fd);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            ::close(file.fd);
+            file.fd = -1;
+            return "";
+        }
+        if (errno != EEXIST)
+            return std::strerror(errno);
+        reason = name_it(file, file.base, true);
+        ::close(file.fd);
+        file.fd = -1;
+        if (!reason.empty())
+            return reason;
+    }
     if (std::rename(file.temporary.c_str(), to.c_str()) != 0)
         return std::strerror(errno);
     forget(file.temporary);

@@ -52,7 +52,11 @@ std::string temporary_name(const std::string& folder, const std::string& base)
     std::string tail = ".";
     for (int i = 0; i < 8; ++i)
         tail += letters[pick() % (sizeof letters - 1)];
-    return folder + "." + base.substr(0, 255 - 1 - tail.size() - 4) + tail + ".tmp";
+    // No longer than the name itself where it can be, so that a name
+    // that fits the path limit has a temporary that fits it too.
+    const std::size_t added = 1 + tail.size() + 4;
+    std::size_t keep = base.size() > added ? base.size() - added : 1;
+    return folder + "." + base.substr(0, keep) + tail + ".tmp";
 }
 
 }  // namespace
