@@ -18,7 +18,7 @@ TemplateFile template_file(const std::string& name, const std::string& descripto
     TemplateFile t;
     t.descriptor = descriptor;
     t.name = name;
-    opened = t.file.open(name);
+    opened = !t.file.open(name);
     if (!opened)
         console().err << "quelmir feed: cannot create the template " << name << "\n";
     return t;
