@@ -177,11 +177,10 @@ TEST(FatalSignals, DuringALargeWriteLeaveNoTemporaryBehind)
         EXPECT_TRUE((WIFSIGNALED(r.status) && WTERMSIG(r.status) == r.sig)
                     || (WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0))
             << r.status;
-        ProgramRun left = run_redirected("cd " + shell_quoted(r.folder) + " && ls -A | grep -v '^answers$'",
+        // Any of the design's own files, under their own names, and nothing else.
+        ProgramRun left = run_redirected("cd " + shell_quoted(r.folder)
+                                             + " && ls -A | grep -vx -e answers -e d.PS -e d.pdf -e d.svg -e d.dxf",
                                          temp.path + "/.out", temp.path + "/.err");
-        for (const char* name : {"d.PS\n", "d.pdf\n", "d.svg\n", "d.dxf\n"})
-            if (left.out.find(name) == 0)
-                left.out.erase(0, std::string(name).size());
         EXPECT_EQ(left.out, "");
     }
 }
