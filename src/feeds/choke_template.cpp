@@ -127,6 +127,8 @@ Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wave
         "Back plate's front face " + length(p.plate_behind_mouth) + " behind the mouth",
         std::string("Phase centre ") + length(std::fabs(position)) + (position >= 0 ? " ahead of" : " behind")
             + " the mouth: put it at the dish's focus",
+        "On the tube, from the mouth at its top edge: the back plate's front face and the probe",
+        "(where TE11 is launched); the tube is closed at its foot.",
     };
     double text_block = line_step * static_cast<double>(lines.size() + 1);
     double top = margin + 40 + p.plate_outside + gap + p.wall_height + gap + p.tube_length + gap + text_block;
@@ -151,8 +153,7 @@ Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wave
     label(pen, x, y + p.tube_length + 3,
           "1. Waveguide tube: " + length(p.tube_wrap) + " around (+ " + length(p.overlap) + " overlap) x "
               + length(p.tube_length) + ", the mouth at the top edge");
-    label(pen, x + 2, y + p.tube_length - p.plate_behind_mouth - 5,
-          "back plate's front face, " + length(p.plate_behind_mouth) + " from the mouth");
+    label(pen, x + 2, y + p.tube_length - p.plate_behind_mouth - 4, "plate " + length(p.plate_behind_mouth));
     if (std::isfinite(p.launch) && p.launch < p.tube_length) {
         pen.newpath();
         pen.dash("2 3");
@@ -160,8 +161,7 @@ Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wave
         pen.line(x + p.tube_wrap, y + p.tube_length - p.launch);
         pen.stroke("\n", Ink::mark);
         pen.dash("");
-        label(pen, x + 2, y + p.tube_length - p.launch - 5,
-              "probe (TE11 launched here), " + length(p.launch) + " from the mouth; the tube closed at its foot");
+        label(pen, x + 2, y + p.tube_length - p.launch - 4, "probe " + length(p.launch));
     }
 
     y -= gap + p.wall_height;
