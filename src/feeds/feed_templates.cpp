@@ -18,9 +18,10 @@ TemplateFile template_file(const std::string& name, const std::string& descripto
     TemplateFile t;
     t.descriptor = descriptor;
     t.name = name;
-    opened = !t.file.open(name);
-    if (!opened)
-        console().err << "quelmir feed: cannot create the template " << name << "\n";
+    WriteStatus error = t.file.open(name);
+    opened = !error;
+    if (error)
+        console().err << "quelmir feed: " << error->message() << "\n";
     return t;
 }
 

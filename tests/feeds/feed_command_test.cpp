@@ -191,3 +191,18 @@ TEST(FeedCommand, WritesAHornsTemplateAsTheMenuDoes)
 }
 
 }  // namespace
+
+namespace {
+
+// The report stands; the template that could not be made is one line and
+// status 1.
+TEST(FeedCommand, ATemplateThatCannotBeCreatedIsStatusOne)
+{
+    TempFolder folder("feed_unwritable");
+    ProgramRun r = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.6 -o missing/feed.PS", folder.path);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("CHOSEN: "), std::string::npos);
+    EXPECT_EQ(r.err, "quelmir feed: could not create missing/feed.PS: No such file or directory\n");
+}
+
+}  // namespace
