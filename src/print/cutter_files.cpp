@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -20,6 +22,7 @@ namespace {
 struct Piece {
     Ink ink;
     bool arc = false;
+    bool dashed = false;   // a mark drawn dashed
     Point a, b;            // line ends
     Point centre;          // arc
     double radius = 0, from = 0, to = 0;  // degrees, from < to
@@ -52,6 +55,7 @@ std::vector<Piece> pieces_of(const DrawnPage& page)
                     && lines.insert(line_key(current, to)).second) {
                     Piece p;
                     p.ink = ink;
+                    p.dashed = !path.dash.empty();
                     p.a = current;
                     p.b = to;
                     out.push_back(p);
@@ -72,6 +76,7 @@ std::vector<Piece> pieces_of(const DrawnPage& page)
                         line(start);
                     Piece p;
                     p.ink = ink;
+                    p.dashed = !path.dash.empty();
                     p.arc = true;
                     p.centre = pp.centre;
                     p.radius = pp.radius;
@@ -272,8 +277,11 @@ void write_svg(std::ostream& os, const DrawnPage& page, const Extent& extent, do
             }
         if (!any)
             continue;
-        // PostScript's mitre limit, not SVG's 4: sharp corners as the template has them.
-        os << "<g id=\"" << ink_name(ink) << "\" fill=\"none\" stroke=\"#000\" stroke-width=\"" << number_text(width)
+        // PostScript's mitre limit, not SVG's 4: sharp corners as the
+        // template has them. Laser software sorts its operations by
+        // colour: cut red, fold (score) blue, as they are commonly set up.
+        os << "<g id=\"" << ink_name(ink) << "\" fill=\"none\" stroke=\"" << (ink == Ink::cut ? "#ff0000" : "#0000ff")
+           << "\" stroke-width=\"" << number_text(width)
            << "\" stroke-miterlimit=\"10\"";
         if (ink == Ink::fold) {
             if (dash.empty())
@@ -386,13 +394,109 @@ namespace {
 void group(std::ostream& os, int code, const std::string& value) { os << code << "\n" << value << "\n"; }
 void group(std::ostream& os, int code, double value) { os << code << "\n" << number_text(value) << "\n"; }
 
-void layer(std::ostream& os, const char* name, const char* linetype)
+// A layer in an ACI colour: 1 red, 5 blue, 7 black (white on a dark
+// screen), the colours by which cutting software sorts its operations.
+void layer(std::ostream& os, const char* name, const char* colour, const char* linetype)
 {
     group(os, 0, "LAYER");
     group(os, 2, name);
     group(os, 70, "0");
-    group(os, 62, "7");
+    group(os, 62, colour);
     group(os, 6, linetype);
+}
+
+// The lines of one ink that meet end to end, as runs of points, so that
+// CAM software reads an outline as one contour; a closed run comes back
+// to its first point (which it does not repeat). Arcs stand alone. Each
+// run starts at the first of its lines in `pieces`, where `first` says so.
+struct Run {
+    std::vector<Point> points;
+    bool closed = false;
+};
+
+std::vector<Run> line_runs(const std::vector<Piece>& pieces, std::vector<int>& first)
+{
+    using End = std::tuple<int, long long, long long>;
+    auto end_of = [](Ink ink, const Point& p) { return End{static_cast<int>(ink), grid(p.xc), grid(p.yc)}; };
+    std::multimap<End, std::size_t> ends;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        if (!pieces[i].arc) {
+            ends.insert({end_of(pieces[i].ink, pieces[i].a), i});
+            ends.insert({end_of(pieces[i].ink, pieces[i].b), i});
+        }
+    std::vector<bool> used(pieces.size(), false);
+    // The far end of an unused line of `ink` that starts or ends at `at`.
+    auto next = [&](Ink ink, const Point& at, Point& far) {
+        auto range = ends.equal_range(end_of(ink, at));
+        for (auto it = range.first; it != range.second; ++it)
+            if (!used[it->second]) {
+                const Piece& q = pieces[it->second];
+                used[it->second] = true;
+                far = end_of(ink, q.a) == end_of(ink, at) ? q.b : q.a;
+                return true;
+            }
+        return false;
+    };
+    std::vector<Run> runs;
+    first.assign(pieces.size(), -1);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].arc || used[i])
+            continue;
+        used[i] = true;
+        const Ink ink = pieces[i].ink;
+        std::deque<Point> run = {pieces[i].a, pieces[i].b};
+        for (Point far; next(ink, run.back(), far);)
+            run.push_back(far);
+        for (Point far; next(ink, run.front(), far);)
+            run.push_front(far);
+        Run r;
+        r.points.assign(run.begin(), run.end());
+        r.closed = r.points.size() >= 4 && end_of(ink, r.points.front()) == end_of(ink, r.points.back());
+        if (r.closed)
+            r.points.pop_back();
+        first[i] = static_cast<int>(runs.size());
+        runs.push_back(r);
+    }
+    return runs;
+}
+
+const char* layer_of(Ink ink) { return ink == Ink::cut ? "CUT" : ink == Ink::fold ? "FOLD" : "TEXT"; }
+
+void dxf_line(std::ostream& os, const char* on, const Point& a, const Point& b, bool dashed)
+{
+    group(os, 0, "LINE");
+    group(os, 8, on);
+    if (dashed)
+        group(os, 6, "DASHED");
+    group(os, 10, a.xc);
+    group(os, 20, a.yc);
+    group(os, 30, 0.0);
+    group(os, 11, b.xc);
+    group(os, 21, b.yc);
+    group(os, 31, 0.0);
+}
+
+// R12's POLYLINE: its vertices follow it, SEQEND ends them; flag 1 closes it.
+void dxf_polyline(std::ostream& os, const char* on, const Run& r, bool dashed)
+{
+    group(os, 0, "POLYLINE");
+    group(os, 8, on);
+    if (dashed)
+        group(os, 6, "DASHED");
+    group(os, 66, "1");
+    group(os, 10, 0.0);
+    group(os, 20, 0.0);
+    group(os, 30, 0.0);
+    group(os, 70, r.closed ? "1" : "0");
+    for (const Point& p : r.points) {
+        group(os, 0, "VERTEX");
+        group(os, 8, on);
+        group(os, 10, p.xc);
+        group(os, 20, p.yc);
+        group(os, 30, 0.0);
+    }
+    group(os, 0, "SEQEND");
+    group(os, 8, on);
 }
 
 }  // namespace
@@ -426,30 +530,36 @@ void write_dxf(std::ostream& os, const DrawnPage& page, const std::string& templ
     group(os, 0, "TABLE");
     group(os, 2, "LAYER");
     group(os, 70, "3");
-    layer(os, "CUT", "CONTINUOUS");
-    layer(os, "FOLD", "DASHED");
-    layer(os, "TEXT", "CONTINUOUS");
+    layer(os, "CUT", "1", "CONTINUOUS");
+    layer(os, "FOLD", "5", "DASHED");
+    layer(os, "TEXT", "7", "CONTINUOUS");
     group(os, 0, "ENDTAB");
     group(os, 0, "ENDSEC");
     group(os, 0, "SECTION");
     group(os, 2, "ENTITIES");
-    for (const Piece& p : pieces_of(page)) {
-        // Marks (none on a template) go with the text.
-        const char* on = p.ink == Ink::cut ? "CUT" : p.ink == Ink::fold ? "FOLD" : "TEXT";
+    const std::vector<Piece> pieces = pieces_of(page);
+    std::vector<int> first;
+    const std::vector<Run> runs = line_runs(pieces, first);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
+        // Marks (the straight section's overlap line) go with the text.
+        const char* on = layer_of(p.ink);
+        const bool dashed = p.ink == Ink::mark && p.dashed;
         if (!p.arc) {
-            group(os, 0, "LINE");
-            group(os, 8, on);
-            group(os, 10, p.a.xc);
-            group(os, 20, p.a.yc);
-            group(os, 30, 0.0);
-            group(os, 11, p.b.xc);
-            group(os, 21, p.b.yc);
-            group(os, 31, 0.0);
+            if (first[i] < 0)
+                continue;
+            const Run& r = runs[first[i]];
+            if (r.points.size() == 2)
+                dxf_line(os, on, r.points[0], r.points[1], dashed);
+            else
+                dxf_polyline(os, on, r, dashed);
             continue;
         }
         bool circle = p.to - p.from >= 360 - 1e-9;
         group(os, 0, circle ? "CIRCLE" : "ARC");
         group(os, 8, on);
+        if (dashed)
+            group(os, 6, "DASHED");
         group(os, 10, p.centre.xc);
         group(os, 20, p.centre.yc);
         group(os, 30, 0.0);

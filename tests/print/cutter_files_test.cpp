@@ -6,6 +6,7 @@
 // template's first fold lies on its outline), a half circle and a label.
 #include "print/cutter_files.h"
 
+#include "conical/dual_mode.h"
 #include "support/ghostscript.h"
 #include "support/sample_templates.h"
 
@@ -86,7 +87,10 @@ TEST(CutterFiles, SvgInMillimetresWithEachLineOnceAndFoldsDashed)
     EXPECT_EQ(svg.rfind(svg_file_start, 0), 0u);
     // The extent to whole mm and 5 mm around it; y down the page.
     EXPECT_NE(svg.find("width=\"110mm\" height=\"80mm\" viewBox=\"5 -95 110 80\""), std::string::npos) << svg;
-    EXPECT_NE(svg.find("<g id=\"fold\" fill=\"none\" stroke=\"#000\" stroke-width=\"0.3528\" stroke-miterlimit=\"10\" "
+    // Cut red, fold blue, text black: laser software sorts by colour.
+    EXPECT_NE(svg.find("<g id=\"cut\" fill=\"none\" stroke=\"#ff0000\" "), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<g id=\"text\" fill=\"#000\">"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<g id=\"fold\" fill=\"none\" stroke=\"#0000ff\" stroke-width=\"0.3528\" stroke-miterlimit=\"10\" "
                        "stroke-dasharray=\"3.5278 3.5278\">\n"
                        "<path d=\"M60 -20 L60 -70\"/>\n</g>"),
               std::string::npos)
@@ -125,8 +129,8 @@ TEST(CutterFiles, SvgInMillimetresWithEachLineOnceAndFoldsDashed)
 
 namespace {
 
-// Per layer: the number of lines and arcs and their total length, mm, as
-// ezdxf reads the file.
+// Per layer: the number of entities (a polyline is one) and the total
+// length of their lines and arcs, mm, as ezdxf reads the file.
 std::string ezdxf_lengths(const std::string& path)
 {
     const std::string script =
@@ -139,6 +143,11 @@ std::string ezdxf_lengths(const std::string& path)
         "        l += math.dist((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y))\n"
         "    elif e.dxftype() == 'ARC':\n"
         "        l += math.radians((e.dxf.end_angle - e.dxf.start_angle) % 360) * e.dxf.radius\n"
+        "    elif e.dxftype() == 'POLYLINE':\n"
+        "        p = [(v.dxf.location.x, v.dxf.location.y) for v in e.vertices]\n"
+        "        if e.is_closed:\n"
+        "            p.append(p[0])\n"
+        "        l += sum(math.dist(a, b) for a, b in zip(p, p[1:]))\n"
         "    elif e.dxftype() != 'TEXT':\n"
         "        continue\n"
         "    t[e.dxf.layer] = (n + 1, l)\n"
@@ -175,7 +184,8 @@ TEST(CutterFiles, DxfLayersHoldEachCutAndFoldLineOnceAtItsLength)
     std::ostringstream want;
     want.setf(std::ios::fixed);
     want.precision(4);
-    want << "CUT 5 " << 300 + 20 * half_turn << " FOLD 1 50.0000 TEXT 1 0.0000\n";
+    // The outline is one closed polyline.
+    want << "CUT 2 " << 300 + 20 * half_turn << " FOLD 1 50.0000 TEXT 1 0.0000\n";
     EXPECT_EQ(ezdxf_lengths(save(dxf, "cutter.dxf")), want.str());
 }
 
@@ -208,7 +218,7 @@ TEST(CutterFiles, ATemplatesDxfKeepsItsOutlineAndFolds)
     double length = 0;
     got >> layer >> n >> length;
     EXPECT_EQ(layer, "CUT");
-    EXPECT_EQ(n, 12);
+    EXPECT_EQ(n, 1);  // one closed polyline of twelve edges
     EXPECT_NEAR(length, outline, 0.01);
     got >> layer >> n;
     EXPECT_EQ(layer, "FOLD");
@@ -272,4 +282,101 @@ TEST(CutterFiles, SharpCornersKeepTheTemplatesMitre)
     Render b = ghostscript_bbox(out);
     ASSERT_TRUE(rendered_cleanly(b));
     EXPECT_NEAR(b.box().llx / (72 / 25.4), 10 - 0.5 / std::sin(a), 0.2);
+}
+
+namespace {
+
+// Each entity of a DXF as ezdxf reads it, one a line: its type, layer and
+// the layer's colour; a polyline's vertex count, whether it is closed, and
+// the width and height of its vertices' extent.
+std::string ezdxf_entities(const std::string& path)
+{
+    const std::string script =
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "for e in doc.modelspace():\n"
+        "    s = '%s %s %d' % (e.dxftype(), e.dxf.layer, doc.layers.get(e.dxf.layer).color)\n"
+        "    if e.dxftype() == 'POLYLINE':\n"
+        "        p = [v.dxf.location for v in e.vertices]\n"
+        "        xs = [v.x for v in p]\n"
+        "        ys = [v.y for v in p]\n"
+        "        s += ' %d %s %.2f %.2f' % (len(p), 'closed' if e.is_closed else 'open', max(xs) - min(xs), max(ys) - min(ys))\n"
+        "    print(s)\n";
+    std::string py = path + ".entities.py";
+    std::ofstream(py) << script;
+    return run_command("/usr/bin/python3 '" + py + "' '" + path + "' 2>&1").output;
+}
+
+int lines_starting(const std::string& text, const std::string& start)
+{
+    int n = 0;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        n += line.rfind(start, 0) == 0;
+    return n;
+}
+
+}  // namespace
+
+// Laser and CAM software sort operations by colour and read an outline as
+// one contour: the layers are red, blue and black, and the lines of an
+// outline that meet end to end are one polyline, closed where it closes.
+TEST(CutterFiles, DxfLayersInTheirColoursAndOutlinesAsPolylines)
+{
+    SKIP_WITHOUT_EZDXF();
+    struct Case {
+        const char* name;
+        DrawnPage page;
+        int cut_polylines, cut_lines;  // entities of the cut layer
+        const char* closed;            // a polyline that must be among them, as listed
+    } cases[] = {
+        {"fixture", fixture(), 1, 0, "POLYLINE CUT 1 4 closed 100.00 50.00"},
+        {"15 dB horn", written(optimum_wr90_horn(15)).drawn.pages[0], 1, 0, "POLYLINE CUT 1 12 closed"},
+        // Once 1,704 loose lines.
+        {"1200 mm dish", written(sample_dish(1200, 480)).drawn.pages[0], 1, 0, "POLYLINE CUT 1"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::ostringstream os;
+        write_dxf(os, k.page);
+        std::string got = ezdxf_entities(save(os.str(), "cutter_entities.dxf"));
+        EXPECT_EQ(lines_starting(got, "POLYLINE CUT 1"), k.cut_polylines) << got;
+        EXPECT_EQ(lines_starting(got, "LINE CUT"), k.cut_lines) << got;
+        EXPECT_NE(got.find(k.closed), std::string::npos) << got;
+        EXPECT_EQ(lines_starting(got, "LINE FOLD 5") + lines_starting(got, "POLYLINE FOLD 5"),
+                  lines_starting(got, "LINE FOLD") + lines_starting(got, "POLYLINE FOLD"));
+        EXPECT_EQ(lines_starting(got, "TEXT TEXT 7"), lines_starting(got, "TEXT "));
+    }
+}
+
+// The dual-mode feed's straight section in the cutters' files: its wrap,
+// pi times the 40.8 mm mouth plus the 7 mm overlap, by 53.33 mm, closed on
+// the cut layer beside the cone; the overlap's line is a mark, not a cut.
+TEST(CutterFiles, TheDualModeFeedsStraightSectionIsCut)
+{
+    Conical_horn h;
+    h.freq = 10368;
+    h.wavelength = 299792458.0 / (10368 * 1000.0);
+    h.circ_wg_diam = 23;
+    h.con_aperture_dia = 40.8;
+    h.flare_angle = 44.8 * degree * h.wavelength / 40.8;
+    h.axial_length = cone_axial_length(23, 40.8, h.flare_angle);
+    h.con_gain = conical_simple_gain(40.8, h.wavelength);
+    ASSERT_TRUE(dual_mode_phasing_section(40.8, h.wavelength, h.phasing_section_length));
+    Written w = written(h);
+    h.add_companion_parts(w.drawn);
+    DrawnPage both = side_by_side(w.drawn, page_extents(w.drawn));
+    std::ostringstream svg;
+    write_svg(svg, both, page_extent(both));
+    EXPECT_NE(svg.str().find("<g id=\"mark\""), std::string::npos);
+    SKIP_WITHOUT_EZDXF();
+    std::ostringstream os;
+    write_dxf(os, both);
+    std::string got = ezdxf_entities(save(os.str(), "cutter_w2imu.dxf"));
+    std::ostringstream want;
+    want.setf(std::ios::fixed);
+    want.precision(2);
+    want << "POLYLINE CUT 1 4 closed " << half_turn * 40.8 + section_overlap << " " << h.phasing_section_length;
+    EXPECT_NE(got.find(want.str()), std::string::npos) << want.str() << "\n" << got;
+    EXPECT_EQ(lines_starting(got, "LINE TEXT 7"), 1) << got;
 }
