@@ -94,12 +94,18 @@ void Conical_horn::PS_template(const CompanionOptions& options)
 
 namespace {
 
+// A length as the printout gives it: in mm, as the drawing is, and in a
+// run in inches also in inches, as the console showed it.
 std::string mm_text(double mm)
 {
     std::ostringstream s;
     s.setf(std::ios::fixed);
     s.precision(1);
     s << mm << " mm";
+    if (current_units() == UnitSystem::english) {
+        s.precision(3);
+        s << " (" << mm / 25.4 << " in)";
+    }
     return s.str();
 }
 
