@@ -9,6 +9,8 @@
 # the path limit is refused with a line, and leaves nothing behind.
 #   windows_names.sh PROGRAM SESSIONS_FOLDER
 set -u
+# The PDFs on the sessions' paper, whatever the system's settings say.
+export PAPERSIZE=a4
 run=$(realpath "$1")
 sessions=$2
 tmp=$(mktemp -d)
