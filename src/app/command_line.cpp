@@ -27,7 +27,7 @@ void piping_example(std::ostream& os, Host host)
         return;
     }
     os << "  type answers.txt | quelmir\n"
-       << "or, the same, from a file that holds the answers one a line:\n"
+       << "or read from the file itself:\n"
        << "  quelmir < answers.txt\n";
 }
 
