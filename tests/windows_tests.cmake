@@ -1,7 +1,9 @@
 # The Windows program's tests, where GoogleTest is not at hand (Debian
 # packages none for mingw): the scripted sessions against the same expected
-# files as on Linux, Windows file names at the prompts, and the console
-# input decoding's cases as a plain program. Cross-built, they run through CMAKE_CROSSCOMPILING_EMULATOR
+# files as on Linux (P's notes against their Windows text), Windows file
+# names at the prompts, --help, the program in a console window, the
+# console input decoding's cases as a plain program and the package's text
+# files. Cross-built, they run through CMAKE_CROSSCOMPILING_EMULATOR
 # (wine, from cmake/mingw-w64.cmake); the pattern command's tests run from
 # the Linux build with QUELMIR_TEST_PROGRAM set to quelmir-wine.
 
