@@ -4,6 +4,7 @@
 #include "console/host.h"
 #include "app/menu.h"
 #include "feeds/feed_command.h"
+#include "console/files.h"
 #include "pattern/pattern_command.h"
 #include "companions/companions.h"
 #include "print/paper.h"
@@ -103,8 +104,12 @@ int run_command_line(int argc, const char* const argv[])
     }
     if (first == "feed")
         return feed_command(std::vector<std::string>(argv + 2, argv + argc), companions);
-    if (first == "pattern")
+    if (first == "pattern") {
+        // The summary or table is the command's result: a reader that
+        // went away is a failed write, said with status 1.
+        report_broken_pipes();
         return pattern_command(std::vector<std::string>(argv + 2, argv + argc), companions.paper);
+    }
     if (first == "--help" || first == "-h" || first == "--version")
         con.err << "quelmir: " << first << " takes no other argument\n";
     else if (first == "--svg" || first == "--dxf")

@@ -253,11 +253,15 @@ std::string Console::ask_line(const std::string& prompt)
     std::string line;
     if (peek() == std::char_traits<char>::eof())
         throw EndOfInput();
-    while (line.size() < max_text) {
+    // Past max_text the line is dropped, not left for the next prompt to
+    // take as its answer.
+    for (;;) {
         int ch = peek();
         if (ch == '\n' || ch == std::char_traits<char>::eof())
             break;
-        line += static_cast<char>(get());
+        ch = get();
+        if (line.size() < max_text)
+            line += static_cast<char>(ch);
     }
     return line;
 }

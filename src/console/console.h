@@ -75,8 +75,8 @@ public:
     // characters, so the caller can tell that it was too long.
     std::string ask_file_name(const std::string& prompt);
 
-    // The rest of the current line, at most max_text characters; the line
-    // end (and anything past max_text) stays pending.
+    // The rest of the current line, its first max_text characters; what
+    // follows them on the line is dropped, and the line end stays pending.
     std::string ask_line(const std::string& prompt);
 
     // Drops the rest of the current line: up to and including the next

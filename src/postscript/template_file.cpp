@@ -57,9 +57,20 @@ void ps_scale_block(std::ostream& os)
        << "%\n";
 }
 
+std::string comment_text(const std::string& text)
+{
+    // PostScript ends a comment at a CR as at an LF (and a form feed may
+    // end a line for a reader): what followed one would run as code.
+    std::string out = text;
+    for (char& ch : out)
+        if ((static_cast<unsigned char>(ch) < 0x20 && ch != '\t') || ch == 0x7F)
+            ch = ' ';
+    return out;
+}
+
 void ps_identification(std::ostream& os, const std::string& descriptor)
 {
     os << " \n"
        << "%\n"
-       << "%" << descriptor << "%\n";
+       << "%" << comment_text(descriptor) << "%\n";
 }

@@ -35,5 +35,9 @@ void ps_in_procedure(std::ostream& os);  // "/in { 72 mul } def"
 // correct a printer that does not print true to size.
 void ps_scale_block(std::ostream& os);
 
-// " ", "%", then "%", the description and "%": three lines.
+// The text as one comment line can hold it: every control character but
+// the tab (CR, LF, form feed, ...) as a blank.
+std::string comment_text(const std::string& text);
+
+// " ", "%", then "%", the description (as comment_text) and "%": three lines.
 void ps_identification(std::ostream& os, const std::string& descriptor);

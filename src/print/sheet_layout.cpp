@@ -90,7 +90,7 @@ std::vector<Sheet> plan_sheets(const std::vector<Extent>& pages, const std::vect
         }
         total += across.back().count * up.back().count;
     }
-    if (!(total <= most_sheets))
+    if (!(total <= most_grid_sheets))
         return {};
     std::vector<Sheet> sheets;
     int number = 0;

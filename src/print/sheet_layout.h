@@ -45,14 +45,19 @@ struct SheetWindow {
 };
 SheetWindow window_of(const Sheet& s);
 
-// More sheets than this are not written: the template is printed whole.
+// More printed sheets than this are not written: the template is
+// printed whole.
 inline constexpr double most_sheets = 5000;
+// A grid of more sheets than this is not laid out at all, since finding
+// which of its sheets print takes time with every sheet: about 1 s for
+// the 47000 of a 45 m cone's sector, of which 1000 print.
+inline constexpr double most_grid_sheets = 50000;
 
 // The sheets that cover every page's extent, page by page: one whole sheet
 // for a page that fits the printable area in size (where it stands, or
 // moved onto the sheet), else a grid row by row from the top, each row
-// from the left. Empty when more than most_sheets would be needed or an
-// extent is not finite. Every sheet is numbered as printed. A page marked
+// from the left. Empty when the grid would have more than
+// most_grid_sheets or an extent is not finite. Every sheet is numbered as printed. A page marked
 // in `gridded` is cut into a grid even when it fits: its drawing leaves
 // no room on one sheet for the scale bars and the words.
 std::vector<Sheet> plan_sheets(const std::vector<Extent>& pages, const std::vector<bool>& gridded = {});

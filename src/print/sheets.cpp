@@ -366,7 +366,8 @@ std::vector<Sheet> printed_sheets(const Drawing& drawing, const std::vector<Exte
     if (any)
         sheets = plan_sheets(extents, gridded);
     number_inked(sheets, drawing);
-    join_sheets_apart(sheets);
+    if (join_sheets_apart(sheets) > most_sheets)
+        return {};
     return sheets;
 }
 

@@ -33,7 +33,8 @@ int join_sheets_apart(std::vector<Sheet>& sheets);
 
 // The sheets that print a template: plan_sheets, with a page that fits
 // but leaves no room for its words cut into a grid, then number_inked and
-// join_sheets_apart. Empty when plan_sheets is.
+// join_sheets_apart. Empty when plan_sheets is, and when more than
+// most_sheets of them would print.
 std::vector<Sheet> printed_sheets(const Drawing& drawing, const std::vector<Extent>& extents);
 
 // The PDF of a template: `extents` are its pages' ink, `sheets` as

@@ -171,9 +171,9 @@ TEST(ConsoleText, WordsAndLines)
 TEST(ConsoleText, LongLinesAndWordsAreBounded)
 {
     std::string long_text(1030, 'a');
-    Dialogue d(std::string(1023, 'd') + "tail\n" + long_text + " w\n");
+    Dialogue d(std::string(1023, 'd') + "spill.PS\n" + long_text + " w\n");
     EXPECT_EQ(d.con().ask_line(""), std::string(1023, 'd'));
-    EXPECT_EQ(d.con().ask_file_name(""), "tail");  // the rest of the line stays pending
+    // The rest of a long line is no answer to the next prompt.
     std::string word = d.con().ask_file_name("");
     EXPECT_GT(word.size(), Console::max_text);  // marked too long, consumed whole
     EXPECT_EQ(d.con().ask_file_name(""), "w");

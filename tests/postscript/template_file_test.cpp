@@ -59,13 +59,26 @@ TEST(TemplateDialogue, DropsThePendingLineThenTakesDescriptionAndName)
     EXPECT_EQ(rest, " more");  // a blank ends the name; the rest stays pending
 }
 
-TEST(TemplateDialogue, LongDescriptionIsCutAndItsRestNamesTheFile)
+TEST(TemplateDialogue, LongDescriptionIsCutAndItsRestDropped)
 {
+    // Once the rest of the line named a file of its own (AAA...spill.PS).
     std::string name = testing::TempDir() + "tmpl_long.PS";
-    Dialogue d("\n" + std::string(1023, 'x') + name + "\n");
+    Dialogue d("\n" + std::string(1030, 'A') + "spill.PS\n" + name + "\n");
     TemplateFile t = open_template(TemplateKind::dish);
-    EXPECT_EQ(t.descriptor, std::string(1023, 'x'));
+    EXPECT_EQ(t.descriptor, std::string(1023, 'A'));
+    EXPECT_EQ(t.name, name);
     EXPECT_TRUE(t.file.is_open());
+}
+
+TEST(TemplateFixedLines, ADescriptionsControlCharactersAddNoPostScript)
+{
+    // PostScript ends a comment at a CR: what follows it would be drawn.
+    const std::string typed = "my horn\r/Helvetica findfont 30 scalefont setfont 100 400 moveto (INJECTED PS) "
+                              "show\r\f\x01\x7f\tend";
+    std::ostringstream os;
+    ps_identification(os, typed);
+    EXPECT_EQ(os.str(), " \n%\n%my horn /Helvetica findfont 30 scalefont setfont 100 400 moveto (INJECTED PS) "
+                        "show    \tend%\n");
 }
 
 TEST(TemplateDialogue, FileThatCannotBeCreatedIsReportedAndWritesAreLost)

@@ -120,8 +120,8 @@ TEST(PlanSheets, WindowsCoverEachPageWithTenMillimetresOfOverlap)
 TEST(PlanSheets, NoSheetsForTooManyOrAnExtentWithoutAValue)
 {
     // n windows cover n x 198 - (n - 1) x 10 mm across, n x 241.4 - (n - 1) x 10 up.
-    EXPECT_EQ(plan_sheets({extent(0, 0, 188 * 100.0, 231.4 * 50)}).size(), 5000u);  // 100 x 50
-    EXPECT_TRUE(plan_sheets({extent(0, 0, 188 * 100.0, 231.4 * 51)}).empty());      // 100 x 51
+    EXPECT_EQ(plan_sheets({extent(0, 0, 188 * 250.0, 231.4 * 200)}).size(), 50000u);  // 250 x 200
+    EXPECT_TRUE(plan_sheets({extent(0, 0, 188 * 250.0, 231.4 * 201)}).empty());      // 250 x 201
     EXPECT_TRUE(plan_sheets({extent(0, 0, 1e300, 1)}).empty());
     EXPECT_TRUE(plan_sheets({extent(0, 0, HUGE_VAL, 1)}).empty());
     EXPECT_TRUE(plan_sheets({extent(0, 0, NAN, 1)}).empty());
