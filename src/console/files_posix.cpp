@@ -1,6 +1,5 @@
 #include "console/files.h"
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>

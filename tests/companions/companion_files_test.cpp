@@ -109,14 +109,16 @@ TEST(CompanionFiles, AFileSizeLimitIsAnErrorLineNotAKill)
 {
     TempFolder temp("companion_size_limit");
     const std::string work = work_folder(temp);
+    // 100 KB for the menu's large dish; 8 KB for the plot, about 40 KB.
     ProgramRun r = run_script(std::string("(ulimit -f 100; printf %s ") + shell_quoted(large_dish)
-                                  + " | $Q --svg --dxf >/dev/null; echo \"menu $?\" >&2; $Q pattern --freq 10368 "
-                                    "--guide-h 22.86 --guide-e 10.16 --mouth-h 135.2 --mouth-e 100.1 --length 150.4 "
-                                    "--table -o p.ps >/dev/null; echo \"pattern $?\" >&2); ls -A",
+                                  + " | $Q --svg --dxf >/dev/null; echo \"menu $?\" >&2); (ulimit -f 8; $Q pattern "
+                                    "--freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 135.2 --mouth-e 100.1 "
+                                    "--length 150.4 -o p.ps >/dev/null; echo \"pattern $?\" >&2); ls -A",
                               work);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, " ERROR - could not write d.PS: File too large \nmenu 0\npattern 0\n");
-    EXPECT_EQ(r.out, "p.ps\n");
+    EXPECT_EQ(r.err, " ERROR - could not write d.PS: File too large \nmenu 0\n"
+                     " ERROR - could not write p.ps: File too large \npattern 1\n");
+    EXPECT_EQ(r.out, "");
 }
 
 namespace {

@@ -2,7 +2,8 @@
 // extremes and garbage, piped into the program. Every session must end by
 // itself, with status 0 (or 1 when the input ran out inside a task),
 // never by a signal, never write nan or inf, and create no file whose name
-// the script did not type, but for the PDF beside a template.
+// the script did not type, but for a template's companions (the PDF, and
+// in every third session, run with --svg and --dxf, its SVG and DXF).
 //
 // QUELMIR_SEED and QUELMIR_SESSIONS in the environment choose another
 // seed and count; a failing session is kept in the temp folder and named.
@@ -186,7 +187,8 @@ struct Outcome {
 // The program is started with posix_spawn, which does not copy the large
 // test binary's address space as fork would: starting it costs about what
 // the session itself does.
-Outcome run_session(const std::string& dir, const std::string& script_path, const std::string& out_path)
+Outcome run_session(const std::string& dir, const std::string& script_path, const std::string& out_path,
+                    bool cutters)
 {
     posix_spawn_file_actions_t actions;
     ::posix_spawn_file_actions_init(&actions);
@@ -194,7 +196,8 @@ Outcome run_session(const std::string& dir, const std::string& script_path, cons
     ::posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
     ::posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    char* argv[] = {const_cast<char*>(QUELMIR_BINARY), nullptr};
+    char svg[] = "--svg", dxf[] = "--dxf";
+    char* argv[] = {const_cast<char*>(QUELMIR_BINARY), cutters ? svg : nullptr, dxf, nullptr};
     pid_t pid = 0;
     int failed = ::posix_spawn(&pid, QUELMIR_BINARY, &actions, nullptr, argv, environ);
     ::posix_spawn_file_actions_destroy(&actions);
@@ -240,16 +243,16 @@ unsigned long env_number(const char* name, unsigned long fallback)
     return v ? std::strtoul(v, nullptr, 10) : fallback;
 }
 
-// Runs one scripted session in its own folder under dir; returns what went
-// wrong, empty when nothing did.
-std::string check_session(const Script& script, const std::string& dir)
+// Runs one scripted session in its own folder under dir, with --svg and
+// --dxf when `cutters`; returns what went wrong, empty when nothing did.
+std::string check_session(const Script& script, const std::string& dir, bool cutters)
 {
     std::string work = dir + "/work";
     std::filesystem::create_directories(work);
     {
         std::ofstream(dir + "/script.in", std::ios::binary) << script.text;
     }
-    Outcome o = run_session(work, dir + "/script.in", dir + "/out");
+    Outcome o = run_session(work, dir + "/script.in", dir + "/out", cutters);
     std::string out = read_file(dir + "/out");
     std::string problems;
     if (o.spawn_error != 0)
@@ -267,8 +270,11 @@ std::string check_session(const Script& script, const std::string& dir)
         problems += "nan or inf on the console; ";
     const std::vector<std::string> written = files_in(work);
     auto beside_a_template = [&](const std::string& name) {
-        return std::any_of(written.begin(), written.end(),
-                           [&](const std::string& t) { return script.typed(t) && companion_base(t) + ".pdf" == name; });
+        return std::any_of(written.begin(), written.end(), [&](const std::string& t) {
+            const std::string base = companion_base(t);
+            return script.typed(t)
+                   && (name == base + ".pdf" || (cutters && (name == base + ".svg" || name == base + ".dxf")));
+        });
     };
     for (const std::string& name : written) {
         if (!script.typed(name) && !beside_a_template(name))
@@ -304,7 +310,7 @@ TEST(RandomSessions, EndCleanlyWithoutNonFiniteNumbersOrStrayFiles)
     for (unsigned t = 0; t < std::max(2u, std::thread::hardware_concurrency()); ++t)
         workers.emplace_back([&] {
             for (std::size_t i; (i = next++) < count;)
-                problems[i] = check_session(scripts[i], root + "/s" + std::to_string(i));
+                problems[i] = check_session(scripts[i], root + "/s" + std::to_string(i), i % 3 == 0);
         });
     for (std::thread& w : workers)
         w.join();
