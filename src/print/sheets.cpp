@@ -288,61 +288,94 @@ Joins joins_of(const Sheet& s, const Grid& grid)
 
 }  // namespace
 
-int join_sheets_apart(std::vector<Sheet>& sheets)
-{
-    std::map<std::tuple<int, int, int>, std::size_t> index;
-    for (std::size_t i = 0; i < sheets.size(); ++i)
-        if (!sheets[i].whole)
-            index[{sheets[i].page, sheets[i].row, sheets[i].column}] = i;
-    std::vector<bool> printed;
-    for (const Sheet& s : sheets)
-        printed.push_back(s.number > 0);
-    auto neighbours = [&](std::size_t i) {
-        const Sheet& s = sheets[i];
+namespace {
+
+// The sheets of a grid by page, row and column, and each one's neighbours
+// above, below, left and right.
+class SheetGrid {
+public:
+    explicit SheetGrid(const std::vector<Sheet>& sheets) : sheets_(sheets)
+    {
+        for (std::size_t i = 0; i < sheets.size(); ++i)
+            if (!sheets[i].whole)
+                index_[{sheets[i].page, sheets[i].row, sheets[i].column}] = i;
+    }
+    std::vector<std::size_t> neighbours(std::size_t i) const
+    {
+        const Sheet& s = sheets_[i];
         std::vector<std::size_t> n;
         for (auto [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-            auto it = index.find({s.page, s.row + dr, s.column + dc});
-            if (it != index.end())
+            auto it = index_.find({s.page, s.row + dr, s.column + dc});
+            if (it != index_.end())
                 n.push_back(it->second);
         }
         return n;
-    };
+    }
+
+private:
+    const std::vector<Sheet>& sheets_;
+    std::map<std::tuple<int, int, int>, std::size_t> index_;
+};
+
+// The printed sheets that `first` joins, directly or through others.
+std::vector<std::size_t> joined_to(std::size_t first, const SheetGrid& grid, const std::vector<bool>& printed)
+{
+    std::vector<bool> in(printed.size(), false);
+    std::vector<std::size_t> joined = {first};
+    in[first] = true;
+    for (std::size_t k = 0; k < joined.size(); ++k)
+        for (std::size_t n : grid.neighbours(joined[k]))
+            if (printed[n] && !in[n]) {
+                in[n] = true;
+                joined.push_back(n);
+            }
+    return joined;
+}
+
+// The blank sheets on the shortest way from the joined sheets to another
+// printed sheet of their page, breadth first; false when there is none.
+bool way_to_another(const std::vector<std::size_t>& joined, const SheetGrid& grid, const std::vector<bool>& printed,
+                    std::vector<std::size_t>& way)
+{
+    const std::size_t none = printed.size();
+    std::vector<std::size_t> from(printed.size(), none);
+    std::vector<bool> seen(printed.size(), false);
+    for (std::size_t j : joined)
+        seen[j] = true;
+    std::vector<std::size_t> todo = joined;
+    for (std::size_t k = 0; k < todo.size(); ++k)
+        for (std::size_t n : grid.neighbours(todo[k])) {
+            if (seen[n])
+                continue;
+            seen[n] = true;
+            from[n] = todo[k];
+            if (printed[n]) {
+                way.clear();
+                for (std::size_t at = from[n]; !printed[at]; at = from[at])
+                    way.push_back(at);
+                return true;
+            }
+            todo.push_back(n);
+        }
+    return false;
+}
+
+}  // namespace
+
+int join_sheets_apart(std::vector<Sheet>& sheets)
+{
+    const SheetGrid grid(sheets);
+    std::vector<bool> printed;
+    for (const Sheet& s : sheets)
+        printed.push_back(s.number > 0);
     for (std::size_t first = 0; first < sheets.size(); ++first) {
         if (sheets[first].whole || !printed[first])
             continue;
-        // Grow the printed sheets joined to `first`; while another printed
-        // sheet of the page stands apart, print the blank ones on the
-        // shortest way to it (breadth first from all that are joined).
-        for (;;) {
-            std::vector<bool> joined(sheets.size(), false);
-            std::vector<std::size_t> todo = {first};
-            joined[first] = true;
-            for (std::size_t k = 0; k < todo.size(); ++k)
-                for (std::size_t n : neighbours(todo[k]))
-                    if (printed[n] && !joined[n]) {
-                        joined[n] = true;
-                        todo.push_back(n);
-                    }
-            std::vector<std::size_t> from(sheets.size(), sheets.size());
-            std::vector<bool> seen = joined;
-            std::size_t reached = sheets.size();
-            for (std::size_t k = 0; k < todo.size() && reached == sheets.size(); ++k)
-                for (std::size_t n : neighbours(todo[k]))
-                    if (!seen[n]) {
-                        seen[n] = true;
-                        from[n] = todo[k];
-                        if (printed[n]) {
-                            reached = n;
-                            break;
-                        }
-                        todo.push_back(n);
-                    }
-            if (reached == sheets.size())
-                break;
-            for (std::size_t at = from[reached]; !joined[at]; at = from[at])
-                printed[at] = true;
-        }
-        // The sheets of this page are joined; go on past them.
+        // From the page's first printed sheet, print the way to each
+        // printed sheet that stands apart, until all are joined.
+        for (std::vector<std::size_t> way; way_to_another(joined_to(first, grid, printed), grid, printed, way);)
+            for (std::size_t i : way)
+                printed[i] = true;
         while (first + 1 < sheets.size() && sheets[first + 1].page == sheets[first].page)
             ++first;
     }
