@@ -15,6 +15,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -154,16 +155,15 @@ void Conical_horn::add_companion_parts(Drawing& drawing) const
 {
     if (drawing.pages.empty())
         return;
-    std::string cone = "Cone from " + mm_text(circ_wg_diam) + " to " + mm_text(con_aperture_dia)
-                       + " inside diameter, " + mm_text(axial_length) + " long.";
-    if (phasing_section_length > 0 && std::isfinite(phasing_section_length)) {
-        cone = "Dual-mode feed. " + cone + " Then a straight section " + mm_text(phasing_section_length)
-               + " long of the mouth's diameter, " + mm_text(con_aperture_dia) + " (page 2).";
-        drawing.pages.front().notes.push_back(cone);
+    std::vector<std::string>& notes = drawing.pages.front().notes;
+    // The section first: without it the feed is a plain cone.
+    if (phasing_section_length > 0 && std::isfinite(phasing_section_length))
+        notes.push_back("Dual-mode feed: the cone, then a straight section " + mm_text(phasing_section_length)
+                        + " long, " + mm_text(con_aperture_dia) + " inside diameter (page 2).");
+    notes.push_back("Cone from " + mm_text(circ_wg_diam) + " to " + mm_text(con_aperture_dia) + " inside diameter, "
+                    + mm_text(axial_length) + " long.");
+    if (phasing_section_length > 0 && std::isfinite(phasing_section_length))
         drawing.pages.push_back(phasing_section_page(con_aperture_dia, phasing_section_length));
-        return;
-    }
-    drawing.pages.front().notes.push_back(cone);
 }
 
 Drawing Conical_horn::write_template(std::ostream& f, const std::string& descriptor) const

@@ -497,12 +497,17 @@ std::string how_to(const Joins& j)
     return text;
 }
 
-// The notes of a page on one line, cut to `width` mm.
+// The notes of a page on one line of `width` mm: as many whole notes, the
+// first first, as it holds; the first alone cut when it is longer.
 std::string notes_line(const DrawnPage& page, double points, double width)
 {
     std::string text;
-    for (const std::string& note : page.notes)
-        text += (text.empty() ? "" : " ") + note;
+    for (const std::string& note : page.notes) {
+        const std::string longer = text.empty() ? note : text + " " + note;
+        if (!text.empty() && text_width(longer, "Helvetica", points) > width)
+            break;
+        text = longer;
+    }
     return cut_to(text, "Helvetica", points, width);
 }
 

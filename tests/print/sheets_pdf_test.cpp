@@ -637,7 +637,7 @@ std::vector<Printed> printed_templates()
         {"20 dB horn", written(optimum_wr90_horn(20)), {"E-plane wall", "H-plane wall"}},
         {"25 dB horn", written(optimum_wr90_horn(25)), {"E-plane wall", "H-plane wall"}},
         {"worked cone", with_parts(worked_cone()), {"Cone from 20.0 mm to 100.0 mm inside diameter, 150.0 mm long"}},
-        {"W2IMU feed", with_parts(w2imu_feed()), {"Then a straight section 53.3 mm long", "53.3 mm long, 40.8 mm inside"}},
+        {"W2IMU feed", with_parts(w2imu_feed()), {"straight section 53.3 mm long, 40.8 mm inside diameter", "53.3 mm long, 40.8 mm inside"}},
     };
     for (double d : {460, 470, 480, 500, 520})
         t.push_back({"dish", written(sample_dish(d, 0.4 * d)), {""}});
