@@ -230,7 +230,9 @@ constexpr double bars_height = 8;        // mm
 std::vector<std::string> page_words(const Drawing& d, int page)
 {
     std::vector<std::string> lines =
-        wrap(std::string(at_true_size) + " Both bars must measure 100 mm and 4 inches.", "Helvetica", words_points,
+        wrap("Print at 100 % (actual size), never fitted to the page, and check that both bars measure 100 mm and 4 "
+             "inches: a sheet that does not print at 100 % (actual size) makes a part of the wrong size.",
+             "Helvetica", words_points,
              words_width);
     const std::string description = trimmed(d.description);
     if (!description.empty())
