@@ -8,15 +8,21 @@ const char* units = " mm.  ";
 float metric = 1.0f;
 const char* unit_type = "Metric ";
 
+namespace {
+
+const char* units_label(UnitSystem system) { return system == UnitSystem::english ? " inches " : " mm.  "; }
+
+}  // namespace
+
 void set_units(UnitSystem system)
 {
     if (system == UnitSystem::english) {
         metric = english_mm_per_unit;
-        units = " inches ";
+        units = units_label(system);
         unit_type = "English";
     } else {
         metric = metric_mm_per_unit;
-        units = " mm.  ";
+        units = units_label(system);
         unit_type = "Metric ";
     }
 }
@@ -24,7 +30,8 @@ void set_units(UnitSystem system)
 UnitSystem current_units() { return metric == metric_mm_per_unit ? UnitSystem::millimetres : UnitSystem::english; }
 
 const char* unit_word() { return current_units() == UnitSystem::millimetres ? "mm" : "inches"; }
-const char* unit_symbol() { return current_units() == UnitSystem::millimetres ? "mm" : "in"; }
+const char* unit_symbol() { return unit_symbol(current_units()); }
+const char* unit_symbol(UnitSystem system) { return system == UnitSystem::millimetres ? "mm" : "in"; }
 
 std::string length_prompt(const std::string& text) { return text + units + ": "; }
 
@@ -44,7 +51,7 @@ double ask_positive_length(const std::string& text, const std::string& refusal)
 
 std::ostream& operator<<(std::ostream& os, ShownLength length)
 {
-    return os << user_length(length.mm) << " " << units;
+    return os << length_in(length.system, length.mm) << " " << units_label(length.system);
 }
 
 void english_units()

@@ -34,6 +34,13 @@ UnitSystem current_units();
 // precision, as every shown length is).
 inline double user_length(double mm) { return mm / metric; }
 
+// A length in mm in the units of `system`, the same figure user_length
+// gives when the run is set to it: for a report whose units are its own.
+inline double length_in(UnitSystem system, double mm)
+{
+    return mm / static_cast<double>(system == UnitSystem::english ? english_mm_per_unit : metric_mm_per_unit);
+}
+
 // text, the units label and ": ".
 std::string length_prompt(const std::string& text);
 
@@ -48,13 +55,16 @@ double ask_positive_length(const std::string& text, const std::string& refusal);
 // label: "mm" or "inches", and the symbol "mm" or "in".
 const char* unit_word();
 const char* unit_symbol();
+const char* unit_symbol(UnitSystem system);
 
-// Writes a length in the user's units, a blank and the units label:
-// `os << shown_length(mm)`.
+// Writes a length in the user's units (or those of `system`), a blank and
+// the units label: `os << shown_length(mm)`.
 struct ShownLength {
     double mm;
+    UnitSystem system;
 };
-inline ShownLength shown_length(double mm) { return ShownLength{mm}; }
+inline ShownLength shown_length(double mm) { return ShownLength{mm, current_units()}; }
+inline ShownLength shown_length(double mm, UnitSystem system) { return ShownLength{mm, system}; }
 std::ostream& operator<<(std::ostream& os, ShownLength length);
 
 // Menu key U: units switch.

@@ -44,7 +44,7 @@ bool finite(const OffsetReport& r)
     return true;
 }
 
-void write_offset_report(const OffsetReport& r, const FeedAnalysis& feed, bool clearance_derived)
+void write_offset_report(const OffsetReport& r, const FeedAnalysis& feed, bool clearance_derived, UnitSystem shown)
 {
     Console& con = console();
     std::ostream& os = con.out;
@@ -52,10 +52,10 @@ void write_offset_report(const OffsetReport& r, const FeedAnalysis& feed, bool c
     double wavelength = feed.pattern.wavelength;
     con.digits(4);
     os << "\nOFFSET DISH\n\n"
-       << "Focal length of the parent paraboloid = " << shown_length(r.dish.focal) << "\n"
-       << "Projected aperture (the rim's small axis) = " << shown_length(r.dish.width) << "\n"
-       << "Rim's large axis = " << shown_length(rim_height(r.dish)) << "\n"
-       << "Clearance from the axis to the rim = " << shown_length(unsigned_zero(r.dish.clearance)) << "\n";
+       << "Focal length of the parent paraboloid = " << shown_length(r.dish.focal, shown) << "\n"
+       << "Projected aperture (the rim's small axis) = " << shown_length(r.dish.width, shown) << "\n"
+       << "Rim's large axis = " << shown_length(rim_height(r.dish), shown) << "\n"
+       << "Clearance from the axis to the rim = " << shown_length(unsigned_zero(r.dish.clearance), shown) << "\n";
     if (r.dish.clearance < 0 && has_clearance(r.dish))
         os << "(Below 0: the rim reaches across the axis.)\n";
     if (clearance_derived && has_clearance(r.dish))
@@ -63,7 +63,7 @@ void write_offset_report(const OffsetReport& r, const FeedAnalysis& feed, bool c
               "a focal length it found for this dish assumed no clearance.)\n";
     con.digits(3);
     os << "Feed's phase centre at the focus: " << unsigned_zero(feed.focus_mm / wavelength)
-       << " wavelengths inside horn mouth = " << shown_length(unsigned_zero(feed.focus_mm)) << "\n"
+       << " wavelengths inside horn mouth = " << shown_length(unsigned_zero(feed.focus_mm), shown) << "\n"
        << "Rim angles from the focus: " << unsigned_zero(degrees(r.rim.lower)) << " to " << degrees(r.rim.upper)
        << " degrees from the axis\n"
        << "Subtended half-angle = " << degrees(r.rim.half_angle()) << " degrees about the bisector at "

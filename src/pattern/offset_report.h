@@ -5,6 +5,7 @@
 // report is written to the console's output.
 #pragma once
 
+#include "console/units.h"
 #include "pattern/dish_efficiency.h"
 #include "pattern/feed_analysis.h"
 #include "pattern/offset_efficiency.h"
@@ -29,5 +30,7 @@ OffsetReport analyse_offset(const FeedAnalysis& feed, const OffsetDish& dish, st
 bool finite(const OffsetReport& report);
 
 // `clearance_derived`: the clearance followed from the rim's height, and
-// the note on the menu's offset dish is due when it is not 0.
-void write_offset_report(const OffsetReport& report, const FeedAnalysis& feed, bool clearance_derived);
+// the note on the menu's offset dish is due when it is not 0. Lengths in
+// `shown`.
+void write_offset_report(const OffsetReport& report, const FeedAnalysis& feed, bool clearance_derived,
+                         UnitSystem shown);

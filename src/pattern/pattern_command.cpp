@@ -3,7 +3,6 @@
 #include "console/console.h"
 #include "console/files.h"
 #include "console/output_file.h"
-#include "console/units.h"
 #include "antenna/constants.h"
 #include "pattern/offset_report.h"
 #include "pattern/pattern_command_line.h"
@@ -91,8 +90,6 @@ int pattern_command(const std::vector<std::string>& args, Paper paper)
         refusal = offset_dish(r, offset);
     if (refusal)
         return refuse(*refusal);
-    if (r.inches || r.template_inches)
-        set_units(UnitSystem::english);
     double diameter_mm = r.diameter ? length_in_mm(*r.diameter, typed_in_inches(r)) : 0.0;
 
     std::unique_ptr<Aperture> aperture;
@@ -124,7 +121,7 @@ int pattern_command(const std::vector<std::string>& args, Paper paper)
     std::string plot;
     if (!r.plot.empty()) {
         std::string subtitle;
-        std::string title = plot_titles(d, subtitle);
+        std::string title = plot_titles(d, report_units(r), subtitle);
         Drawing drawn;
         std::string postscript = pattern_plot(a, dish ? &*dish : nullptr, title, subtitle, &drawn);
         // The format of the name as the platform will store it: Windows
@@ -141,7 +138,7 @@ int pattern_command(const std::vector<std::string>& args, Paper paper)
     else
         write_pattern_summary(d, a, dish ? &*dish : nullptr, r, cone);
     if (offset_report && !r.table)
-        write_offset_report(*offset_report, a, r.height.has_value());
+        write_offset_report(*offset_report, a, r.height.has_value(), report_units(r));
     errno = 0;
     con.flush();
     int status = 0;

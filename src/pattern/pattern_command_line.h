@@ -4,6 +4,8 @@
 // options ask of the horn is checked once it is designed (pattern_input).
 #pragma once
 
+#include "console/units.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -45,3 +47,11 @@ bool has(const PatternRequest& r, const char* name);
 // A typed length is in the units the output shows: inches for an inch
 // template unless --mm says otherwise.
 inline bool typed_in_inches(const PatternRequest& r) { return r.inches || (r.template_inches && !r.mm); }
+
+// The units the report shows its lengths in: inches for --inches or an
+// inch template (--mm only says how lengths are typed), else mm. The
+// menu program's own setting is not touched.
+inline UnitSystem report_units(const PatternRequest& r)
+{
+    return r.inches || r.template_inches ? UnitSystem::english : UnitSystem::millimetres;
+}

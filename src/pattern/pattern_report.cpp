@@ -11,11 +11,11 @@
 
 namespace {
 
-std::string plain_length(double mm)
+std::string plain_length(double mm, UnitSystem shown)
 {
     std::ostringstream os;
     os.precision(4);
-    os << user_length(mm) << " " << unit_symbol();
+    os << length_in(shown, mm) << " " << unit_symbol(shown);
     return os.str();
 }
 
@@ -61,25 +61,26 @@ void write_pattern_summary(const PatternDesign& d, const FeedAnalysis& a, const 
 {
     Console& con = console();
     std::ostream& os = con.out;
+    const UnitSystem shown = report_units(r);
     con.digits(5);
     if (d.pyramidal) {
         const PyramidDimensions& h = d.pyramid;
         os << "\nPATTERN OF PYRAMIDAL HORN FOR " << d.freq << " MHz\n\n";
         con.digits(4);
-        os << "Waveguide H-plane = " << shown_length(h.H_wg) << "\n"
-           << "Waveguide E-plane = " << shown_length(h.E_wg) << "\n"
-           << "H-plane aperture = " << shown_length(h.H_aperture) << "\n"
-           << "E-plane aperture = " << shown_length(h.E_aperture) << "\n"
-           << "Axial length = " << shown_length(h.axial_length) << "\n";
+        os << "Waveguide H-plane = " << shown_length(h.H_wg, shown) << "\n"
+           << "Waveguide E-plane = " << shown_length(h.E_wg, shown) << "\n"
+           << "H-plane aperture = " << shown_length(h.H_aperture, shown) << "\n"
+           << "E-plane aperture = " << shown_length(h.E_aperture, shown) << "\n"
+           << "Axial length = " << shown_length(h.axial_length, shown) << "\n";
     } else {
         const ConeDimensions& h = d.cone;
         os << "\nPATTERN OF " << (h.dual_mode ? "DUAL-MODE " : "") << "CONICAL HORN FOR " << d.freq << " MHz\n\n";
         con.digits(4);
-        os << "Circular waveguide diameter = " << shown_length(h.guide_dia) << "\n"
-           << "Aperture diameter = " << shown_length(h.mouth_dia) << "\n"
-           << "Axial length = " << shown_length(h.axial_length) << "\n";
+        os << "Circular waveguide diameter = " << shown_length(h.guide_dia, shown) << "\n"
+           << "Aperture diameter = " << shown_length(h.mouth_dia, shown) << "\n"
+           << "Axial length = " << shown_length(h.axial_length, shown) << "\n";
         if (h.straight_length > 0)
-            os << "Straight section after the cone = " << shown_length(h.straight_length) << "\n";
+            os << "Straight section after the cone = " << shown_length(h.straight_length, shown) << "\n";
         if (h.dual_mode && cone) {
             con.digits(3);
             double lag = std::round(-degrees(cone->tm11_phase()));
@@ -133,7 +134,7 @@ void write_pattern_summary(const PatternDesign& d, const FeedAnalysis& a, const 
     double wavelength = a.pattern.wavelength;
     os << "\nCENTRE-FED DISH WITH f/D = " << dish->f_over_D << "\n\n";
     os << "Feed's phase centre at the focus: " << unsigned_zero(a.focus_mm / wavelength)
-       << " wavelengths inside horn mouth = " << shown_length(unsigned_zero(a.focus_mm)) << "\n";
+       << " wavelengths inside horn mouth = " << shown_length(unsigned_zero(a.focus_mm), shown) << "\n";
     os << "Edge angle = " << degrees(dish->dish.edge_angle) << " degrees from the axis\n"
        << "Space attenuation = " << dish->space_attenuation_dB << " dB\n"
        << "Feed pattern at the edge: E-plane " << dish->feed_E_dB << " dB, H-plane " << dish->feed_H_dB
@@ -146,7 +147,7 @@ void write_pattern_summary(const PatternDesign& d, const FeedAnalysis& a, const 
     if (r.diameter) {
         double mm = length_in_mm(*r.diameter, typed_in_inches(r));
         con.digits(4);
-        os << "Gain of a dish of " << shown_length(mm) << " diameter = ";
+        os << "Gain of a dish of " << shown_length(mm, shown) << " diameter = ";
         con.digits(3);
         os << dish_gain_dBi(dish->dish.aperture, mm, wavelength) << " dBi\n";
     }
@@ -170,23 +171,23 @@ void write_pattern_table(const FeedAnalysis& a)
     }
 }
 
-std::string plot_titles(const PatternDesign& d, std::string& subtitle)
+std::string plot_titles(const PatternDesign& d, UnitSystem shown, std::string& subtitle)
 {
     std::ostringstream title, sub;
     title.precision(5);
     if (d.pyramidal) {
         const PyramidDimensions& h = d.pyramid;
         title << "Feed pattern: pyramidal horn for " << d.freq << " MHz";
-        sub << "Waveguide " << plain_length(h.H_wg) << " x " << plain_length(h.E_wg) << ", mouth "
-            << plain_length(h.H_aperture) << " x " << plain_length(h.E_aperture) << ", axial length "
-            << plain_length(h.axial_length);
+        sub << "Waveguide " << plain_length(h.H_wg, shown) << " x " << plain_length(h.E_wg, shown) << ", mouth "
+            << plain_length(h.H_aperture, shown) << " x " << plain_length(h.E_aperture, shown) << ", axial length "
+            << plain_length(h.axial_length, shown);
     } else {
         const ConeDimensions& h = d.cone;
         title << "Feed pattern: " << (h.dual_mode ? "dual-mode " : "") << "conical horn for " << d.freq << " MHz";
-        sub << "Waveguide " << plain_length(h.guide_dia) << " diameter, mouth " << plain_length(h.mouth_dia)
-            << " diameter, axial length " << plain_length(h.axial_length);
+        sub << "Waveguide " << plain_length(h.guide_dia, shown) << " diameter, mouth " << plain_length(h.mouth_dia, shown)
+            << " diameter, axial length " << plain_length(h.axial_length, shown);
         if (h.straight_length > 0)
-            sub << ", straight section " << plain_length(h.straight_length);
+            sub << ", straight section " << plain_length(h.straight_length, shown);
     }
     subtitle = sub.str();
     return title.str();

@@ -8,12 +8,13 @@
 
 #include <string>
 
-// `dish` and `cone` (the conical horn's aperture, for its modes) may be null.
+// Lengths in report_units(r). `dish` and `cone` (the conical horn's
+// aperture, for its modes) may be null.
 void write_pattern_summary(const PatternDesign& d, const FeedAnalysis& a, const DishReport* dish,
                            const PatternRequest& r, const ConeAperture* cone);
 
 // The pattern every degree from 0 to 180, in dB below the peak.
 void write_pattern_table(const FeedAnalysis& a);
 
-// The plot's title, and its subtitle in `subtitle`.
-std::string plot_titles(const PatternDesign& d, std::string& subtitle);
+// The plot's title, and in `subtitle` the horn's lengths in `shown`.
+std::string plot_titles(const PatternDesign& d, UnitSystem shown, std::string& subtitle);
