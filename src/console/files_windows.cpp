@@ -59,6 +59,82 @@ std::string temporary_name(const std::string& folder, const std::string& base)
     return folder + "." + base.substr(0, keep) + tail + ".tmp";
 }
 
+// ---- the hidden temporaries that Ctrl+C or a closed console removes ----
+//
+// The handler runs on a thread of its own while the program may be in the
+// middle of a write: the table is of fixed size, and a slot's name is
+// complete before its flag says so.
+
+constexpr int slots = 16;
+char pending_paths[slots][longest_path];
+volatile LONG pending_used[slots];
+
+BOOL WINAPI remove_pending(DWORD)
+{
+    for (int i = 0; i < slots; ++i)
+        if (pending_used[i])
+            ::DeleteFileA(pending_paths[i]);
+    // Then as without us: the program ends.
+    return FALSE;
+}
+
+void remember(const std::string& path)
+{
+    static bool watching = false;
+    if (!watching)
+        watching = ::SetConsoleCtrlHandler(remove_pending, TRUE) != 0;
+    if (path.size() >= longest_path)
+        return;
+    for (int i = 0; i < slots; ++i)
+        if (!pending_used[i]) {
+            std::memcpy(pending_paths[i], path.c_str(), path.size() + 1);
+            ::InterlockedExchange(&pending_used[i], 1);
+            return;
+        }
+}
+
+void forget(const std::string& path)
+{
+    for (int i = 0; i < slots; ++i)
+        if (pending_used[i] && path == pending_paths[i])
+            ::InterlockedExchange(&pending_used[i], 0);
+}
+
+// A new file that another thread may delete while we write it.
+int create_new(const std::string& path)
+{
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        // In the C library's words, as the other calls give them.
+        switch (::GetLastError()) {
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            errno = EEXIST;
+            break;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+            errno = ENOENT;
+            break;
+        case ERROR_FILENAME_EXCED_RANGE:
+            errno = ENAMETOOLONG;
+            break;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            errno = ENOSPC;
+            break;
+        default:
+            errno = EACCES;
+        }
+        return -1;
+    }
+    int fd = ::_open_osfhandle(reinterpret_cast<std::intptr_t>(h), _O_WRONLY | _O_BINARY);
+    if (fd < 0)
+        ::CloseHandle(h);
+    return fd;
+}
+
 }  // namespace
 
 bool same_file(const std::string& a, const std::string& b)
@@ -145,13 +221,16 @@ std::string create_pending(const std::string& folder, const std::string& base, P
         std::string too_long = path_fits(temporary);
         if (!too_long.empty())
             return too_long;
-        file.fd = ::_open(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+        remember(temporary);
+        file.fd = create_new(temporary);
         if (file.fd >= 0) {
             file.temporary = temporary;
             return "";
         }
-        if (errno != EEXIST)
-            return std::strerror(errno);
+        int error = errno;
+        forget(temporary);
+        if (error != EEXIST)
+            return std::strerror(error);
     }
     return std::strerror(EEXIST);
 }
@@ -182,6 +261,7 @@ std::string place_pending(PendingFile& file, const std::string& to)
 {
     if (::MoveFileExA(file.temporary.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
         return last_error();
+    forget(file.temporary);
     file.temporary.clear();
     return "";
 }
@@ -191,8 +271,10 @@ void drop_pending(PendingFile& file)
     if (file.fd >= 0)
         ::_close(file.fd);
     file.fd = -1;
-    if (!file.temporary.empty())
+    if (!file.temporary.empty()) {
         ::_unlink(file.temporary.c_str());
+        forget(file.temporary);
+    }
     file.temporary.clear();
 }
 
