@@ -1,6 +1,6 @@
 // A template's companions: the files written beside it from what the pen
 // recorded (its PDF, and SVG and DXF for cutting machines), their names,
-// the removal of what an earlier template of that name left, and the
+// the removal of what an earlier design of that template left, and the
 // notice. A writer draws through the pen; write_template_files then writes
 // the template file, its companions and a notice on the console.
 #pragma once
@@ -28,12 +28,14 @@ struct CompanionOptions {
     Paper paper = Paper::a4;
 };
 
-// Runs the writer into the template file and commits it; when it is written
-// whole, writes its companions beside it (NAME.pdf on the options' paper,
-// and NAME.svg and NAME.dxf as the options ask, a two-page template's
-// pages side by side in each), each marked with the template's file
-// name; removes the companions that an earlier design of this template
-// left and this one did not write again (only those whose marker names
-// it); and writes one notice line on the console.
+// Runs the writer into the template file; when that is written whole,
+// writes its companions beside it (NAME.pdf on the options' paper, and
+// NAME.svg and NAME.dxf as the options ask, a two-page template's pages
+// side by side in each), each marked with the template's file name;
+// removes the companions that an earlier design of this template left and
+// this one did not write again (only those whose marker names it); puts
+// the companions and then the template under their names; and writes one
+// notice line on the console. A companion that cannot be written gets an
+// error line and leaves what stood under its name as it was.
 void write_template_files(TemplateFile& t, const CompanionOptions& options,
                           const std::function<Drawing(std::ostream&)>& writer);
