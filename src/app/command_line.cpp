@@ -6,6 +6,7 @@
 #include "feeds/feed_command.h"
 #include "console/files.h"
 #include "pattern/pattern_command.h"
+#include "fullwave/simulate_command.h"
 #include "companions/companions.h"
 #include "print/paper.h"
 
@@ -45,6 +46,7 @@ void write_usage(std::ostream& os, Host host)
     os << "Usage: quelmir [--svg] [--dxf]\n"
        << "       quelmir pattern FILE | DIMENSIONS [OPTION]...\n"
        << "       quelmir feed DISH --freq MHZ [OPTION]...\n"
+       << "       quelmir simulate FILE [OPTION]...\n"
        << "       quelmir --help | -h | --version\n"
        << "\n"
        << "QUELMIR is a calculator for radio amateurs who build microwave antennas:\n"
@@ -66,6 +68,9 @@ void write_usage(std::ostream& os, Host host)
        << "\n"
        << "The feed command:\n"
        << feed_usage
+       << "\n"
+       << "The full-wave check (needs openEMS):\n"
+       << simulate_usage
        << "\n"
        << manual_line(host);
 }
@@ -109,6 +114,10 @@ int run_command_line(int argc, const char* const argv[])
         // went away is a failed write, said with status 1.
         report_broken_pipes();
         return pattern_command(std::vector<std::string>(argv + 2, argv + argc), companions.paper);
+    }
+    if (first == "simulate") {
+        report_broken_pipes();
+        return simulate_command(std::vector<std::string>(argv + 2, argv + argc), companions.paper);
     }
     if (first == "--help" || first == "-h" || first == "--version")
         con.err << "quelmir: " << first << " takes no other argument\n";

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -43,8 +44,13 @@ bool finite_dish(const DishIllumination& d)
 
 FeedAnalysis analyse_feed(const Aperture& aperture, double wavelength)
 {
+    return analyse_pattern(sample_pattern(aperture, wavelength));
+}
+
+FeedAnalysis analyse_pattern(FeedPattern pattern)
+{
     FeedAnalysis a;
-    a.pattern = sample_pattern(aperture, wavelength);
+    a.pattern = std::move(pattern);
     const FeedPattern& p = a.pattern;
     double peak = peak_power(p);
     a.E_dB = cut_dB(p.E, peak);

@@ -31,6 +31,8 @@ struct FeedAnalysis {
 };
 
 FeedAnalysis analyse_feed(const Aperture& aperture, double wavelength);
+// The same figures from a pattern sampled elsewhere (a full-wave run's).
+FeedAnalysis analyse_pattern(FeedPattern pattern);
 
 // The f/D range searched for the best dish: from a deep dish to a shallow
 // one of f/D 3, past the top of any horn up to 50 wavelengths across.

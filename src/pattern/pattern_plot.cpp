@@ -17,7 +17,7 @@ const Trace E_trace{"E-plane", 0, 0, 0, 1.2, ""};
 const Trace H_trace{"H-plane", 0.8, 0, 0, 1.2, "6 3"};
 const Trace D45_trace{"45 degrees", 0, 0, 0.8, 1.2, "1.5 2"};
 
-void pattern_panel(Page& pg, const FeedAnalysis& feed, const DishReport* dish)
+void pattern_panel(Page& pg, const FeedAnalysis& feed, const DishReport* dish, const FeedAnalysis* reference)
 {
     Panel p{25, 150, 170, 90, 0, 90, -40, 0};
     frame(pg, p, 10, 5, "Angle off axis (degrees)", "Level below the peak (dB)", 3);
@@ -29,6 +29,21 @@ void pattern_panel(Page& pg, const FeedAnalysis& feed, const DishReport* dish)
     auto forward = [n](const std::vector<double>& v) { return std::vector<double>(v.begin(), v.begin() + static_cast<long>(n)); };
     clip_to(pg, p);
     std::vector<Polyline> curves;
+    if (reference) {
+        const FeedPattern& rf = reference->pattern;
+        std::vector<double> ref_theta, E, H, D45;
+        for (std::size_t i = 0; i <= static_cast<std::size_t>(rf.steps_90); ++i) {
+            ref_theta.push_back(rf.theta(i) * deg);
+            E.push_back(reference->E_dB[i]);
+            H.push_back(reference->H_dB[i]);
+            D45.push_back(reference->D45_dB[i]);
+        }
+        for (const auto& [trace, cut] : {std::pair{D45_trace, &D45}, std::pair{H_trace, &H}, std::pair{E_trace, &E}}) {
+            use(pg, trace);
+            pg.style(0.5, trace.dash);
+            curves.push_back(curve(pg, p, ref_theta, *cut));
+        }
+    }
     use(pg, D45_trace);
     curves.push_back(curve(pg, p, theta, forward(feed.D45_dB)));
     use(pg, H_trace);
@@ -146,7 +161,7 @@ void efficiency_panel(Page& pg, const DishReport& dish)
 }  // namespace
 
 std::string pattern_plot(const FeedAnalysis& feed, const DishReport* dish, const std::string& title,
-                         const std::string& subtitle, Drawing* drawn)
+                         const std::string& subtitle, Drawing* drawn, const FeedAnalysis* reference)
 {
     Page pg;
     pg.os() << "%!PS-Adobe-3.0\n"
@@ -162,7 +177,7 @@ std::string pattern_plot(const FeedAnalysis& feed, const DishReport* dish, const
     pg.label(20 * ps_points_per_mm, 262 * ps_points_per_mm, title);
     pg.font("Helvetica", 9);
     pg.label(20 * ps_points_per_mm, 256 * ps_points_per_mm, subtitle);
-    pattern_panel(pg, feed, dish);
+    pattern_panel(pg, feed, dish, reference);
     if (dish)
         efficiency_panel(pg, *dish);
     pg.pen().showpage();

@@ -10,6 +10,9 @@
 #include <string>
 
 // `title` and `subtitle` head the page; `dish` may be null. The page's
-// PostScript, and in `drawn`, when given, what it draws.
+// PostScript, and in `drawn`, when given, what it draws. A `reference`
+// pattern (another model of the same feed) is drawn under the feed's in
+// thin lines of the same colours and dashes.
 std::string pattern_plot(const FeedAnalysis& feed, const DishReport* dish, const std::string& title,
-                         const std::string& subtitle, Drawing* drawn = nullptr);
+                         const std::string& subtitle, Drawing* drawn = nullptr,
+                         const FeedAnalysis* reference = nullptr);

@@ -1,0 +1,178 @@
+#include "fullwave/feed_model.h"
+
+#include "fullwave/mesh_lines.h"
+#include "pattern/horn_aperture.h"
+#include "pattern/pi.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The perfectly matched layer takes the outermost cells of the mesh.
+constexpr int absorbing_cells = 8;
+// Air between the metal and the far-field box, and between the metal and
+// the absorbing layer, in wavelengths: the box must lie in air all round
+// the feed, clear of the mouth's reactive field, and the layer further out.
+constexpr double box_clearance = 0.1;
+constexpr double layer_clearance = 0.25;
+// The waves are told apart this many cells in front of the source.
+constexpr int port_cells = 4;
+// Second mode of the same symmetry as TE11 in a round guide: TM11.
+constexpr double chi_second = chi_TM11;
+
+double slope_factor(double rise, double run) { return std::sqrt(1 + (rise / run) * (rise / run)); }
+
+// The extent of the model along one axis: from the metal, the clearance
+// and the absorbing cells.
+double outer_edge(double metal, double wavelength, double cell)
+{
+    return metal + std::max(layer_clearance * wavelength, 4 * cell) + absorbing_cells * cell;
+}
+
+struct Port {
+    double kc = 0, next = 0;
+};
+
+// Source, measurement plane and short of the guide, from the throat back.
+void place_port(FullWaveModel& m, const Port& p, double z_throat)
+{
+    double lg = guide_wavelength_of(p.kc, m.wavelength);
+    m.port.cutoff_wavenumber = p.kc;
+    m.port.z_measure = z_throat - damping_length(p.next, m.wavelength);
+    m.port.z_excite = m.port.z_measure - port_cells * m.cell;
+    // A short a quarter guide wavelength behind the source sends the half
+    // of its wave that starts backwards forward again in phase.
+    m.z_short = m.port.z_excite - lg / 4;
+    m.z_throat = z_throat;
+}
+
+void pyramid(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fx, std::vector<double>& fy)
+{
+    double a = f.H_wg / 2, b = f.E_wg / 2, A = f.H_aperture / 2, B = f.E_aperture / 2, L = f.axial_length;
+    double t = m.wall;
+    double z0 = -L;
+    Port p;
+    p.kc = pi / f.H_wg;
+    // Of the modes with TE10's symmetry in both planes, TE30 and TE12/TM12.
+    p.next = std::min(3 * pi / f.H_wg, std::hypot(pi / f.H_wg, 2 * pi / f.E_wg));
+    place_port(m, p, z0);
+    m.port.a = f.H_wg;
+    m.port.b = f.E_wg;
+    double zb = m.z_short - t;
+    m.boxes.push_back(Box{{a, 0, zb}, {a + t, b + t, z0}});
+    m.boxes.push_back(Box{{0, b, zb}, {a + t, b + t, z0}});
+    m.boxes.push_back(Box{{0, 0, zb}, {a + t, b + t, m.z_short}});
+    // Each flared wall is a slab two cells thick along its normal, wider
+    // across the axis by the slope, extruded across the other plane as far
+    // as the mouth's outside; the wedge of it that stands out beyond the
+    // other wall is then cut away by air.
+    double tx = t * slope_factor(A - a, L), ty = t * slope_factor(B - b, L);
+    double X = A + tx, Y = B + ty;
+    double far_x = X + m.wavelength, far_y = Y + m.wavelength;
+    m.walls.push_back(Extrusion{1, {{z0, a}, {0, A}, {0, X}, {z0, a + tx}}, 0, Y, false});
+    m.walls.push_back(Extrusion{0, {{b, z0}, {B, 0}, {Y, 0}, {b + ty, z0}}, 0, X, false});
+    m.walls.push_back(Extrusion{0, {{b + ty, z0}, {Y, 0}, {far_y, 0}, {far_y, z0}}, 0, far_x, true});
+    m.walls.push_back(Extrusion{1, {{z0, a + tx}, {0, X}, {0, far_x}, {z0, far_x}}, 0, far_y, true});
+    m.metal = Box{{0, 0, zb}, {std::max(X, a + t), std::max(Y, b + t), 0}};
+    fx = {0, a, a + t, A, A + tx};
+    fy = {0, b, b + t, B, B + ty};
+}
+
+void cone(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fr)
+{
+    double rg = f.guide_dia / 2, rm = f.mouth_dia / 2, Lc = f.axial_length, S = f.straight_length;
+    double t = m.wall;
+    double z_end = -S, z0 = -(S + Lc);
+    Port p;
+    p.kc = chi_TE11 / rg;
+    p.next = chi_second / rg;
+    place_port(m, p, z0);
+    m.port.circular = true;
+    m.port.radius = rg;
+    double zb = m.z_short - t;
+    double tc = t * slope_factor(rm - rg, Lc);
+    m.bodies.push_back(Revolved{{{zb, 0}, {m.z_short, 0}, {m.z_short, rg + t}, {zb, rg + t}}});
+    m.bodies.push_back(Revolved{{{zb, rg}, {z0, rg}, {z0, rg + t}, {zb, rg + t}}});
+    m.bodies.push_back(Revolved{{{z0, rg}, {z_end, rm}, {z_end, rm + tc}, {z0, rg + tc}}});
+    double outer = std::max(rg + t, rm + tc);
+    fr = {0, rg, rg + t, rm, rm + tc};
+    if (S > 0) {
+        m.bodies.push_back(Revolved{{{z_end, rm}, {0, rm}, {0, rm + t}, {z_end, rm + t}}});
+        outer = std::max(outer, rm + t);
+        fr.push_back(rm + t);
+    }
+    m.metal = Box{{0, 0, zb}, {outer, outer, 0}};
+}
+
+}  // namespace
+
+int cells_per_wavelength(MeshDensity mesh)
+{
+    switch (mesh) {
+    case MeshDensity::quick:
+        return 30;
+    case MeshDensity::fine:
+        return 70;
+    case MeshDensity::normal:
+        break;
+    }
+    return 55;
+}
+
+const char* mesh_name(MeshDensity mesh)
+{
+    return mesh == MeshDensity::quick ? "quick" : mesh == MeshDensity::fine ? "fine" : "normal";
+}
+
+double guide_wavelength_of(double kc, double wavelength)
+{
+    double k = 2 * pi / wavelength;
+    return k > kc ? 2 * pi / std::sqrt(k * k - kc * kc) : 0.0;
+}
+
+double damping_length(double next_cutoff, double wavelength)
+{
+    double k = 2 * pi / wavelength;
+    double alpha = next_cutoff > k ? std::sqrt(next_cutoff * next_cutoff - k * k) : 0.0;
+    double length = alpha > 0 ? std::log(100.0) / alpha : 3 * wavelength;
+    // A mode barely cut off would need a guide without end; three
+    // wavelengths take it down far enough for the far field.
+    return std::clamp(length, wavelength / 4, 3 * wavelength);
+}
+
+FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
+{
+    FullWaveModel m;
+    m.wavelength = f.wavelength;
+    m.frequency = 299792458.0 / (f.wavelength * 1e-3);
+    m.cell = f.wavelength / cells_per_wavelength(mesh);
+    m.wall = 2 * m.cell;
+    std::vector<double> fx, fy;
+    if (f.pyramidal) {
+        pyramid(m, f, fx, fy);
+    } else {
+        cone(m, f, fx);
+        fy = fx;
+    }
+    // The pulse stays clear of the guide's cutoff, where it would ring for
+    // ever: its lower -20 dB edge 5 % above it.
+    double cutoff_ratio = m.port.cutoff_wavenumber * f.wavelength / (2 * pi);
+    m.bandwidth = m.frequency * std::clamp(1 - 1.05 * cutoff_ratio, 0.05, 0.15);
+
+    double lam = f.wavelength;
+    double x_edge = outer_edge(m.metal.hi.x, lam, m.cell), y_edge = outer_edge(m.metal.hi.y, lam, m.cell);
+    double z_lo = -outer_edge(-m.metal.lo.z, lam, m.cell), z_hi = outer_edge(0, lam, m.cell);
+    fx.push_back(x_edge);
+    fy.push_back(y_edge);
+    m.x = mesh_lines(fx, m.cell);
+    m.y = mesh_lines(fy, m.cell);
+    m.z = mesh_lines({z_lo, m.metal.lo.z, m.z_short, m.port.z_excite, m.port.z_measure, m.z_throat,
+                      f.pyramidal ? m.z_throat : -f.straight_length, 0.0, z_hi},
+                     m.cell);
+    m.boundary = {Boundary::magnetic, Boundary::absorbing, Boundary::electric,
+                  Boundary::absorbing, Boundary::absorbing, Boundary::absorbing};
+    double gap = std::max(box_clearance * lam, 3 * m.cell);
+    m.far_field_box = Box{{0, 0, m.metal.lo.z - gap}, {m.metal.hi.x + gap, m.metal.hi.y + gap, gap}};
+    return m;
+}

@@ -1,0 +1,98 @@
+// The full-wave model of a horn feed, as plain data for the FDTD engine's
+// driver: mesh lines, metal, the waveguide port, the far-field box and the
+// boundaries. The feed radiates along +z with its mouth in the plane z = 0
+// and its E field along y; by the feed's two planes of symmetry only the
+// quarter x >= 0, y >= 0 is modelled, with a magnetic wall at x = 0 (the
+// field's tangential E is even there) and an electric wall at y = 0 (it is
+// odd there), and the far field is mirrored. Lengths in mm, frequencies in
+// Hz. Pure computation.
+#pragma once
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+enum class MeshDensity { quick, normal, fine };
+// Cells per free-space wavelength: 30, 55, 70.
+int cells_per_wavelength(MeshDensity mesh);
+// "quick", "normal", "fine".
+const char* mesh_name(MeshDensity mesh);
+
+// The feed as the template gives it (the pattern command's dimensions).
+struct FeedGeometry {
+    bool pyramidal = true;
+    double wavelength = 0;  // free space, at the frequency modelled
+    double H_wg = 0, E_wg = 0, H_aperture = 0, E_aperture = 0;  // pyramidal
+    double guide_dia = 0, mouth_dia = 0;                         // conical
+    double axial_length = 0;     // of the flare, guide to mouth (to the cone's wide end)
+    double straight_length = 0;  // a cone's straight output section, 0 for none
+};
+
+struct Vec3 {
+    double x = 0, y = 0, z = 0;
+};
+
+struct Box {
+    Vec3 lo, hi;
+};
+
+// A polygon extruded along x (normal 0) or y (normal 1) from `from` to
+// `to`; its points are (y, z) for normal x and (z, x) for normal y, the
+// order in which the engine takes them. Metal, or air that cuts metal of
+// lower priority away where a flared wall's extrusion would stand out
+// beyond the horn.
+struct Extrusion {
+    int normal = 0;
+    std::vector<std::pair<double, double>> outline;
+    double from = 0, to = 0;
+    bool air = false;
+};
+
+// A polygon in the (z, r) half-plane turned about the z axis.
+struct Revolved {
+    std::vector<std::pair<double, double>> outline;  // (z, r)
+};
+
+enum class Boundary { electric, magnetic, absorbing };
+
+struct WaveguidePort {
+    bool circular = false;  // TE11 in a round guide, else TE10
+    double a = 0, b = 0;    // rectangular guide's inside, H- and E-plane
+    double radius = 0;      // round guide's inside
+    double z_excite = 0;    // the source's plane
+    double z_measure = 0;   // where the waves are told apart, nearer the horn
+    double cutoff_wavenumber = 0;  // 1/mm
+};
+
+struct FullWaveModel {
+    double frequency = 0;    // Hz
+    double wavelength = 0;   // mm
+    double cell = 0;         // largest cell, mm
+    double wall = 0;         // thickness of every wall, mm (two cells)
+    double bandwidth = 0;    // of the Gaussian pulse, -20 dB, Hz
+    std::vector<double> x, y, z;
+    // x low, x high, y low, y high, z low, z high.
+    std::array<Boundary, 6> boundary{};
+    std::vector<Box> boxes;
+    std::vector<Extrusion> walls;  // metal first, then the air that trims it
+    std::vector<Revolved> bodies;
+    WaveguidePort port;
+    Box far_field_box;
+    // The extent of all the metal.
+    Box metal;
+    // The guide's mouth into the flare, and where the guide is shorted.
+    double z_throat = 0, z_short = 0;
+    std::size_t cells() const { return x.size() * y.size() * z.size(); }
+};
+
+FullWaveModel build_model(const FeedGeometry& feed, MeshDensity mesh);
+
+// The guide length over which the slowest mode that the port or the throat
+// can excite beside the guide's own (the next one of the same symmetry)
+// falls by 40 dB: ln(100) over its attenuation, at least a quarter
+// wavelength. `next_cutoff` in 1/mm, `wavelength` in mm.
+double damping_length(double next_cutoff, double wavelength);
+
+// Guide wavelength of a mode of cutoff wavenumber kc (1/mm); 0 below cutoff.
+double guide_wavelength_of(double kc, double wavelength);
