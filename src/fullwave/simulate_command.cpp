@@ -394,7 +394,7 @@ std::optional<Refusal> run_model(const FullWaveModel& model, const Request& r, s
     };
     DriverRun run = run_driver(python, folder, "driver.py", on_line, [&]() { progress.tick(); });
     if (run.end == DriverEnd::interrupted) {
-        progress.finish("stopped");
+        progress.clear();
         done_with_folder();
         return Refusal{interrupted, "stopped by Ctrl+C" + std::string(r.keep.empty() ? "" : ", the work kept in " + r.keep)};
     }

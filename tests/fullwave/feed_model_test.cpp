@@ -1,0 +1,224 @@
+#include "fullwave/feed_model.h"
+#include "fullwave/mesh_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double lambda_10368 = 299.792456 / 10.368;  // mm
+
+FeedGeometry horn20()
+{
+    FeedGeometry f;
+    f.wavelength = lambda_10368;
+    f.H_wg = 22.86;
+    f.E_wg = 10.16;
+    f.H_aperture = 135.2;
+    f.E_aperture = 100.1;
+    f.axial_length = 150.4;
+    return f;
+}
+
+// The F feed for f/D 0.6: a short flare, nearly all of it in the H-plane.
+FeedGeometry short_horn()
+{
+    FeedGeometry f = horn20();
+    f.H_aperture = 33.06;
+    f.E_aperture = 24.5;
+    f.axial_length = 12.3;
+    return f;
+}
+
+FeedGeometry w2imu()
+{
+    FeedGeometry f;
+    f.pyramidal = false;
+    f.wavelength = lambda_10368;
+    f.guide_dia = 22;
+    f.mouth_dia = 40.8;
+    f.axial_length = 15.2;
+    f.straight_length = 53.3;
+    return f;
+}
+
+FeedGeometry cone()
+{
+    FeedGeometry f = w2imu();
+    f.wavelength = 29.9792456;
+    f.guide_dia = 20;
+    f.mouth_dia = 100;
+    f.axial_length = 150;
+    f.straight_length = 0;
+    return f;
+}
+
+double largest_cell(const std::vector<double>& lines)
+{
+    double d = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        d = std::max(d, lines[i] - lines[i - 1]);
+    return d;
+}
+
+struct Case {
+    const char* name;
+    FeedGeometry feed;
+    MeshDensity mesh;
+};
+
+class FeedModel : public testing::TestWithParam<Case> {};
+
+// Every face of metal across an axis stands on a mesh line of that axis,
+// and every wall is two cells or more thick there: a staircased wall a
+// cell thin lets the field through where its edges miss the lines.
+TEST_P(FeedModel, WallsLieOnMeshLinesAndAreTwoCellsThick)
+{
+    const FeedGeometry& f = GetParam().feed;
+    FullWaveModel m = build_model(f, GetParam().mesh);
+    EXPECT_NEAR(m.cell, f.wavelength / cells_per_wavelength(GetParam().mesh), 1e-12);
+    for (const auto* lines : {&m.x, &m.y, &m.z}) {
+        EXPECT_LE(largest_cell(*lines), m.cell * (1 + 1e-9));
+        EXPECT_TRUE(std::is_sorted(lines->begin(), lines->end()));
+    }
+    double inner_x = f.pyramidal ? f.H_wg / 2 : f.guide_dia / 2;
+    double inner_y = f.pyramidal ? f.E_wg / 2 : f.guide_dia / 2;
+    double mouth_x = f.pyramidal ? f.H_aperture / 2 : f.mouth_dia / 2;
+    double mouth_y = f.pyramidal ? f.E_aperture / 2 : f.mouth_dia / 2;
+    for (double v : {inner_x, inner_x + m.wall, mouth_x})
+        EXPECT_TRUE(on_line(m.x, v)) << v;
+    for (double v : {inner_y, inner_y + m.wall, mouth_y})
+        EXPECT_TRUE(on_line(m.y, v)) << v;
+    EXPECT_GE(cells_between(m.x, inner_x, inner_x + m.wall), 2);
+    EXPECT_GE(cells_between(m.y, inner_y, inner_y + m.wall), 2);
+    // The flared wall at the mouth, its outside as wide as the slope makes it.
+    EXPECT_GE(cells_between(m.x, mouth_x, m.metal.hi.x), 2);
+    EXPECT_GE(cells_between(m.y, mouth_y, m.metal.hi.y), 2);
+    for (double z : {m.metal.lo.z, m.z_short, m.z_throat, 0.0, m.port.z_excite, m.port.z_measure})
+        EXPECT_TRUE(on_line(m.z, z)) << z;
+    EXPECT_GE(cells_between(m.z, m.metal.lo.z, m.z_short), 2);
+    if (!f.pyramidal && f.straight_length > 0) {
+        EXPECT_TRUE(on_line(m.z, -f.straight_length));
+    }
+}
+
+// The port drives the guide's own mode far enough behind the throat that
+// the next mode of its symmetry is 40 dB down there, and the short sits a
+// quarter guide wavelength behind the source.
+TEST_P(FeedModel, PortSitsInTheGuideBehindItsDampingLength)
+{
+    const FeedGeometry& f = GetParam().feed;
+    FullWaveModel m = build_model(f, GetParam().mesh);
+    const WaveguidePort& p = m.port;
+    EXPECT_EQ(p.circular, !f.pyramidal);
+    if (f.pyramidal) {
+        EXPECT_DOUBLE_EQ(p.a, f.H_wg);
+        EXPECT_DOUBLE_EQ(p.b, f.E_wg);
+    } else {
+        EXPECT_DOUBLE_EQ(p.radius, f.guide_dia / 2);
+    }
+    EXPECT_LT(p.z_excite, p.z_measure);
+    EXPECT_LT(p.z_measure, m.z_throat);
+    double next_down_dB = 0;
+    {
+        double k = 2 * M_PI / f.wavelength;
+        double kc = f.pyramidal ? std::min(3 * M_PI / f.H_wg, std::hypot(M_PI / f.H_wg, 2 * M_PI / f.E_wg))
+                                : 3.8317059702075125 / (f.guide_dia / 2);
+        next_down_dB = -20 * std::log10(std::exp(-std::sqrt(kc * kc - k * k) * (m.z_throat - p.z_measure)));
+    }
+    EXPECT_GE(next_down_dB, 40 - 1e-6);
+    double kc = f.pyramidal ? M_PI / f.H_wg : 1.8411837813406593 / (f.guide_dia / 2);
+    double k = 2 * M_PI / f.wavelength;
+    EXPECT_NEAR(p.z_excite - m.z_short, 2 * M_PI / std::sqrt(k * k - kc * kc) / 4, 1e-9);
+    EXPECT_NEAR(p.cutoff_wavenumber, kc, 1e-12);
+}
+
+// The quarter model: magnetic wall at x = 0, electric at y = 0, the mesh
+// starting on both; the far-field box round all the metal in air and
+// clear of the absorbing layer (its 8 outermost cells).
+TEST_P(FeedModel, QuarterModelWithAFarFieldBoxInAir)
+{
+    FullWaveModel m = build_model(GetParam().feed, GetParam().mesh);
+    EXPECT_EQ(m.boundary[0], Boundary::magnetic);
+    EXPECT_EQ(m.boundary[2], Boundary::electric);
+    for (int i : {1, 3, 4, 5})
+        EXPECT_EQ(m.boundary[static_cast<std::size_t>(i)], Boundary::absorbing);
+    EXPECT_EQ(m.x.front(), 0.0);
+    EXPECT_EQ(m.y.front(), 0.0);
+    const Box& b = m.far_field_box;
+    EXPECT_EQ(b.lo.x, 0.0);
+    EXPECT_EQ(b.lo.y, 0.0);
+    EXPECT_GE(cells_between(m.x, m.metal.hi.x, b.hi.x), 2);
+    EXPECT_GE(cells_between(m.y, m.metal.hi.y, b.hi.y), 2);
+    EXPECT_GE(cells_between(m.z, b.lo.z, m.metal.lo.z), 2);
+    EXPECT_GE(cells_between(m.z, 0, b.hi.z), 2);
+    EXPECT_GT(cells_between(m.x, b.hi.x, m.x.back()), 8);
+    EXPECT_GT(cells_between(m.y, b.hi.y, m.y.back()), 8);
+    EXPECT_GT(cells_between(m.z, m.z.front(), b.lo.z), 8);
+    EXPECT_GT(cells_between(m.z, b.hi.z, m.z.back()), 8);
+    // Nothing of the metal stands past the box's planes.
+    for (const Box& box : m.boxes) {
+        EXPECT_LT(box.hi.x, b.hi.x);
+        EXPECT_LT(box.hi.y, b.hi.y);
+        EXPECT_GT(box.lo.z, b.lo.z);
+    }
+    for (const Extrusion& e : m.walls) {
+        if (e.air)
+            continue;
+        for (const auto& q : e.outline) {
+                double z = e.normal == 0 ? q.second : q.first;
+                double across = e.normal == 0 ? q.first : q.second;
+                EXPECT_LT(across, e.normal == 0 ? b.hi.y : b.hi.x);
+                EXPECT_LE(z, 0.0);
+                EXPECT_LT(e.to, e.normal == 0 ? b.hi.x : b.hi.y);
+            }
+    }
+    for (const Revolved& r : m.bodies)
+        for (const auto& q : r.outline) {
+            EXPECT_LT(q.second, b.hi.x);
+            EXPECT_GT(q.first, b.lo.z);
+            EXPECT_LE(q.first, 0.0);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Feeds, FeedModel,
+                         testing::Values(Case{"horn20_quick", horn20(), MeshDensity::quick},
+                                         Case{"horn20_normal", horn20(), MeshDensity::normal},
+                                         Case{"short_horn_fine", short_horn(), MeshDensity::fine},
+                                         Case{"cone_normal", cone(), MeshDensity::normal},
+                                         Case{"w2imu_quick", w2imu(), MeshDensity::quick}),
+                         [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+TEST(FeedModel, MeshDensities)
+{
+    EXPECT_EQ(cells_per_wavelength(MeshDensity::quick), 30);
+    EXPECT_EQ(cells_per_wavelength(MeshDensity::normal), 55);
+    EXPECT_EQ(cells_per_wavelength(MeshDensity::fine), 70);
+}
+
+// WR-90 at 10368 MHz: TE30 (cutoff 3 pi / a) is the slowest of TE10's
+// symmetry to die, at 0.3504 /mm: 40 dB in 13.14 mm. A mode barely cut
+// off, or one that propagates, gets the three wavelengths that bound it.
+TEST(FeedModel, DampingLength)
+{
+    EXPECT_NEAR(damping_length(3 * M_PI / 22.86, lambda_10368), 13.14, 0.01);
+    EXPECT_NEAR(damping_length(0.1, lambda_10368), 3 * lambda_10368, 1e-9);
+    EXPECT_NEAR(damping_length(100, lambda_10368), lambda_10368 / 4, 1e-9);
+}
+
+TEST(MeshLines, KeepsEveryFixedLineExactlyAndSplitsGapsEvenly)
+{
+    double cell = 0.3;
+    std::vector<double> fixed = {0, 11.43, 11.43 + 2 * cell, 5.0000000001, 5, 20};
+    std::vector<double> lines = mesh_lines(fixed, cell);
+    for (double v : {0.0, 11.43, 11.43 + 2 * cell, 20.0})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), v), lines.end()) << v;
+    EXPECT_EQ(cells_between(lines, 11.43, 11.43 + 2 * cell), 2);
+    EXPECT_LE(largest_cell(lines), cell * (1 + 1e-12));
+    // Lines closer than a millionth of a mm are one line.
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](double v) { return std::fabs(v - 5) < 1e-6; }), 1);
+}
+
+}  // namespace

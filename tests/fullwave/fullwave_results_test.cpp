@@ -1,0 +1,116 @@
+#include "fullwave/fullwave_results.h"
+#include "fullwave/progress.h"
+#include "fullwave/result_cache.h"
+#include "fullwave/synthetic_results.h"
+#include "pattern/feed_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double wavelength = 299.792456 / 10.368;
+
+// A cos^2 feed 1.5 wavelengths deep: 10 dBi, its -10 dB beam where
+// cos^4 = 0.1 (2 x 55.8 degrees), the phase centre where it was put, and
+// the power it radiates the same by the pattern's own sums.
+TEST(FullWaveResults, IdealFeedGivesItsKnownFigures)
+{
+    std::string why;
+    auto r = parse_results(synthetic_results(2, 1.5 * wavelength, wavelength), why);
+    ASSERT_TRUE(r) << why;
+    EXPECT_EQ(r->cells, 1000u);
+    EXPECT_EQ(r->thetas, 181);
+    EXPECT_EQ(r->phis, 72);
+    EXPECT_NEAR(std::abs(s11_at(*r, 10.368e9)), 0.075, 1e-9);
+    FeedAnalysis a = analyse_pattern(fullwave_pattern(*r, wavelength));
+    EXPECT_NEAR(a.directivity_dBi, 10.0, 0.02);
+    double bw10 = 2 * std::acos(std::pow(0.1, 0.25)) * 180 / M_PI;
+    EXPECT_NEAR(a.E.bw10 * 180 / M_PI, bw10, 0.1);
+    EXPECT_NEAR(a.H.bw10 * 180 / M_PI, bw10, 0.1);
+    EXPECT_NEAR(a.D45.bw10 * 180 / M_PI, bw10, 0.1);
+    EXPECT_NEAR(a.E.phase_centre_mm / wavelength, 1.5, 0.01);
+    EXPECT_NEAR(a.H.phase_centre_mm / wavelength, 1.5, 0.01);
+    // Nothing behind the mouth.
+    EXPECT_LT(a.D45_dB.back(), -200);
+}
+
+TEST(FullWaveResults, RefusesTextThatIsNotWholeResults)
+{
+    std::string good = synthetic_results(2, 0, wavelength);
+    std::string missing = good.substr(0, good.rfind("field"));
+    std::string garbled = good;
+    garbled.replace(garbled.find("field 3 5"), 9, "field x 5");
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {{"", "not the results"},
+                 {"<svg>\n", "not the results"},
+                 {missing, "incomplete"},
+                 {garbled, "cannot be read"},
+                 {good + "field 181 0 1 2 3 4\n", "cannot be read"}};
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(parse_results(c.text, why));
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+    }
+}
+
+TEST(Progress, ReadsTheEngineStatusLines)
+{
+    const struct {
+        const char* line;
+        bool status;
+        long timestep;
+        double dB;
+    } cases[] = {
+        {"[@        4s] Timestep:          364 || Speed:   81.5 MC/s (1.137e-02 s/TS) || Energy: ~8.23e-17 (- 0.00dB)",
+         true, 364, 0},
+        {"[@     1m52s] Timestep:        23425 || Speed:   25.4 MC/s (4.107e-03 s/TS) || Energy: ~1.93e-19 (-66.61dB)",
+         true, 23425, -66.61},
+        {"Time for 2075 iterations with 104125.00 cells : 8.02 sec", false, 0, 0},
+        {"quelmir-driver: far field", false, 0, 0},
+        {"[@ 4s] Timestep: 12 || Energy: ~1e-3 (-3.5", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        auto s = parse_engine_status(c.line);
+        ASSERT_EQ(s.has_value(), c.status) << c.line;
+        if (s) {
+            EXPECT_EQ(s->timestep, c.timestep);
+            EXPECT_NEAR(s->energy_dB, c.dB, 1e-9);
+        }
+    }
+}
+
+// The energy falls 1 dB a second once it has begun to: from -13 dB at 20 s
+// the -40 dB end is 27 s away, unless the timestep cap comes first.
+TEST(Progress, EstimatesTheTimeLeftFromTheEnergysFall)
+{
+    ProgressEstimate p(-40, 1000000);
+    p.add(5, EngineStatus{500, 0});
+    EXPECT_LT(p.seconds_left(), 0);
+    EXPECT_NE(progress_text(p).find("not yet known"), std::string::npos);
+    p.add(10, EngineStatus{1000, -3});
+    p.add(20, EngineStatus{2000, -13});
+    EXPECT_NEAR(p.seconds_left(), 27, 1e-9);
+    EXPECT_EQ(progress_text(p), "timestep 2000, energy -13.0 dB, about 27 s left");
+    ProgressEstimate capped(-40, 2100);
+    capped.add(10, EngineStatus{1000, -3});
+    capped.add(20, EngineStatus{2000, -13});
+    EXPECT_NEAR(capped.seconds_left(), 1, 1e-9);
+    EXPECT_EQ(duration_text(80), "1 min 20 s");
+    EXPECT_EQ(duration_text(3720), "1 h 02 min");
+}
+
+TEST(ResultCache, KeyFollowsTheTemplateAndTheModelOptions)
+{
+    std::string k = cache_key("%! PostScript horn", "freq 10368 mesh quick");
+    EXPECT_EQ(k.size(), 32u);
+    EXPECT_EQ(k.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(k, cache_key("%! PostScript horn", "freq 10368 mesh quick"));
+    EXPECT_NE(k, cache_key("%! PostScript horn ", "freq 10368 mesh quick"));
+    EXPECT_NE(k, cache_key("%! PostScript horn", "freq 10368 mesh normal"));
+}
+
+}  // namespace

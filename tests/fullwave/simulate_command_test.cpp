@@ -1,0 +1,215 @@
+// The simulate command run as the user runs it, with a stand-in for the
+// Python that drives openEMS (QUELMIR_PYTHON): a shell script that passes
+// the import check, then prints an engine status line and either copies
+// ready results into the work folder, fails, or hangs until stopped.
+#include "fullwave/synthetic_results.h"
+#include "support/dialogue.h"
+#include "support/program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const fake_python = R"SH(#!/bin/sh
+if [ "$1" = -c ]; then exit 0; fi
+echo "[@        4s] Timestep:          100 || Speed:   10.0 MC/s (1.0e-03 s/TS) || Energy: ~1.00e-12 (-10.00dB)"
+case "$FAKE_MODE" in
+results) cp "$FAKE_RESULTS" "$(dirname "$1")/results.txt"; echo "quelmir-driver: done" ;;
+fail) echo "Traceback: the model cannot be built" >&2; exit 3 ;;
+hang) echo $$ > "$FAKE_PID"; exec sleep 60 ;;
+esac
+)SH";
+
+class Simulate : public testing::Test {
+protected:
+    Simulate() : folder_("simulate")
+    {
+        std::ofstream(path("fake-python")) << fake_python;
+        fs::permissions(path("fake-python"), fs::perms::owner_all);
+        std::ofstream(path("results.txt")) << synthetic_results(2, 0.5 * 28.915, 299.792456 / 10.368);
+        fs::create_directories(path("tmp"));
+        // The 20 dB horn for 10368 MHz on WR-90.
+        ProgramRun made = run_quelmir("", folder_.path, "\nh\n10368\n22.86 10.16\n20\nn\ny\nWR-90 horn\nhorn.PS\nc\nq\n");
+        EXPECT_EQ(made.status, 0);
+    }
+    std::string path(const std::string& name) const { return folder_.path + "/" + name; }
+    std::string environment(const std::string& python, const std::string& mode) const
+    {
+        return "QUELMIR_PYTHON=" + shell_quoted(python) + " FAKE_MODE=" + mode
+               + " FAKE_RESULTS=" + shell_quoted(path("results.txt")) + " FAKE_PID=" + shell_quoted(path("pid"))
+               + " XDG_CACHE_HOME=" + shell_quoted(path("cache")) + " TMPDIR=" + shell_quoted(path("tmp"));
+    }
+    ProgramRun simulate(const std::string& args, const std::string& python, const std::string& mode = "results")
+    {
+        return run_redirected("cd " + shell_quoted(folder_.path) + " && " + environment(python, mode) + " "
+                                  + shell_quoted(QUELMIR_BINARY) + " simulate " + args + " </dev/null",
+                              path(".out"), path(".err"));
+    }
+    bool work_left() const
+    {
+        return !fs::is_empty(path("tmp"));
+    }
+    TempFolder folder_;
+};
+
+TEST_F(Simulate, WithoutOpenEMSSaysWhatToInstallInOneLine)
+{
+    ProgramRun r = simulate("horn.PS --mesh quick", path("no-such-python"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "quelmir simulate: the full-wave check needs openEMS and its Python interface: "
+                     "apt-get install openems python3-openems\n");
+}
+
+TEST_F(Simulate, RefusesBadUsageAndBadData)
+{
+    const struct {
+        const char* args;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"", 2, "give the feed's template file"},
+        {"horn.PS --mesh coarse", 2, "--mesh is fine, normal or quick, not 'coarse'"},
+        {"horn.PS --threads 0", 2, "--threads takes a whole number"},
+        {"horn.PS --diameter 600", 2, "--diameter needs --fd as well"},
+        {"horn.PS --dual-mode", 2, "--dual-mode is for conical horns"},
+        {"horn.PS --bogus", 2, "unknown option '--bogus'"},
+        {"missing.PS", 1, "cannot read missing.PS"},
+        {"horn.pdf", 1, "written beside a template"},
+        {"horn.PS --fd 0", 1, "the f/D must be larger than 0"},
+        {"horn.PS --freq 5000", 1, "the waveguide is below cutoff"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun r = simulate(c.args, path("fake-python"));
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+}
+
+// Piped, the progress is one line at the start and one at the end; the
+// results land in the cache, so the same model with another dish needs no
+// engine (here none is to be had), while another mesh does.
+TEST_F(Simulate, ReportsBesideTheApertureModelAndCachesTheRun)
+{
+    ProgramRun first = simulate("horn.PS --mesh quick --fd 0.9", path("fake-python"));
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(occurrences(first.err, "\n"), 2) << first.err;
+    EXPECT_EQ(first.err.rfind("quelmir simulate: openEMS runs the quarter model, ", 0), 0u) << first.err;
+    EXPECT_NE(first.err.find("quelmir simulate: openEMS done in "), std::string::npos);
+    EXPECT_NE(first.out.find("FULL-WAVE CHECK OF PYRAMIDAL HORN FOR 10368 MHz"), std::string::npos);
+    // The stand-in's cos^2 feed: 10 dBi against the horn's 19.88.
+    EXPECT_NE(first.out.find("Directivity, dBi                                    10.00      19.88"),
+              std::string::npos)
+        << first.out;
+    EXPECT_NE(first.out.find("|S11| at the waveguide port, dB                     -22.5"), std::string::npos)
+        << first.out;
+    EXPECT_NE(first.out.find("Centre-fed dish with f/D = 0.900"), std::string::npos);
+    EXPECT_FALSE(work_left());
+
+    ProgramRun again = simulate("horn.PS --mesh quick --fd 1.2 -o plot.ps", path("no-such-python"));
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.err, "quelmir simulate: the full-wave results of an earlier run of this model\n");
+    EXPECT_NE(again.out.find("Centre-fed dish with f/D = 1.200"), std::string::npos);
+    EXPECT_EQ(read_file(path("plot.ps")).rfind("%!PS-Adobe-3.0\n", 0), 0u);
+
+    ProgramRun other_mesh = simulate("horn.PS --mesh normal", path("no-such-python"));
+    EXPECT_EQ(other_mesh.status, 1);
+    EXPECT_NE(other_mesh.err.find("apt-get install openems python3-openems"), std::string::npos);
+}
+
+// A link planted where the cache keeps a result is neither read nor
+// written through: the file it leads to stays as it was.
+TEST_F(Simulate, CacheFollowsNoLink)
+{
+    ASSERT_EQ(simulate("horn.PS --mesh quick", path("fake-python")).status, 0);
+    fs::path cached;
+    for (const auto& e : fs::directory_iterator(path("cache/quelmir/simulate")))
+        cached = e.path();
+    ASSERT_FALSE(cached.empty());
+    std::string other = synthetic_results(6, 0, 28.915);
+    std::ofstream(path("victim")) << other;
+    fs::remove(cached);
+    fs::create_symlink(path("victim"), cached);
+    ProgramRun r = simulate("horn.PS --mesh quick", path("fake-python"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Directivity, dBi                                    10.00"), std::string::npos);
+    EXPECT_EQ(read_file(path("victim")), other);
+    EXPECT_FALSE(fs::is_symlink(cached));
+}
+
+TEST_F(Simulate, AFailedRunShowsTheDriversLastLines)
+{
+    ProgramRun r = simulate("horn.PS --mesh quick", path("fake-python"), "fail");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("  Traceback: the model cannot be built\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("quelmir simulate: openEMS failed (status 3)"), std::string::npos) << r.err;
+    EXPECT_FALSE(work_left());
+}
+
+TEST_F(Simulate, KeepKeepsTheModelAndTheResults)
+{
+    ProgramRun r = simulate("horn.PS --mesh quick --keep kept", path("fake-python"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(path("kept/driver.py")));
+    EXPECT_TRUE(fs::exists(path("kept/results.txt")));
+    EXPECT_NE(read_file(path("kept/driver.py")).find("'boundary': ['PMC', 'PML_8', 'PEC', 'PML_8', 'PML_8', 'PML_8']"),
+              std::string::npos);
+}
+
+// Ctrl+C while the engine runs: the driver's process group is stopped, the
+// work folder goes, and the program ends with 130.
+TEST_F(Simulate, CtrlCStopsTheEngineAndRemovesTheWork)
+{
+    std::vector<std::string> words = {QUELMIR_BINARY, "simulate", path("horn.PS"), "--mesh", "quick"};
+    std::vector<std::string> env = {"QUELMIR_PYTHON=" + path("fake-python"), "FAKE_MODE=hang",
+                                    "FAKE_PID=" + path("pid"), "XDG_CACHE_HOME=" + path("cache"),
+                                    "TMPDIR=" + path("tmp"), "PATH=/usr/bin:/bin"};
+    std::vector<char*> argv, envp;
+    for (auto& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::string err = path("ctrl-c.err");
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    auto start = std::chrono::steady_clock::now();
+    while (read_file(path("pid")).empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pid_t engine = static_cast<pid_t>(std::atol(read_file(path("pid")).c_str()));
+    ASSERT_GT(engine, 0);
+    EXPECT_TRUE(work_left());
+    ::kill(pid, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    EXPECT_EQ(::kill(engine, 0), -1);
+    EXPECT_EQ(errno, ESRCH);
+    EXPECT_FALSE(work_left());
+    EXPECT_NE(read_file(err).find("quelmir simulate: stopped by Ctrl+C\n"), std::string::npos) << read_file(err);
+}
+
+}  // namespace
