@@ -585,7 +585,7 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
     OutputFile file;
     if (!r.plot.empty() && same_file(r.plot, r.file))
         return refuse(usage("-o " + r.plot + " would replace the template it reads"));
-    if (!r.plot.empty() && !file.open(r.plot))
+    if (!r.plot.empty() && file.open(r.plot))
         return refuse(data("cannot create the plot file " + r.plot));
     write_summary(d, r, model, *result, full, model_feed, full_dish ? &*full_dish : nullptr,
                   model_dish ? &*model_dish : nullptr);
@@ -597,7 +597,7 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
     }
     if (!r.plot.empty()) {
         file.stream() << plot;
-        if (!file.commit())
+        if (!commit_output(file))
             status = bad_data;
     }
     return status;
