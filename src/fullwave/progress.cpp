@@ -36,7 +36,7 @@ std::optional<EngineStatus> parse_engine_status(const std::string& line)
     double v = std::strtod(from, &end);
     if (end == from || std::string(end).rfind("dB)", 0) != 0)
         return std::nullopt;
-    s.energy_dB = minus ? -v : v;
+    s.energy_dB = minus && v != 0 ? -v : v;
     return s;
 }
 
