@@ -467,7 +467,7 @@ def main(argv):
     m = sub.add_parser('mesh-check')
     m.add_argument('name', nargs='?', default='published', choices=sorted(DESIGNS))
     e = sub.add_parser('efficiency')
-    e.add_argument('names', nargs='+', choices=sorted(DESIGNS))
+    e.add_argument('names', nargs='+', choices=sorted(DESIGNS) + ['all'])
     args = p.parse_args(argv)
     if args.cmd == 'table':
         for n in (list(DESIGNS) if 'all' in args.names else args.names):
@@ -477,7 +477,7 @@ def main(argv):
     elif args.cmd == 'mesh-check':
         mesh_check(args.name)
     else:
-        efficiency(args.names)
+        efficiency(list(DESIGNS) if 'all' in args.names else args.names)
 
 
 if __name__ == '__main__':
