@@ -131,8 +131,10 @@ int pattern_command(const std::vector<std::string>& args, Paper paper)
     OutputFile file;
     if (!r.plot.empty() && !r.file.empty() && same_file(r.plot, r.file))
         return refuse(usage_refusal("-o " + r.plot + " would replace the template it reads"));
-    if (!r.plot.empty() && file.open(r.plot))
-        return refuse(data_refusal("cannot create the plot file " + r.plot));
+    if (!r.plot.empty()) {
+        if (WriteStatus failed = file.open(r.plot))
+            return refuse(data_refusal("cannot create the plot file " + r.plot + ": " + failed->reason));
+    }
     if (r.table)
         write_pattern_table(a);
     else

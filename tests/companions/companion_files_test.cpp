@@ -87,9 +87,11 @@ TEST(CompanionFiles, ReadOnlyCompanionsStayForAUserWhoIsNotRoot)
 {
     std::string as_user;
     if (::geteuid() == 0) {
-        if (std::system("setpriv --reuid=nobody --regid=nogroup --clear-groups true 2>/dev/null") != 0)
-            GTEST_SKIP() << "running as root, and setpriv cannot switch to nobody";
         as_user = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+        // The build may stand in a folder that only root may enter.
+        if (std::system((as_user + "test -x " + shell_quoted(QUELMIR_BINARY) + " 2>/dev/null").c_str()) != 0)
+            GTEST_SKIP() << "running as root, and cannot run the program as nobody (no setpriv, or a build "
+                            "folder closed to other users)";
     }
     TempFolder temp("companion_read_only");
     const std::string work = work_folder(temp);
