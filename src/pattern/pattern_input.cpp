@@ -39,11 +39,18 @@ bool starts_as_template(const std::filesystem::path& file)
 
 // For a file written beside a template, the line that names the template
 // to give instead.
-std::string companion_refusal(const std::string& file, Companion kind)
+std::string companion_refusal(const std::string& file, Companion kind, const std::string& marker)
 {
     namespace fs = std::filesystem;
     fs::path given(file);
     std::string stem = given.stem().string();
+    const char* what = kind == Companion::pdf ? "a PDF" : kind == Companion::svg ? "an SVG drawing" : "a DXF drawing";
+    // A companion names its own template.
+    if (!marker.empty()) {
+        fs::path t = given;
+        t.replace_filename(unmarked_name(marker));
+        return file + " is " + what + " written beside a template: give the template, " + t.string();
+    }
     if (kind == Companion::tiles) {
         auto at = stem.size() >= 6 ? stem.rfind("-tiles") : std::string::npos;
         if (at != std::string::npos && at + 6 == stem.size()) {
@@ -56,8 +63,8 @@ std::string companion_refusal(const std::string& file, Companion kind)
     }
     if (kind == Companion::plot)
         return file + " is a plot of this command: give the template the horn came from";
-    const char* what = kind == Companion::pdf ? "a PDF" : kind == Companion::svg ? "an SVG drawing" : "a DXF drawing";
-    // NAME-2.svg is the second page of NAME's drawing.
+    // Without a marker, from an earlier version: NAME-2.svg was the second
+    // page of NAME's drawing.
     auto dash = stem.rfind('-');
     if (kind != Companion::pdf && dash != std::string::npos && dash + 1 < stem.size()
         && stem.find_first_not_of("0123456789", dash + 1) == std::string::npos)
@@ -147,7 +154,7 @@ std::optional<PatternRefusal> design_from_file(PatternRequest& r, PatternDesign&
     text.resize(static_cast<std::size_t>(f.gcount()));
     Companion companion = companion_kind(text);
     if (companion != Companion::none)
-        return data_refusal(companion_refusal(r.file, companion));
+        return data_refusal(companion_refusal(r.file, companion, marked_template(text)));
     if (text.size() > largest_template)
         return data_refusal(r.file + " is larger than any template this program writes (8 MB)");
     std::string why;

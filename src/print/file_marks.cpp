@@ -45,6 +45,23 @@ std::string marker_name(const std::string& own_name)
     return out;
 }
 
+std::string unmarked_name(const std::string& marker)
+{
+    auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    std::string out;
+    for (std::size_t i = 0; i < marker.size(); ++i) {
+        if (marker[i] == '%' && i + 2 < marker.size() && digit(marker[i + 1]) >= 0 && digit(marker[i + 2]) >= 0) {
+            out += static_cast<char>(digit(marker[i + 1]) * 16 + digit(marker[i + 2]));
+            i += 2;
+        } else {
+            out += marker[i];
+        }
+    }
+    return out;
+}
+
 std::string pdf_marker(const std::string& own_name) { return "%" + std::string(marker_words) + marker_name(own_name) + "\n"; }
 
 std::string svg_marker(const std::string& own_name)

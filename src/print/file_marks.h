@@ -8,8 +8,9 @@
 
 #include <string>
 
-// "horn-1.PS" gives "horn%2D1.PS".
+// "horn-1.PS" gives "horn%2D1.PS"; unmarked_name gives it back.
 std::string marker_name(const std::string& own_name);
+std::string unmarked_name(const std::string& marker);
 
 // The marker lines, each with its line end: a PDF comment after the
 // header's two lines, an SVG comment after its first comment line, and a

@@ -7,6 +7,8 @@
 
 #include "support/ghostscript.h"
 
+#include "print/cutter_files.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -469,6 +471,8 @@ TEST_F(PatternCommand, CompanionFilesNameTheTemplateToRead)
     std::ofstream(path("h_mm.pdf")) << "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
     std::ofstream(path("w_mm-2.svg")) << "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
     std::ofstream(path("lone.dxf")) << "  0\r\nSECTION\r\n  2\r\nHEADER\r\n";
+    // A companion under another name still names its template.
+    std::ofstream(path("renamed.dxf")) << "999\nQUELMIR template my%20horn%2D1.PS\n" << dxf_file_start;
     ASSERT_EQ(pattern("h_mm.PS -o plot.ps").status, 0);
     struct Case {
         const char* file;
@@ -480,6 +484,7 @@ TEST_F(PatternCommand, CompanionFilesNameTheTemplateToRead)
         {"h_mm.pdf", "h_mm.pdf is a PDF written beside a template: give the template, h_mm.PS"},
         {"w_mm-2.svg", "w_mm-2.svg is an SVG drawing written beside a template: give the template, w_mm.PS"},
         {"lone.dxf", "lone.dxf is a DXF drawing written beside a template: give the template (lone.PS)"},
+        {"renamed.dxf", "renamed.dxf is a DXF drawing written beside a template: give the template, my horn-1.PS"},
         {"plot.ps", "plot.ps is a plot of this command: give the template the horn came from"},
     };
     for (const Case& c : cases) {
