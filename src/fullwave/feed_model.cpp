@@ -105,6 +105,29 @@ void cone(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fr)
     m.metal = Box{{0, 0, zb}, {outer, outer, 0}};
 }
 
+// The tube's only step is its mouth; the ring and its back plate stand
+// outside it, and the source goes behind the plate as well.
+void choke(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fr, std::vector<double>& fz)
+{
+    double rg = f.guide_dia / 2, R = f.ring_inside_dia / 2, t = m.wall;
+    double rim = -f.ring_setback, plate = -(f.ring_setback + f.ring_depth);
+    Port p;
+    p.kc = chi_TE11 / rg;
+    p.next = chi_second / rg;
+    place_port(m, p, std::min(0.0, plate - t));
+    m.z_throat = 0;
+    m.port.circular = true;
+    m.port.radius = rg;
+    double zb = m.z_short - t;
+    m.bodies.push_back(Revolved{{{zb, 0}, {m.z_short, 0}, {m.z_short, rg + t}, {zb, rg + t}}});
+    m.bodies.push_back(Revolved{{{zb, rg}, {0, rg}, {0, rg + t}, {zb, rg + t}}});
+    m.bodies.push_back(Revolved{{{plate - t, rg + t / 2}, {plate, rg + t / 2}, {plate, R + t}, {plate - t, R + t}}});
+    m.bodies.push_back(Revolved{{{plate - t, R}, {rim, R}, {rim, R + t}, {plate - t, R + t}}});
+    m.metal = Box{{0, 0, zb}, {R + t, R + t, 0}};
+    fr = {0, rg, rg + t, R, R + t};
+    fz = {plate - t, plate, rim};
+}
+
 }  // namespace
 
 int cells_per_wavelength(MeshDensity mesh)
@@ -148,9 +171,12 @@ FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
     m.frequency = 299792458.0 / (f.wavelength * 1e-3);
     m.cell = f.wavelength / cells_per_wavelength(mesh);
     m.wall = 2 * m.cell;
-    std::vector<double> fx, fy;
+    std::vector<double> fx, fy, fz;
     if (f.pyramidal) {
         pyramid(m, f, fx, fy);
+    } else if (f.choke) {
+        choke(m, f, fx, fz);
+        fy = fx;
     } else {
         cone(m, f, fx);
         fy = fx;
@@ -167,9 +193,9 @@ FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
     fy.push_back(y_edge);
     m.x = mesh_lines(fx, m.cell);
     m.y = mesh_lines(fy, m.cell);
-    m.z = mesh_lines({z_lo, m.metal.lo.z, m.z_short, m.port.z_excite, m.port.z_measure, m.z_throat,
-                      f.pyramidal ? m.z_throat : -f.straight_length, 0.0, z_hi},
-                     m.cell);
+    fz.insert(fz.end(), {z_lo, m.metal.lo.z, m.z_short, m.port.z_excite, m.port.z_measure, m.z_throat,
+                         f.pyramidal ? m.z_throat : -f.straight_length, 0.0, z_hi});
+    m.z = mesh_lines(fz, m.cell);
     m.boundary = {Boundary::magnetic, Boundary::absorbing, Boundary::electric,
                   Boundary::absorbing, Boundary::absorbing, Boundary::absorbing};
     double gap = std::max(box_clearance * lam, 3 * m.cell);

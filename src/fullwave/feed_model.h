@@ -27,6 +27,11 @@ struct FeedGeometry {
     double guide_dia = 0, mouth_dia = 0;                         // conical
     double axial_length = 0;     // of the flare, guide to mouth (to the cone's wide end)
     double straight_length = 0;  // a cone's straight output section, 0 for none
+    // A choke-ring feed (not pyramidal): the round guide of guide_dia ends
+    // in its mouth, a ring round it, its opening `ring_setback` behind the
+    // mouth and `ring_depth` deep to the back plate.
+    bool choke = false;
+    double ring_inside_dia = 0, ring_depth = 0, ring_setback = 0;
 };
 
 struct Vec3 {

@@ -12,6 +12,7 @@
 #include "fullwave/fullwave_results.h"
 #include "fullwave/progress.h"
 #include "fullwave/result_cache.h"
+#include "feeds/choke_catalogue.h"
 #include "pattern/feed_analysis.h"
 #include "pattern/pattern_plot.h"
 #include "postscript/template_reader.h"
@@ -167,7 +168,37 @@ struct Design {
     double freq = 0;       // MHz
     std::string bytes;     // the template's
     bool inches = false;
+    // A choke-ring feed's design, its dimensions in wavelengths at the
+    // template's frequency `design_freq`; its full-wave table stands where
+    // a horn's aperture model would.
+    const ChokeTable* choke = nullptr;
+    double design_freq = 0;
 };
+
+// The choke-ring template's title line: "% Template for choke-ring feed
+// NAME for 10368 MHz"; the design is the built-in one of that name.
+const ChokeTable* choke_of(const std::string& text, double& freq)
+{
+    const std::string key = "% Template for choke-ring feed ";
+    std::istringstream in(text);
+    std::string line;
+    for (int i = 0; i < 20 && std::getline(in, line); ++i) {
+        if (line.rfind(key, 0) != 0)
+            continue;
+        auto for_at = line.rfind(" for ");
+        if (for_at == std::string::npos || for_at < key.size())
+            return nullptr;
+        std::string name = line.substr(key.size(), for_at - key.size());
+        char* end = nullptr;
+        if (!in_range_number(line.c_str() + for_at + 5, end, freq) || std::string(end).rfind(" MHz", 0) != 0)
+            return nullptr;
+        for (const ChokeTable& t : shipped_chokes())
+            if (t.design.name == name)
+                return &t;
+        return nullptr;
+    }
+    return nullptr;
+}
 
 std::optional<Refusal> read_design(const Request& r, Design& d)
 {
@@ -185,14 +216,26 @@ std::optional<Refusal> read_design(const Request& r, Design& d)
         return data(r.file + " is a file written beside a template or from it: give the template itself");
     if (text.size() > largest_template)
         return data(r.file + " is larger than any template this program writes (8 MB)");
+    d.bytes = text;
+    FeedGeometry& g = d.geometry;
+    if ((d.choke = choke_of(text, d.design_freq))) {
+        const ChokeDesign& design = d.choke->design;
+        double lam = c / (d.design_freq * 1000.0);
+        d.freq = r.freq ? *r.freq : d.design_freq;
+        g.pyramidal = false;
+        g.choke = true;
+        g.guide_dia = g.mouth_dia = design.D * lam;
+        g.ring_inside_dia = design.ring_inside() * lam;
+        g.ring_depth = design.h * lam;
+        g.ring_setback = design.s * lam;
+        return std::nullopt;
+    }
     std::string why;
     TemplateDesign t = read_template(text, why);
     if (t.shape == HornShape::none)
         return data(r.file + ": " + why);
-    d.bytes = text;
     d.inches = t.inches;
     d.freq = r.freq ? *r.freq : t.freq;
-    FeedGeometry& g = d.geometry;
     g.pyramidal = t.shape == HornShape::pyramidal;
     g.H_wg = t.H_wg;
     g.E_wg = t.E_wg;
@@ -207,7 +250,11 @@ std::optional<Refusal> read_design(const Request& r, Design& d)
 std::optional<Refusal> check(const Request& r, Design& d)
 {
     FeedGeometry& g = d.geometry;
-    if (g.pyramidal && (r.dual_mode || r.straight))
+    if (r.fd && !(*r.fd > 0))
+        return data("the f/D must be larger than 0");
+    if (r.diameter && !(*r.diameter > 0 && std::isfinite(*r.diameter)))
+        return data("the dish diameter must be larger than 0");
+    if ((g.pyramidal || g.choke) && (r.dual_mode || r.straight))
         return usage(std::string(r.dual_mode ? "--dual-mode" : "--straight") + " is for conical horns");
     if (!(d.freq > 0) || !std::isfinite(d.freq))
         return data("the frequency must be above 0 MHz");
@@ -215,6 +262,11 @@ std::optional<Refusal> check(const Request& r, Design& d)
     if (!(g.wavelength > 0) || !std::isfinite(g.wavelength))
         return data("the frequency is out of range");
     double lam = g.wavelength;
+    if (g.choke) {
+        if (1.706 * g.guide_dia <= lam)
+            return data("the choke feed's waveguide is below cutoff at this frequency");
+        return std::nullopt;
+    }
     if (g.pyramidal) {
         if (g.H_aperture < g.H_wg || g.E_aperture < g.E_wg)
             return data("the mouth is smaller than its waveguide");
@@ -237,10 +289,6 @@ std::optional<Refusal> check(const Request& r, Design& d)
     }
     if (!(g.axial_length > 0))
         return data("the axial length must be larger than 0");
-    if (r.fd && !(*r.fd > 0))
-        return data("the f/D must be larger than 0");
-    if (r.diameter && !(*r.diameter > 0 && std::isfinite(*r.diameter)))
-        return data("the dish diameter must be larger than 0");
     // A model too large to run here fails only after minutes of setting up.
     double per_mm = cells_per_wavelength(r.mesh) / lam;
     double across = g.pyramidal ? g.H_aperture * g.E_aperture / 4 : g.mouth_dia * g.mouth_dia / 4;
@@ -260,6 +308,59 @@ std::unique_ptr<Aperture> aperture_of(const FeedGeometry& g, bool dual_mode, con
         ConeDimensions{g.wavelength, g.guide_dia, g.mouth_dia, g.axial_length, dual_mode, g.straight_length});
     cone = a.get();
     return a;
+}
+
+// The choke table's cuts as a sampled pattern: for a body of revolution
+// fed in TE11, E_theta = E(theta) sin(phi), E_phi = H(theta) cos(phi).
+FeedPattern table_pattern(const ChokeCuts& cuts, double wavelength)
+{
+    FeedPattern p;
+    p.wavelength = wavelength;
+    p.steps_90 = 90;
+    p.E = cuts.E;
+    p.H = cuts.H;
+    for (std::size_t i = 0; i < cuts.E.size(); ++i) {
+        double power = std::norm(cuts.E[i]) + std::norm(cuts.H[i]);
+        p.D45.push_back(power / 2);
+        p.co_ring.push_back(pi * (cuts.E[i] + cuts.H[i]));
+        p.power_ring.push_back(pi * power);
+    }
+    return p;
+}
+
+FeedAnalysis unknown_analysis()
+{
+    FeedAnalysis a;
+    a.directivity_dBi = a.focus_mm = NAN;
+    for (PlaneFigures* f : {&a.E, &a.H, &a.D45})
+        *f = PlaneFigures{NAN, NAN, NAN};
+    a.D45_dB = {NAN};
+    return a;
+}
+
+DishReport unknown_dish()
+{
+    DishReport d;
+    d.taper_E_dB = d.taper_H_dB = d.best.f_over_D = NAN;
+    d.dish.spillover = d.dish.aperture = d.best.dish.spillover = d.best.dish.aperture = NAN;
+    return d;
+}
+
+// What the full wave is held against: a horn's aperture model, or a choke
+// feed's own table at this frequency (none beyond the table's).
+FeedAnalysis reference_of(const Design& d, bool dual_mode, bool& known)
+{
+    const FeedGeometry& g = d.geometry;
+    known = true;
+    if (d.choke) {
+        double ratio = std::round(100 * d.freq / d.design_freq) / 100;
+        const ChokeCuts* cuts = std::fabs(ratio - d.freq / d.design_freq) < 1e-9 ? d.choke->at(ratio) : nullptr;
+        known = cuts != nullptr;
+        return cuts ? analyse_pattern(table_pattern(*cuts, g.wavelength)) : unknown_analysis();
+    }
+    const ConeAperture* cone = nullptr;
+    std::unique_ptr<Aperture> aperture = aperture_of(g, dual_mode, cone);
+    return analyse_feed(*aperture, g.wavelength);
 }
 
 int refuse(const Refusal& r)
@@ -442,14 +543,22 @@ void write_summary(const Design& d, const Request& r, const FullWaveModel& model
                    const FeedAnalysis& full, const FeedAnalysis& aperture, const DishReport* full_dish,
                    const DishReport* aperture_dish)
 {
+    const char* reference = d.choke ? "table" : "aperture";
     Console& con = console();
     std::ostream& os = con.out;
     const FeedGeometry& g = d.geometry;
     con.digits(5);
-    os << "\nFULL-WAVE CHECK OF " << (g.pyramidal ? "PYRAMIDAL" : r.dual_mode ? "DUAL-MODE CONICAL" : "CONICAL")
-       << " HORN FOR " << d.freq << " MHz\n\n";
+    if (d.choke)
+        os << "\nFULL-WAVE CHECK OF CHOKE-RING FEED " << d.choke->design.name << " FOR " << d.freq << " MHz\n\n";
+    else
+        os << "\nFULL-WAVE CHECK OF " << (g.pyramidal ? "PYRAMIDAL" : r.dual_mode ? "DUAL-MODE CONICAL" : "CONICAL")
+           << " HORN FOR " << d.freq << " MHz\n\n";
     con.digits(4);
-    if (g.pyramidal)
+    if (d.choke)
+        os << "Circular waveguide " << shown_length(g.guide_dia) << ", ring inside " << shown_length(g.ring_inside_dia)
+           << ", depth " << shown_length(g.ring_depth) << ", set back " << shown_length(g.ring_setback)
+           << " (the program's table: full model at lambda/55)\n";
+    else if (g.pyramidal)
         os << "Waveguide " << shown_length(g.H_wg) << " x " << shown_length(g.E_wg) << ", mouth "
            << shown_length(g.H_aperture) << " x " << shown_length(g.E_aperture) << ", axial length "
            << shown_length(g.axial_length) << "\n";
@@ -462,8 +571,13 @@ void write_summary(const Design& d, const Request& r, const FullWaveModel& model
        << "), quarter model of " << millions(result.cells) << "cells, walls " << fixed(model.wall, 2)
        << " mm thick, " << (g.pyramidal ? "TE10" : "TE11") << " port " << fixed(model.z_throat - model.port.z_measure, 1)
        << " mm behind the throat\n\n";
-    row(os, "", "full wave", "aperture");
+    row(os, "", "full wave", reference);
     row(os, "Directivity, dBi", fixed(full.directivity_dBi, 2), fixed(aperture.directivity_dBi, 2));
+    // A choke feed for a deep dish has its beam's maximum off the axis.
+    auto peak = [](const FeedAnalysis& a) {
+        return a.directivity_dBi + 10 * std::log10(peak_power(a.pattern) / std::norm(a.pattern.E[0]));
+    };
+    row(os, "Peak directivity, dBi", fixed(peak(full), 2), aperture.pattern.E.empty() ? "-" : fixed(peak(aperture), 2));
     const struct {
         const char* name;
         const PlaneFigures& f;
@@ -479,7 +593,8 @@ void write_summary(const Design& d, const Request& r, const FullWaveModel& model
     row(os, "H-plane phase centre, wavelengths inside mouth", fixed(full.H.phase_centre_mm / lam, 2),
         fixed(aperture.H.phase_centre_mm / lam, 2));
     // The aperture model radiates nothing straight back.
-    row(os, "Back radiation at 180 degrees, dB below peak", fixed(full.D45_dB.back(), 1), "none");
+    row(os, "Back radiation at 180 degrees, dB below peak", fixed(full.D45_dB.back(), 1),
+        d.choke ? fixed(aperture.D45_dB.back(), 1) : "none");
     double s11 = std::abs(s11_at(result, model.frequency));
     row(os, "|S11| at the waveguide port, dB", fixed(20 * std::log10(s11), 1), "-");
     if (!full_dish || !aperture_dish)
@@ -510,9 +625,12 @@ std::string title_of(const Design& d, const Request& r, std::string& subtitle)
     const FeedGeometry& g = d.geometry;
     std::ostringstream title, sub;
     title.precision(5);
-    title << "Full-wave check: " << (g.pyramidal ? "pyramidal" : r.dual_mode ? "dual-mode conical" : "conical")
-          << " horn for " << d.freq << " MHz";
-    sub << "openEMS, " << mesh_name(r.mesh) << " mesh (heavy lines) against the aperture model (thin lines)";
+    title << "Full-wave check: " << (d.choke ? "choke-ring feed " + d.choke->design.name + " for"
+                                     : g.pyramidal ? std::string("pyramidal horn for") : r.dual_mode ? "dual-mode conical horn for"
+                                     : std::string("conical horn for"))
+          << " " << d.freq << " MHz";
+    sub << "openEMS, " << mesh_name(r.mesh) << " mesh (heavy lines) against "
+        << (d.choke ? "the program's table" : "the aperture model") << " (thin lines)";
     subtitle = sub.str();
     return title.str();
 }
@@ -562,16 +680,15 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
         con.err << "quelmir simulate: the full-wave results of an earlier run of this model\n";
     }
 
-    const ConeAperture* cone = nullptr;
-    std::unique_ptr<Aperture> aperture = aperture_of(g, r.dual_mode, cone);
-    FeedAnalysis model_feed = analyse_feed(*aperture, g.wavelength);
+    bool have_reference = true;
+    FeedAnalysis model_feed = reference_of(d, r.dual_mode, have_reference);
     FeedAnalysis full = analyse_pattern(fullwave_pattern(*result, g.wavelength));
     if (!finite(full))
         return refuse(data("the full-wave far field gives no pattern: the run did not converge"));
     std::optional<DishReport> full_dish, model_dish;
     if (r.fd) {
         full_dish = analyse_dish(full, *r.fd);
-        model_dish = analyse_dish(model_feed, *r.fd);
+        model_dish = have_reference ? analyse_dish(model_feed, *r.fd) : unknown_dish();
     }
     std::string plot;
     if (!r.plot.empty()) {
@@ -579,7 +696,7 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
         std::string title = title_of(d, r, subtitle);
         Drawing drawn;
         std::string postscript = pattern_plot(full, full_dish ? &*full_dish : nullptr, title, subtitle, &drawn,
-                                              &model_feed);
+                                              have_reference ? &model_feed : nullptr);
         plot = plot_file(r.plot, postscript, drawn.pages.empty() ? DrawnPage() : drawn.pages.front(), paper);
     }
     OutputFile file;

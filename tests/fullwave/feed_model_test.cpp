@@ -55,6 +55,21 @@ FeedGeometry cone()
     return f;
 }
 
+// The published choke-ring design at 10368 MHz: D 0.71, ring 0.60 wide
+// past walls of 0.05, 0.45 deep, set back 0.15 wavelength.
+FeedGeometry choke()
+{
+    FeedGeometry f;
+    f.pyramidal = false;
+    f.choke = true;
+    f.wavelength = lambda_10368;
+    f.guide_dia = f.mouth_dia = 0.71 * lambda_10368;
+    f.ring_inside_dia = (0.71 + 0.1 + 1.2) * lambda_10368;
+    f.ring_depth = 0.45 * lambda_10368;
+    f.ring_setback = 0.15 * lambda_10368;
+    return f;
+}
+
 double largest_cell(const std::vector<double>& lines)
 {
     double d = 0;
@@ -102,6 +117,17 @@ TEST_P(FeedModel, WallsLieOnMeshLinesAndAreTwoCellsThick)
     if (!f.pyramidal && f.straight_length > 0) {
         EXPECT_TRUE(on_line(m.z, -f.straight_length));
     }
+    if (f.choke) {
+        double R = f.ring_inside_dia / 2, rim = -f.ring_setback, plate = rim - f.ring_depth;
+        for (const auto* lines : {&m.x, &m.y}) {
+            EXPECT_TRUE(on_line(*lines, R));
+            EXPECT_GE(cells_between(*lines, R, R + m.wall), 2);
+        }
+        for (double z : {rim, plate, plate - m.wall})
+            EXPECT_TRUE(on_line(m.z, z)) << z;
+        // The source behind the back plate, the tube's mouth its only step.
+        EXPECT_LT(m.port.z_measure, plate - m.wall);
+    }
 }
 
 // The port drives the guide's own mode far enough behind the throat that
@@ -121,6 +147,7 @@ TEST_P(FeedModel, PortSitsInTheGuideBehindItsDampingLength)
     }
     EXPECT_LT(p.z_excite, p.z_measure);
     EXPECT_LT(p.z_measure, m.z_throat);
+    EXPECT_LE(m.z_throat, 0.0);
     double next_down_dB = 0;
     {
         double k = 2 * M_PI / f.wavelength;
@@ -188,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(Feeds, FeedModel,
                                          Case{"horn20_normal", horn20(), MeshDensity::normal},
                                          Case{"short_horn_fine", short_horn(), MeshDensity::fine},
                                          Case{"cone_normal", cone(), MeshDensity::normal},
-                                         Case{"w2imu_quick", w2imu(), MeshDensity::quick}),
+                                         Case{"w2imu_quick", w2imu(), MeshDensity::quick},
+                                         Case{"choke_normal", choke(), MeshDensity::normal}),
                          [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 TEST(FeedModel, MeshDensities)

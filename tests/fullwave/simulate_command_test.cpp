@@ -152,6 +152,25 @@ TEST_F(Simulate, CacheFollowsNoLink)
     EXPECT_FALSE(fs::is_symlink(cached));
 }
 
+// A choke-ring template (the feed command's) is held against the
+// program's own full-wave table of its design, not an aperture model.
+TEST_F(Simulate, ChokeFeedAgainstItsTable)
+{
+    ProgramRun made = run_quelmir("feed --freq 10368 --diameter 900 --depth 148 -o choke.PS", folder_.path);
+    ASSERT_EQ(made.status, 0) << made.err;
+    ProgramRun r = simulate("choke.PS --mesh quick --fd 0.38", path("fake-python"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("FULL-WAVE CHECK OF CHOKE-RING FEED published FOR 10368 MHz"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("full wave      table"), std::string::npos) << r.out;
+    // The table's sphere rebuilt from its two cuts: 5.74 dBi on the axis,
+    // 7.05 at the peak (over the run's own sphere 5.72 and 7.04).
+    EXPECT_NE(r.out.find("Directivity, dBi                                    10.00       5.74"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Peak directivity, dBi                               10.00       7.05"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Centre-fed dish with f/D = 0.380"), std::string::npos);
+}
+
 TEST_F(Simulate, AFailedRunShowsTheDriversLastLines)
 {
     ProgramRun r = simulate("horn.PS --mesh quick", path("fake-python"), "fail");
