@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -153,21 +154,37 @@ TEST_F(Simulate, CacheFollowsNoLink)
 }
 
 // A choke-ring template (the feed command's) is held against the
-// program's own full-wave table of its design, not an aperture model.
+// program's own full-wave table of its design, not an aperture model: its
+// directivity on the axis and at the peak as the table's notes give them
+// (the sphere there integrated by the run, here rebuilt from the two cuts).
 TEST_F(Simulate, ChokeFeedAgainstItsTable)
 {
     ProgramRun made = run_quelmir("feed --freq 10368 --diameter 900 --depth 148 -o choke.PS", folder_.path);
     ASSERT_EQ(made.status, 0) << made.err;
+    std::string text = read_file(path("choke.PS"));
+    const std::string key = "% Template for choke-ring feed ";
+    auto at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    std::string name = text.substr(at + key.size(), text.find(" for ", at + key.size()) - at - key.size());
+    std::string notes = read_file(std::string(QUELMIR_TEST_DATA) + "/../share/feeds/choke/" + name + ".txt");
+    auto d = notes.find("# directivity 1.00 ");
+    ASSERT_NE(d, std::string::npos) << name;
+    double on_axis = 0, peak = 0;
+    ASSERT_EQ(std::sscanf(notes.c_str() + d, "# directivity 1.00 %lf %lf", &on_axis, &peak), 2);
+
     ProgramRun r = simulate("choke.PS --mesh quick --fd 0.38", path("fake-python"));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("FULL-WAVE CHECK OF CHOKE-RING FEED published FOR 10368 MHz"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("FULL-WAVE CHECK OF CHOKE-RING FEED " + name + " FOR 10368 MHz"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("full wave      table"), std::string::npos) << r.out;
-    // The table's sphere rebuilt from its two cuts: 5.74 dBi on the axis,
-    // 7.05 at the peak (over the run's own sphere 5.72 and 7.04).
-    EXPECT_NE(r.out.find("Directivity, dBi                                    10.00       5.74"), std::string::npos)
-        << r.out;
-    EXPECT_NE(r.out.find("Peak directivity, dBi                               10.00       7.05"), std::string::npos)
-        << r.out;
+    double full = 0, table = 0, full_peak = 0, table_peak = 0;
+    auto row = r.out.find("Directivity, dBi"), peak_row = r.out.find("Peak directivity, dBi");
+    ASSERT_NE(row, std::string::npos);
+    ASSERT_NE(peak_row, std::string::npos);
+    ASSERT_EQ(std::sscanf(r.out.c_str() + row, "Directivity, dBi %lf %lf", &full, &table), 2);
+    ASSERT_EQ(std::sscanf(r.out.c_str() + peak_row, "Peak directivity, dBi %lf %lf", &full_peak, &table_peak), 2);
+    EXPECT_NEAR(full, 10.0, 0.01);
+    EXPECT_NEAR(table, on_axis, 0.05);
+    EXPECT_NEAR(table_peak, peak, 0.05);
     EXPECT_NE(r.out.find("Centre-fed dish with f/D = 0.380"), std::string::npos);
 }
 
