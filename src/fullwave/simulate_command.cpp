@@ -14,6 +14,7 @@
 #include "fullwave/result_cache.h"
 #include "feeds/choke_catalogue.h"
 #include "pattern/feed_analysis.h"
+#include "pattern/offset_report.h"
 #include "pattern/pattern_plot.h"
 #include "postscript/template_reader.h"
 #include "print/file_marks.h"
@@ -41,6 +42,8 @@ const char* const simulate_usage =
     "  --fd F          f/D of a centre-fed dish: spillover, illumination and aperture\n"
     "                  efficiency, and the best f/D, from both patterns\n"
     "  --diameter L    with --fd: the dish's diameter in mm, for its gain\n"
+    "  --focal L --width L [--height L | --clearance L] [--aim DEG]\n"
+    "                  an offset dish as for the pattern command (lengths in mm)\n"
     "  --dual-mode, --straight L   a cone as the pattern command takes it\n"
     "  -o PLOT         both patterns in one plot: PostScript, or PDF or SVG\n"
     "  --keep DIR      run in DIR and keep the model and the fields there\n"
@@ -73,6 +76,7 @@ Refusal data(const std::string& why) { return Refusal{bad_data, why}; }
 struct Request {
     std::string file;
     std::optional<double> freq, fd, diameter, straight;
+    std::optional<double> focal, width, height, clearance, aim;  // an offset dish, mm and degrees
     MeshDensity mesh = MeshDensity::normal;
     bool dual_mode = false;
     std::string plot, keep;
@@ -109,7 +113,8 @@ std::optional<Refusal> parse(const std::vector<std::string>& args, Request& r)
             continue;
         }
         bool numeric = name == "--freq" || name == "--fd" || name == "--diameter" || name == "--straight"
-                       || name == "--threads";
+                       || name == "--threads" || name == "--focal" || name == "--width" || name == "--height"
+                       || name == "--clearance" || name == "--aim";
         if (numeric || name == "-o" || name == "--mesh" || name == "--keep") {
             if (!value) {
                 if (i + 1 == args.size())
@@ -145,8 +150,11 @@ std::optional<Refusal> parse(const std::vector<std::string>& args, Request& r)
                     r.fd = v;
                 else if (name == "--diameter")
                     r.diameter = v;
-                else
+                else if (name == "--straight")
                     r.straight = v;
+                else
+                    (name == "--focal" ? r.focal : name == "--width" ? r.width : name == "--height" ? r.height
+                                                  : name == "--clearance" ? r.clearance : r.aim) = v;
             }
             continue;
         }
@@ -160,6 +168,16 @@ std::optional<Refusal> parse(const std::vector<std::string>& args, Request& r)
         return usage("give the feed's template file");
     if (r.diameter && !r.fd)
         return usage("--diameter needs --fd as well");
+    for (const auto& [given, option] : {std::pair{r.width.has_value(), "--width"}, {r.height.has_value(), "--height"},
+                                        {r.clearance.has_value(), "--clearance"}, {r.aim.has_value(), "--aim"}})
+        if (given && !r.focal)
+            return usage(std::string(option) + " needs --focal as well");
+    if (r.focal && !r.width)
+        return usage("--focal needs --width as well");
+    if (r.height && r.clearance)
+        return usage("--height or --clearance, not both");
+    if (r.focal && r.fd)
+        return usage("--fd or --focal, not both");
     return std::nullopt;
 }
 
@@ -254,6 +272,12 @@ std::optional<Refusal> check(const Request& r, Design& d)
         return data("the f/D must be larger than 0");
     if (r.diameter && !(*r.diameter > 0 && std::isfinite(*r.diameter)))
         return data("the dish diameter must be larger than 0");
+    if (r.focal && !(*r.focal > 0 && *r.width > 0 && std::isfinite(*r.focal) && std::isfinite(*r.width)))
+        return data("the offset dish's focal length and width must be larger than 0");
+    if (r.clearance && !(*r.clearance >= 0))
+        return data("the offset dish's clearance must be 0 or more");
+    if (r.height && !clearance_from_height(*r.focal, *r.width, *r.height))
+        return data("the offset dish's rim cannot be lower than it is wide");
     if ((g.pyramidal || g.choke) && (r.dual_mode || r.straight))
         return usage(std::string(r.dual_mode ? "--dual-mode" : "--straight") + " is for conical horns");
     if (!(d.freq > 0) || !std::isfinite(d.freq))
@@ -620,6 +644,32 @@ void write_summary(const Design& d, const Request& r, const FullWaveModel& model
         fixed(100 * a.best.dish.aperture, 1));
 }
 
+OffsetDish offset_of(const Request& r)
+{
+    OffsetDish dish{*r.focal, *r.width, 0};
+    dish.clearance = r.height ? *clearance_from_height(*r.focal, *r.width, *r.height) : r.clearance.value_or(0);
+    return dish;
+}
+
+void write_offset(const Request& r, const OffsetReport& f, const OffsetReport* a)
+{
+    std::ostream& os = console().out;
+    os << "\nOffset dish: focal length " << fixed(f.dish.focal, 1) << " mm, projected aperture " << fixed(f.dish.width, 1)
+       << " mm, clearance " << fixed(f.dish.clearance, 1) << " mm; the feed aimed " << fixed(f.aim * crad, 1)
+       << " degrees from the axis" << (r.aim ? "" : " (the rim's bisector)") << ", each pattern's phase centre at the "
+       << "focus\n";
+    auto ref = [&](double OffsetIllumination::*field, double scale, int decimals) {
+        return a ? fixed(scale * (a->result.*field), decimals) : std::string("-");
+    };
+    row(os, "Spillover efficiency, %", fixed(100 * f.result.spillover, 1), ref(&OffsetIllumination::spillover, 100, 1));
+    row(os, "Cross-polar efficiency, %", fixed(100 * f.result.cross_polar, 1),
+        ref(&OffsetIllumination::cross_polar, 100, 1));
+    row(os, "Illumination efficiency, %", fixed(100 * f.result.illumination, 1),
+        ref(&OffsetIllumination::illumination, 100, 1));
+    row(os, "Aperture efficiency, %", fixed(100 * f.result.aperture, 1), ref(&OffsetIllumination::aperture, 100, 1));
+    row(os, "Gain of the dish, dBi", fixed(f.result.gain_dBi, 2), ref(&OffsetIllumination::gain_dBi, 1, 2));
+}
+
 std::string title_of(const Design& d, const Request& r, std::string& subtitle)
 {
     const FeedGeometry& g = d.geometry;
@@ -706,6 +756,14 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
         return refuse(data("cannot create the plot file " + r.plot));
     write_summary(d, r, model, *result, full, model_feed, full_dish ? &*full_dish : nullptr,
                   model_dish ? &*model_dish : nullptr);
+    if (r.focal) {
+        std::optional<double> aim = r.aim ? std::optional<double>(*r.aim / crad) : std::nullopt;
+        OffsetReport f = analyse_offset(full, offset_of(r), aim);
+        std::optional<OffsetReport> a;
+        if (have_reference)
+            a = analyse_offset(model_feed, offset_of(r), aim);
+        write_offset(r, f, a ? &*a : nullptr);
+    }
     con.flush();
     int status = 0;
     if (!con.out) {

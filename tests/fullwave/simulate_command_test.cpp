@@ -89,6 +89,9 @@ TEST_F(Simulate, RefusesBadUsageAndBadData)
         {"horn.PS --diameter 600", 2, "--diameter needs --fd as well"},
         {"horn.PS --dual-mode", 2, "--dual-mode is for conical horns"},
         {"horn.PS --bogus", 2, "unknown option '--bogus'"},
+        {"horn.PS --width 700", 2, "--width needs --focal as well"},
+        {"horn.PS --focal 480 --width 730 --fd 0.5", 2, "--fd or --focal, not both"},
+        {"horn.PS --focal 480 --width 730 --height 700", 1, "cannot be lower than it is wide"},
         {"missing.PS", 1, "cannot read missing.PS"},
         {"horn.pdf", 1, "written beside a template"},
         {"horn.PS --fd 0", 1, "the f/D must be larger than 0"},
@@ -131,6 +134,27 @@ TEST_F(Simulate, ReportsBesideTheApertureModelAndCachesTheRun)
     ProgramRun other_mesh = simulate("horn.PS --mesh normal", path("no-such-python"));
     EXPECT_EQ(other_mesh.status, 1);
     EXPECT_NE(other_mesh.err.find("apt-get install openems python3-openems"), std::string::npos);
+}
+
+// An offset dish: the aperture model's column is what the pattern command
+// gives for the same template and dish.
+TEST_F(Simulate, OffsetDishBesideThePatternCommandsFigures)
+{
+    ProgramRun r = simulate("horn.PS --mesh quick --focal 480 --width 730 --height 800", path("fake-python"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ProgramRun p = run_quelmir("pattern horn.PS --focal 480 --width 730 --height 800", folder_.path);
+    ASSERT_EQ(p.status, 0) << p.err;
+    double pattern_eff = 0, full = 0, model = 0;
+    auto at = p.out.find("Aperture efficiency (their product) = ");
+    ASSERT_NE(at, std::string::npos) << p.out;
+    ASSERT_EQ(std::sscanf(p.out.c_str() + at, "Aperture efficiency (their product) = %lf", &pattern_eff), 1);
+    auto offset = r.out.find("Offset dish: focal length 480.0 mm, projected aperture 730.0 mm");
+    ASSERT_NE(offset, std::string::npos) << r.out;
+    auto row = r.out.find("Aperture efficiency, %", offset);
+    ASSERT_NE(row, std::string::npos);
+    ASSERT_EQ(std::sscanf(r.out.c_str() + row, "Aperture efficiency, %% %lf %lf", &full, &model), 2);
+    EXPECT_NEAR(model, pattern_eff, 0.05);
+    EXPECT_GT(full, 0);
 }
 
 // A link planted where the cache keeps a result is neither read nor
