@@ -81,6 +81,10 @@ struct PendingFile {
     std::string temporary;  // the hidden name; "" while the file has none
 };
 
+// Removes the hidden temporaries of the files being written; only
+// async-signal-safe calls, for a handler that ends the program.
+void remove_pending_files();
+
 // Creates the pending file for a name whose folder part is `folder` and
 // whose own name is `base`; "" or the reason it could not be made.
 std::string create_pending(const std::string& folder, const std::string& base, PendingFile& file);

@@ -79,45 +79,49 @@ char pending_paths[slots][slot_size];
 volatile std::sig_atomic_t pending_used[slots];
 
 constexpr int cleaned_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGXFSZ, SIGALRM, SIGUSR1, SIGUSR2};
-struct sigaction before_ours[sizeof cleaned_signals / sizeof cleaned_signals[0]];
 
 extern "C" void remove_pending_and_end(int sig)
 {
     int saved = errno;
-    for (int i = 0; i < slots; ++i)
-        if (pending_used[i])
-            ::unlink(pending_paths[i]);
-    // Then as the signal would have been taken without us: by the handler
-    // that was there (the terminal's, which ends the program by the same
-    // signal), or by the default action. It is held until we return.
-    for (std::size_t i = 0; i < sizeof cleaned_signals / sizeof cleaned_signals[0]; ++i)
-        if (cleaned_signals[i] == sig) {
-            ::sigaction(sig, &before_ours[i], nullptr);
-            ::raise(sig);
-        }
+    remove_pending_files();
+    // Then the default action, which ends the program by this signal; it
+    // is held until we return.
+    std::signal(sig, SIG_DFL);
+    ::raise(sig);
     errno = saved;
 }
 
-// Puts our handler in front of whatever handles each signal now (the
-// terminal code may have set its own since); a signal that is ignored
-// stays ignored.
+// Our handler where a signal would end the program by its default action.
+// A signal that is ignored stays ignored, and one that has a handler of
+// its own keeps it: the terminal's removes the files itself, and another
+// (a test harness's) may not end the program at all.
 void watch_signals()
 {
-    for (std::size_t i = 0; i < sizeof cleaned_signals / sizeof cleaned_signals[0]; ++i) {
+    for (int sig : cleaned_signals) {
         struct sigaction now {};
-        ::sigaction(cleaned_signals[i], nullptr, &now);
-        if (now.sa_handler == SIG_IGN || now.sa_handler == remove_pending_and_end)
+        ::sigaction(sig, nullptr, &now);
+        if ((now.sa_flags & SA_SIGINFO) || now.sa_handler != SIG_DFL)
             continue;
-        before_ours[i] = now;
         struct sigaction ours {};
         ours.sa_handler = remove_pending_and_end;
         sigemptyset(&ours.sa_mask);
-        for (int sig : cleaned_signals)
-            sigaddset(&ours.sa_mask, sig);
+        for (int other : cleaned_signals)
+            sigaddset(&ours.sa_mask, other);
         ours.sa_flags = SA_RESTART;
-        ::sigaction(cleaned_signals[i], &ours, nullptr);
+        ::sigaction(sig, &ours, nullptr);
     }
 }
+
+}  // namespace
+
+void remove_pending_files()
+{
+    for (int i = 0; i < slots; ++i)
+        if (pending_used[i])
+            ::unlink(pending_paths[i]);
+}
+
+namespace {
 
 // Every signal that the handler takes is held while the table changes.
 class SignalsHeld {

@@ -71,9 +71,7 @@ volatile LONG pending_used[slots];
 
 BOOL WINAPI remove_pending(DWORD)
 {
-    for (int i = 0; i < slots; ++i)
-        if (pending_used[i])
-            ::DeleteFileA(pending_paths[i]);
+    remove_pending_files();
     // Then as without us: the program ends.
     return FALSE;
 }
@@ -136,6 +134,13 @@ int create_new(const std::string& path)
 }
 
 }  // namespace
+
+void remove_pending_files()
+{
+    for (int i = 0; i < slots; ++i)
+        if (pending_used[i])
+            ::DeleteFileA(pending_paths[i]);
+}
 
 bool same_file(const std::string& a, const std::string& b)
 {

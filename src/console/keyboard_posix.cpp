@@ -1,5 +1,7 @@
 #include "console/keyboard.h"
 
+#include "console/files.h"
+
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
@@ -65,6 +67,7 @@ bool ignored_from_start(int sig)
 extern "C" void on_fatal_signal(int sig)
 {
     restore_terminal();
+    remove_pending_files();
     set_handler(sig, SIG_DFL);
     ::raise(sig);
     sigset_t just_this;
