@@ -30,13 +30,14 @@
 #include <sstream>
 
 const char* const simulate_usage =
-    "  quelmir simulate FILE [--fd F [--diameter L]] [--mesh fine|normal|quick] [--freq MHZ]\n"
-    "                   [--dual-mode] [--straight L] [-o PLOT] [--keep DIR] [--threads N]\n"
+    "  quelmir simulate FILE [--fd F [--diameter L] | --focal L --width L ...] [--mesh fine|normal|quick]\n"
+    "                   [--freq MHZ] [--dual-mode] [--straight L] [-o PLOT] [--keep DIR] [--threads N]\n"
     "\n"
-    "A full-wave check of a feed template (H, E, F, C, G, W) with openEMS: the\n"
-    "horn is modelled from the template's own numbers and its directivity,\n"
-    "beamwidths, phase centres, |S11| at the waveguide port and back radiation\n"
-    "are shown beside the aperture model's (the pattern command's).\n"
+    "A full-wave check of a feed template (H, E, F, C, G, W, or feed's choke-ring\n"
+    "template) with openEMS: the feed is modelled from the template's own numbers\n"
+    "and its directivity, beamwidths, phase centres, |S11| at the waveguide port\n"
+    "and back radiation are shown beside the aperture model's (the pattern\n"
+    "command's), or for a choke feed beside the program's own table of it.\n"
     "  --mesh M        normal: lambda/55 (the default), fine: lambda/70, quick: lambda/30\n"
     "  --freq MHZ      the frequency modelled, instead of the template's\n"
     "  --fd F          f/D of a centre-fed dish: spillover, illumination and aperture\n"
@@ -592,7 +593,7 @@ void write_summary(const Design& d, const Request& r, const FullWaveModel& model
     if (g.straight_length > 0)
         os << "Straight section after the cone = " << shown_length(g.straight_length) << "\n";
     os << "openEMS: " << mesh_name(r.mesh) << " mesh (lambda/" << cells_per_wavelength(r.mesh)
-       << "), quarter model of " << millions(result.cells) << "cells, walls " << fixed(model.wall, 2)
+       << "), quarter model of " << millions(result.cells) << " cells, walls " << fixed(model.wall, 2)
        << " mm thick, " << (g.pyramidal ? "TE10" : "TE11") << " port " << fixed(model.z_throat - model.port.z_measure, 1)
        << " mm behind the throat\n\n";
     row(os, "", "full wave", reference);
