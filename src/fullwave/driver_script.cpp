@@ -125,7 +125,10 @@ def main():
             out.append('field %g %g %.9e %.9e %.9e %.9e' % (th, ph, Et[i, j].real, Et[i, j].imag,
                                                            Ep[i, j].real, Ep[i, j].imag))
     target = os.path.join(HERE, m['results'])
-    with open(target + '.part', 'w') as f:
+    if os.path.lexists(target + '.part'):
+        os.unlink(target + '.part')
+    fd = os.open(target + '.part', os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW, 0o600)
+    with os.fdopen(fd, 'w') as f:
         f.write('\n'.join(out) + '\n')
     os.replace(target + '.part', target)
     say('done')

@@ -491,13 +491,11 @@ std::optional<Refusal> run_model(const FullWaveModel& model, const Request& r, s
     settings.threads = r.threads;
     settings.max_timesteps = max_timesteps;
     settings.end_energy_dB = end_energy_dB;
-    {
-        std::ofstream script(folder + "/driver.py", std::ios::binary);
-        script << driver_script(model, settings);
-        if (!script.flush()) {
-            done_with_folder();
-            return data("cannot write the model into " + folder);
-        }
+    // Written beside and renamed: a link planted in a kept folder is
+    // replaced, never written through.
+    if (!write_own_file(folder + "/driver.py", driver_script(model, settings))) {
+        done_with_folder();
+        return data("cannot write the model into " + folder);
     }
     Console& con = console();
     con.out.flush();
