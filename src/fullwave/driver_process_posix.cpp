@@ -25,7 +25,8 @@ volatile std::sig_atomic_t stop_asked = 0;
 void ask_stop(int) { stop_asked = 1; }
 
 // Ctrl+C and SIGTERM handled while the driver runs, the earlier handling
-// put back afterwards.
+// put back afterwards. A signal the program was started to ignore (a job
+// started in the background by a script) stays ignored.
 class StopSignals {
 public:
     StopSignals()
@@ -36,6 +37,10 @@ public:
         sigemptyset(&a.sa_mask);
         ::sigaction(SIGINT, &a, &int_);
         ::sigaction(SIGTERM, &a, &term_);
+        if (int_.sa_handler == SIG_IGN)
+            ::sigaction(SIGINT, &int_, nullptr);
+        if (term_.sa_handler == SIG_IGN)
+            ::sigaction(SIGTERM, &term_, nullptr);
     }
     ~StopSignals()
     {
