@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # One full-wave run through openEMS itself: the 20 dB WR-90 horn for
 # 10368 MHz at --mesh quick, whose directivity must come out within 0.5 dB
-# of the aperture model's. Skipped (77) where openEMS's Python interface is
-# missing, but failed in CI (CI=true), whose set-up installs it.
+# of the aperture model's. It takes a minute or two of every core, so it
+# runs in CI (CI=true) and where QUELMIR_OPENEMS_TEST=1 asks for it, and is
+# skipped (77) elsewhere; in CI a missing openEMS fails it, since CI's
+# set-up installs it.
 set -euo pipefail
 quelmir=$1
+if [ "${CI:-}" != true ] && [ "${QUELMIR_OPENEMS_TEST:-}" != 1 ]; then
+  echo "the openEMS run is for CI or QUELMIR_OPENEMS_TEST=1: skipped"
+  exit 77
+fi
 if ! /usr/bin/python3 -c 'import openEMS, CSXCAD, h5py' 2>/dev/null; then
   if [ "${CI:-}" = true ]; then
     echo "openEMS is not installed: apt-get install openems python3-openems"
