@@ -356,7 +356,15 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
     std::ostringstream why;
     why.precision(3);
     if (usable.empty()) {
-        why << "your waveguide is " << guide.dia / wavelength << " wavelengths across, and no checked design's is";
+        why << "your waveguide is " << guide.dia / wavelength << " wavelengths across; the checked designs need";
+        std::vector<double> sizes;
+        for (const ChokeTable& t : chokes)
+            if (std::find(sizes.begin(), sizes.end(), t.design.D) == sizes.end())
+                sizes.push_back(t.design.D);
+        std::sort(sizes.begin(), sizes.end());
+        for (std::size_t i = 0; i < sizes.size(); ++i)
+            why << (i == 0 ? " " : i + 1 == sizes.size() ? " or " : ", ") << sizes[i] << " ("
+                << user_length(sizes[i] * wavelength) << " " << unit_symbol() << ")";
         c.cannot = why.str();
         return c;
     }

@@ -89,6 +89,14 @@ TEST(FeedCommand, ReportsTheOffsetDishsRimAimAndCrossPolarLoss)
     // small dish is refused for what it hides.
     ProgramRun small = run_quelmir("feed --freq 10368 --diameter 300 --fd 0.9", folder.path);
     EXPECT_NE(small.out.find("would block more than 10 %"), std::string::npos) << small.out;
+    // The builder's own guide rules out what it cannot feed.
+    ProgramRun guided = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.38 --guide-dia 20", folder.path);
+    EXPECT_NE(guided.out.find("pyramidal horn: it needs a rectangular waveguide"), std::string::npos) << guided.out;
+    if (!shipped_chokes().empty()) {
+        EXPECT_NE(guided.out.find("your waveguide is 0.692 wavelengths across; the checked designs need 0.71 (20.5 mm)"),
+                  std::string::npos)
+            << guided.out;
+    }
 }
 
 TEST(FeedCommand, RefusesWithOneLineAndItsStatus)
