@@ -2,13 +2,13 @@
 # One full-wave run through openEMS itself: the 20 dB WR-90 horn for
 # 10368 MHz at --mesh quick, whose directivity must come out within 0.5 dB
 # of the aperture model's. It takes a minute or two of every core, so it
-# runs in CI (CI=true) and where QUELMIR_OPENEMS_TEST=1 asks for it, and is
+# runs only where QUELMIR_OPENEMS_TEST=1 asks for it (CI's own step) and is
 # skipped (77) elsewhere; in CI a missing openEMS fails it, since CI's
 # set-up installs it.
 set -euo pipefail
 quelmir=$1
-if [ "${CI:-}" != true ] && [ "${QUELMIR_OPENEMS_TEST:-}" != 1 ]; then
-  echo "the openEMS run is for CI or QUELMIR_OPENEMS_TEST=1: skipped"
+if [ "${QUELMIR_OPENEMS_TEST:-}" != 1 ]; then
+  echo "the openEMS run is for QUELMIR_OPENEMS_TEST=1: skipped"
   exit 77
 fi
 if ! /usr/bin/python3 -c 'import openEMS, CSXCAD, h5py' 2>/dev/null; then
