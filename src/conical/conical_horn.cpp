@@ -1,5 +1,6 @@
 #include "conical/conical_horn.h"
 
+#include "antenna/circular_guide.h"
 #include "antenna/aperture_gain.h"
 #include "console/console.h"
 #include "console/units.h"
@@ -38,11 +39,9 @@ ConicalPair check_conical_pair(double circ_wg_diam, double con_aperture_dia, dou
 {
     if (con_aperture_dia < circ_wg_diam)
         return ConicalPair::aperture_too_small;
-    // TE11 in a circular guide is cut off at 1.706 diameters, TM01, the
-    // next mode, at 1.306 diameters.
-    if (1.706 * circ_wg_diam < wavelength)
+    if (mode_state(TE11_cutoff_diameters, circ_wg_diam, wavelength) == ModeState::cut_off)
         return ConicalPair::below_cutoff;
-    if (1.306 * circ_wg_diam > wavelength)
+    if (mode_state(TM01_cutoff_diameters, circ_wg_diam, wavelength) == ModeState::carried)
         return ConicalPair::multimode;
     return ConicalPair::accepted;
 }

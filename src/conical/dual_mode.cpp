@@ -1,5 +1,7 @@
 #include "conical/dual_mode.h"
 
+#include "antenna/circular_guide.h"
+
 #include <cmath>
 
 bool guide_wavelength(double wavelength, double cutoff, double& guide)
@@ -23,8 +25,8 @@ bool dual_mode_phasing_section(double mouth_dia, double wavelength, double& leng
 {
     double guide_TE11 = 0;
     double guide_TM11 = 0;
-    if (!guide_wavelength(wavelength, mouth_dia * 1.706, guide_TE11)
-        || !guide_wavelength(wavelength, mouth_dia * 0.82, guide_TM11))
+    if (!guide_wavelength(wavelength, mouth_dia * TE11_cutoff_diameters, guide_TE11)
+        || !guide_wavelength(wavelength, mouth_dia * TM11_cutoff_diameters, guide_TM11))
         return false;
     length = phasing_length(guide_TE11, guide_TM11);
     return true;

@@ -1,6 +1,7 @@
 // Menu key G: the optimum conical horn for a gain.
 #include "conical/conical_horn.h"
 
+#include "antenna/circular_guide.h"
 #include "console/console.h"
 #include "console/units.h"
 
@@ -54,12 +55,12 @@ bool Conical_horn::optimum_horn()
             bad = 0;
         }
         circ_wg_diam = ask_length("\nEnter input circular waveguide diameter of horn in ");
-        if (1.706 * circ_wg_diam < wavelength) {
+        if (mode_state(TE11_cutoff_diameters, circ_wg_diam, wavelength) == ModeState::cut_off) {
             con.out << " ERROR - frequency below waveguide cutoff \n";
             count(bad);
             if (bad > 3)
                 break;
-        } else if (1.306 * circ_wg_diam > wavelength) {
+        } else if (mode_state(TM01_cutoff_diameters, circ_wg_diam, wavelength) == ModeState::carried) {
             con.out << " WARNING - waveguide can propagate additional modes \n";
         }
     }

@@ -2,6 +2,8 @@
 // guide excites TM11 beside TE11; in the straight output section of the
 // aperture diameter the two modes slip 3/4 cycle to arrive in phase.
 #include "conical/conical_horn.h"
+
+#include "antenna/circular_guide.h"
 #include "conical/dual_mode.h"
 
 #include "console/console.h"
@@ -34,13 +36,11 @@ void suggest_aperture(Conical_horn& horn)
 
 DualModePair check_dual_mode_pair(double circ_wg_diam, double con_aperture_dia, double wavelength)
 {
-    // Cutoff wavelengths in a circular guide: TE11 1.706, TM11 0.82 and
-    // TE12 0.589 diameters.
-    if (1.706 * circ_wg_diam < wavelength)
+    if (mode_state(TE11_cutoff_diameters, circ_wg_diam, wavelength) == ModeState::cut_off)
         return DualModePair::input_below_cutoff;
-    if (0.82 * con_aperture_dia < wavelength)
+    if (mode_state(TM11_cutoff_diameters, con_aperture_dia, wavelength) == ModeState::cut_off)
         return DualModePair::aperture_too_small;
-    if (0.589 * con_aperture_dia > wavelength)
+    if (mode_state(TE12_cutoff_diameters, con_aperture_dia, wavelength) == ModeState::carried)
         return DualModePair::multimode;
     return DualModePair::accepted;
 }

@@ -1,5 +1,6 @@
 #include "feeds/candidates.h"
 
+#include "antenna/circular_guide.h"
 #include "conical/dual_mode.h"
 #include "feeds/choke_catalogue.h"
 #include "console/units.h"
@@ -236,7 +237,7 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
 // half-angle 44.8 degrees times a wavelength over the mouth, the straight
 // section that brings the two modes into phase, and the mouth 2.35 f/D
 // wavelengths across.
-constexpr double dual_mode_least = 1 / 0.82, dual_mode_most = 1 / 0.589;  // wavelengths
+constexpr double dual_mode_least = 1 / TM11_cutoff_diameters, dual_mode_most = 1 / TE12_cutoff_diameters;  // wavelengths
 constexpr double dual_mode_mouth_per_fd = 2.35;
 
 bool dual_mode_shape(ConeDimensions& d, bool inches)
@@ -272,7 +273,7 @@ Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& gu
     for (double m = std::ceil(dual_mode_least * 100 + 0.5) / 100; m <= dual_mode_most; m += 0.02) {
         ConeDimensions d = h;
         d.mouth_dia = built(m * wavelength, inches);
-        if (d.mouth_dia <= d.guide_dia || 0.82 * d.mouth_dia <= wavelength || !dual_mode_shape(d, inches))
+        if (d.mouth_dia <= d.guide_dia || mode_state(TM11_cutoff_diameters, d.mouth_dia, wavelength) != ModeState::carried || !dual_mode_shape(d, inches))
             continue;
         ConeAperture a(d);
         Scored s = score(a, wavelength, dish);

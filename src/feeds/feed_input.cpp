@@ -1,5 +1,6 @@
 #include "feeds/feed_input.h"
 
+#include "antenna/circular_guide.h"
 #include "console/units.h"
 
 #include <cmath>
@@ -65,8 +66,7 @@ std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, Fe
         guide.dia = mm("--guide-dia");
         if (!positive(guide.dia))
             return "the waveguide must be larger than 0";
-        // TE11 is cut off at 1.706 diameters.
-        if (1.706 * guide.dia <= wavelength)
+        if (mode_state(TE11_cutoff_diameters, guide.dia, wavelength) != ModeState::carried)
             return "the circular waveguide is below cutoff: its diameter must exceed 0.586 wavelength";
         if (guide.dia > 2 * wavelength)
             return "the circular waveguide is more than 2 wavelengths across: it carries more than one mode";

@@ -4,11 +4,11 @@
 // Pure computation, no console.
 #pragma once
 
-// Pi and Pi/2 at full double precision (the double nearest pi, as
-// atan2(0, -1) gives it), not the seven-decimal `pi` of the rest of the
-// program: the phase centres rest on these.
-inline constexpr double Pi = 3.141592653589793;
-inline constexpr double Pi2 = Pi / 2.0;
+#include "antenna/exact_pi.h"
+
+// Pi/2 at full double precision, not from the seven-decimal `pi` of the
+// rest of the program: the phase centres rest on it.
+inline constexpr double Pi2 = exact_pi / 2.0;
 
 // Auxiliary functions for z >= 0.
 double fresnel_f(double z);

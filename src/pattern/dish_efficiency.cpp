@@ -1,5 +1,5 @@
 #include "pattern/dish_efficiency.h"
-#include "pattern/pi.h"
+#include "antenna/exact_pi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@ double space_attenuation_dB(double edge_angle) { return 20 * std::log10(2 / (1 +
 
 DishEfficiency::DishEfficiency(const FeedPattern& feed, double focus_mm) : step_(feed.step())
 {
-    double k = 2 * pi / feed.wavelength;
+    double k = 2 * exact_pi / feed.wavelength;
     std::size_t n = feed.size();
     power_.resize(n);
     co_.resize(n);
@@ -54,7 +54,7 @@ DishIllumination DishEfficiency::at_edge(double psi0) const
     }
     double cot = 1 / std::tan(psi0 / 2);
     d.spillover = power / total_;
-    d.aperture = cot * cot / pi * std::norm(co) / total_;
+    d.aperture = cot * cot / exact_pi * std::norm(co) / total_;
     return d;
 }
 

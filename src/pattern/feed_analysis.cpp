@@ -1,5 +1,5 @@
 #include "pattern/feed_analysis.h"
-#include "pattern/pi.h"
+#include "antenna/exact_pi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,7 @@ PlaneFigures plane(const std::vector<double>& dB, const std::vector<Complex>* cu
     if (cut) {
         // Over the -10 dB beam, or the forward half-space where the beam
         // is wider than that.
-        double range = (h10 < 0 || h10 > pi / 2) ? pi / 2 : h10;
+        double range = (h10 < 0 || h10 > exact_pi / 2) ? exact_pi / 2 : h10;
         f.phase_centre_mm = phase_centre(*cut, p.step(), range, p.wavelength);
     }
     return f;
@@ -91,7 +91,7 @@ DishReport analyse_dish(const FeedAnalysis& feed, double f_over_D)
 
 double dish_gain_dBi(double aperture_efficiency, double diameter, double wavelength)
 {
-    double circumference = pi * diameter / wavelength;
+    double circumference = exact_pi * diameter / wavelength;
     return 10 * std::log10(aperture_efficiency) + 20 * std::log10(circumference);
 }
 

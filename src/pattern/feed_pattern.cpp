@@ -1,5 +1,5 @@
 #include "pattern/feed_pattern.h"
-#include "pattern/pi.h"
+#include "antenna/exact_pi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@ double huygens(double cos_theta) { return 0.5 * (1 + cos_theta); }
 
 }  // namespace
 
-double FeedPattern::step() const { return (pi / 2) / steps_90; }
+double FeedPattern::step() const { return (exact_pi / 2) / steps_90; }
 
 FeedPattern sample_pattern(const Aperture& aperture, double wavelength)
 {
@@ -18,17 +18,17 @@ FeedPattern sample_pattern(const Aperture& aperture, double wavelength)
     p.wavelength = wavelength;
     double size = aperture.extent() / wavelength;
     // A mouth of D wavelengths has its first null near 1/D radian off axis.
-    int per_quarter = static_cast<int>(std::ceil((pi / 2) * 16 * size / 360));
+    int per_quarter = static_cast<int>(std::ceil((exact_pi / 2) * 16 * size / 360));
     p.steps_90 = 360 * std::max(1, per_quarter);
     // Over the whole turn the integrand's bandwidth is k times the half
     // extent, twice that in |F|^2; 4 M samples beyond it with a margin.
-    double k = 2 * pi / wavelength;
+    double k = 2 * exact_pi / wavelength;
     int M = static_cast<int>(std::ceil((k * aperture.extent() + 24) / 4));
     M += M % 2;  // 45 degrees on a sample
     std::vector<double> phi(static_cast<std::size_t>(M) + 1);
     for (int j = 0; j <= M; ++j)
-        phi[static_cast<std::size_t>(j)] = j * (pi / 2) / M;
-    double dphi = (pi / 2) / M;
+        phi[static_cast<std::size_t>(j)] = j * (exact_pi / 2) / M;
+    double dphi = (exact_pi / 2) / M;
 
     std::size_t n = 2 * static_cast<std::size_t>(p.steps_90) + 1;
     p.E.assign(n, 0.0);
@@ -73,7 +73,7 @@ double radiated_power(const FeedPattern& p)
     return total * p.step();
 }
 
-double directivity(const FeedPattern& p) { return 4 * pi * std::norm(p.E[0]) / radiated_power(p); }
+double directivity(const FeedPattern& p) { return 4 * exact_pi * std::norm(p.E[0]) / radiated_power(p); }
 
 double peak_power(const FeedPattern& p)
 {
@@ -124,7 +124,7 @@ double level_at(const std::vector<double>& dB, double step, double theta)
 
 double phase_centre(const std::vector<Complex>& cut, double step, double theta_max, double wavelength)
 {
-    double k = 2 * pi / wavelength;
+    double k = 2 * exact_pi / wavelength;
     // Unwrapped phase against cos(theta); a straight line through them has
     // slope -k d.
     double sx = 0, sy = 0, sxx = 0, sxy = 0;
@@ -134,7 +134,7 @@ double phase_centre(const std::vector<Complex>& cut, double step, double theta_m
     for (std::size_t i = 0; i < cut.size() && static_cast<double>(i) * step <= theta_max + 1e-12; ++i) {
         double ph = std::arg(cut[i]);
         double d = ph - last;
-        d -= 2 * pi * std::round(d / (2 * pi));
+        d -= 2 * exact_pi * std::round(d / (2 * exact_pi));
         unwrapped += i == 0 ? 0 : d;
         last = ph;
         double x = std::cos(static_cast<double>(i) * step);

@@ -1,5 +1,5 @@
 #include "pattern/field_functions.h"
-#include "pattern/pi.h"
+#include "antenna/exact_pi.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@ namespace {
 // Below |z| = 1.5 its terms stay small, so nothing cancels.
 std::complex<double> fresnel_series(double z)
 {
-    const std::complex<double> step(0, pi * z * z / 2);
+    const std::complex<double> step(0, exact_pi * z * z / 2);
     std::complex<double> power(1, 0);
     std::complex<double> sum(0, 0);
     for (int m = 0; m < 60; ++m) {
@@ -31,7 +31,7 @@ std::complex<double> fresnel_series(double z)
 std::complex<double> fresnel_fraction(double z)
 {
     const double tiny = 1e-300;
-    const double pix2 = pi * z * z;
+    const double pix2 = exact_pi * z * z;
     std::complex<double> b(1.0, -pix2);
     std::complex<double> cc(1.0 / tiny, 0.0);
     std::complex<double> d = 1.0 / b;
@@ -145,7 +145,7 @@ GaussRule gauss_legendre(int n, double lo, double hi)
     double mid = 0.5 * (hi + lo);
     double half = 0.5 * (hi - lo);
     for (int i = 0; i < (n + 1) / 2; ++i) {
-        double z = std::cos(pi * (i + 0.75) / (n + 0.5));
+        double z = std::cos(exact_pi * (i + 0.75) / (n + 0.5));
         for (int iter = 0; iter < 100; ++iter) {
             Legendre l = legendre(n, z);
             double dz = l.p / l.dp;

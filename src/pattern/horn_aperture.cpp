@@ -1,7 +1,7 @@
 #include "pattern/horn_aperture.h"
 
 #include "pattern/field_functions.h"
-#include "pattern/pi.h"
+#include "antenna/exact_pi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,13 +24,13 @@ Complex flare_integral(double w, double k, double rho, double kappa)
 {
     if (!(k * w * w / (8 * rho) >= flat_phase))
         return w * sinc(kappa * w / 2);
-    double scale = std::sqrt(k / (pi * rho));
+    double scale = std::sqrt(k / (exact_pi * rho));
     double centre = rho * kappa / k;
     double t1 = scale * (-w / 2 - centre);
     double t2 = scale * (w / 2 - centre);
     Complex diff = std::conj(fresnel_cs(t2) - fresnel_cs(t1));
     double turn = rho * kappa * kappa / (2 * k);
-    return std::polar(std::sqrt(pi * rho / k), turn) * diff;
+    return std::polar(std::sqrt(exact_pi * rho / k), turn) * diff;
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ double apex_distance(double guide, double mouth, double axial_length)
 
 PyramidAperture::PyramidAperture(const PyramidDimensions& horn)
     : horn_(horn),
-      k_(2 * pi / horn.wavelength),
+      k_(2 * exact_pi / horn.wavelength),
       rho_H_(apex_distance(horn.H_wg, horn.H_aperture, horn.axial_length)),
       rho_E_(apex_distance(horn.E_wg, horn.E_aperture, horn.axial_length))
 {
@@ -55,7 +55,7 @@ PyramidAperture::PyramidAperture(const PyramidDimensions& horn)
 Complex PyramidAperture::Fy(double kx, double ky) const
 {
     double A = horn_.H_aperture;
-    double tilt = pi / A;
+    double tilt = exact_pi / A;
     Complex I1 = 0.5 * (flare_integral(A, k_, rho_H_, kx + tilt) + flare_integral(A, k_, rho_H_, kx - tilt));
     Complex I2 = flare_integral(horn_.E_aperture, k_, rho_E_, ky);
     return I1 * I2;
@@ -105,7 +105,7 @@ double PyramidAperture::extent() const { return std::hypot(horn_.H_aperture, hor
 // that TE11 gains 3/4 cycle on TM11 over the section's phasing length; a
 // longer or shorter section leaves TM11 ahead or behind by the difference.
 ConeAperture::ConeAperture(const ConeDimensions& horn, int nodes)
-    : horn_(horn), k_(2 * pi / horn.wavelength)
+    : horn_(horn), k_(2 * exact_pi / horn.wavelength)
 {
     double a = horn.mouth_dia / 2;
     kc_te_ = chi_TE11 / a;
@@ -127,8 +127,8 @@ ConeAperture::ConeAperture(const ConeDimensions& horn, int nodes)
     if (horn.dual_mode && straight) {
         double beta_te = std::sqrt(std::max(0.0, k_ * k_ - kc_te_ * kc_te_));
         double beta_tm = std::sqrt(std::max(0.0, k_ * k_ - kc_tm_ * kc_tm_));
-        double slip = horn.straight_length * (beta_te - beta_tm) / (2 * pi) - 0.75;
-        tm_phase_ = 2 * pi * (slip - std::round(slip));
+        double slip = horn.straight_length * (beta_te - beta_tm) / (2 * exact_pi) - 0.75;
+        tm_phase_ = 2 * exact_pi * (slip - std::round(slip));
         tm_turn = std::polar(1.0, tm_phase_);
     }
     GaussRule rule = gauss_legendre(nodes, 0.0, a);
@@ -178,7 +178,7 @@ double ConeAperture::equal_beam_amplitude() const
     const int samples = 361;
     std::vector<Complex> e_te(samples), h_te(samples), e_tm(samples), h_tm(samples);
     for (int i = 0; i < samples; ++i) {
-        double theta = i * (pi / 2) / (samples - 1);
+        double theta = i * (exact_pi / 2) / (samples - 1);
         double K = 0.5 * (1 + std::cos(theta));
         auto at = static_cast<std::size_t>(i);
         mode_planes(std::sin(theta), e_te[at], h_te[at], e_tm[at], h_tm[at]);
@@ -236,8 +236,8 @@ void ConeAperture::mode_planes(double sin_theta, Complex& e_te, Complex& h_te, C
         B0 += tm0_[i] * j0;
         B2 += tm2_[i] * j2;
     }
-    double te = pi * kc_te_;
-    double tm = pi * kc_tm_;
+    double te = exact_pi * kc_te_;
+    double tm = exact_pi * kc_tm_;
     e_te = te * (A0 - A2);
     h_te = te * (A0 + A2);
     e_tm = tm * (B0 + B2);

@@ -1,5 +1,5 @@
 #include "pattern/ideal_feed.h"
-#include "pattern/pi.h"
+#include "antenna/exact_pi.h"
 
 #include <cmath>
 
@@ -18,8 +18,8 @@ FeedPattern symmetric_feed(double wavelength, const std::function<Complex(double
         Complex F = field(p.theta(i));
         p.E[i] = p.H[i] = F;
         p.D45[i] = std::norm(F);
-        p.co_ring[i] = 2 * pi * F;
-        p.power_ring[i] = 2 * pi * std::norm(F);
+        p.co_ring[i] = 2 * exact_pi * F;
+        p.power_ring[i] = 2 * exact_pi * std::norm(F);
     }
     return p;
 }
@@ -27,6 +27,6 @@ FeedPattern symmetric_feed(double wavelength, const std::function<Complex(double
 FeedPattern cos_q_feed(double q, double wavelength)
 {
     return symmetric_feed(wavelength, [q](double theta) {
-        return theta < pi / 2 ? std::pow(std::cos(theta), q) : 0.0;
+        return theta < exact_pi / 2 ? std::pow(std::cos(theta), q) : 0.0;
     });
 }

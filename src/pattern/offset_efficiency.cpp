@@ -2,7 +2,7 @@
 
 #include "pattern/feed_analysis.h"
 #include "pattern/field_functions.h"
-#include "pattern/pi.h"
+#include "antenna/exact_pi.h"
 
 #include <cmath>
 
@@ -70,7 +70,7 @@ RebuiltSphere rebuild(const FeedPattern& p)
     r.co_45.resize(p.size());
     r.cross_share.resize(p.size());
     for (std::size_t i = 0; i < p.size(); ++i) {
-        r.co_45[i] = p.co_ring[i] / pi - (p.E[i] + p.H[i]);
+        r.co_45[i] = p.co_ring[i] / exact_pi - (p.E[i] + p.H[i]);
         double co_power = std::norm(0.5 * (p.E[i] + p.H[i]) + r.co_45[i]);
         double cross_power = std::norm(0.5 * (p.E[i] - p.H[i]));
         double share = cross_power > 0 ? (p.D45[i] - co_power) / cross_power : 0.0;
@@ -122,7 +122,7 @@ ApertureField reflected(const LudwigField& feed, const FeedFrame& frame, double 
 OffsetIllumination offset_illumination(const FeedPattern& feed, double focus_mm, const OffsetDish& dish, double aim,
                                        FeedPlane plane, ApertureGrid grid)
 {
-    const double k_focus = 2 * pi / feed.wavelength * focus_mm;
+    const double k_focus = 2 * exact_pi / feed.wavelength * focus_mm;
     const RebuiltSphere sphere = rebuild(feed);
     auto ludwig = [&feed, &sphere, k_focus](double theta, double phi, Complex& co, Complex& cross) {
         double h = feed.step();
@@ -151,7 +151,7 @@ OffsetIllumination offset_illumination(const LudwigField& feed, double total, do
     const bool co_along_x = plane == FeedPlane::E_in_symmetry;
 
     GaussRule radius = gauss_legendre(grid.radial, 0, 1);
-    const double dphi = 2 * pi / grid.around;
+    const double dphi = 2 * exact_pi / grid.around;
     Complex co_sum = 0;
     double co_power = 0, power = 0;
     for (std::size_t i = 0; i < radius.x.size(); ++i) {
@@ -166,7 +166,7 @@ OffsetIllumination offset_illumination(const LudwigField& feed, double total, do
             power += weight * (std::norm(a.x) + std::norm(a.y));
         }
     }
-    double area = pi * R * R;
+    double area = exact_pi * R * R;
     r.spillover = power / total;
     r.cross_polar = power > 0 ? co_power / power : 0.0;
     r.illumination = co_power > 0 ? std::norm(co_sum) / (area * co_power) : 0.0;

@@ -1,5 +1,6 @@
 #include "pattern/pattern_input.h"
 
+#include "antenna/circular_guide.h"
 #include "antenna/constants.h"
 #include "conical/dual_mode.h"
 #include "console/files.h"
@@ -201,10 +202,9 @@ std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternReques
             return data_refusal("the waveguide and the mouth must be larger than 0");
         if (h.mouth_dia < h.guide_dia)
             return data_refusal("the mouth is smaller than its waveguide");
-        // TE11 is cut off at 1.706 diameters, TM11 at 0.82.
-        if (1.706 * h.guide_dia <= wavelength)
+        if (mode_state(TE11_cutoff_diameters, h.guide_dia, wavelength) != ModeState::carried)
             return data_refusal("the circular waveguide is below cutoff: its diameter must exceed 0.586 wavelength");
-        if (h.dual_mode && 0.82 * h.mouth_dia <= wavelength)
+        if (h.dual_mode && mode_state(TM11_cutoff_diameters, h.mouth_dia, wavelength) != ModeState::carried)
             return data_refusal("the mouth is too small to carry TM11 for a dual-mode feed (1.22 wavelengths at least)");
         // The dual-mode feed as W builds it: the cone, then the straight
         // section in which the two modes slip into phase, unless the length

@@ -55,6 +55,6 @@ TEST(Fresnel, AuxiliaryFunctionsAndFullPrecisionPi)
     EXPECT_EQ(fresnel_g(0), 0.5);
     EXPECT_NEAR(fresnel_f(1), 1.926 / 6.896, 1e-15);
     EXPECT_NEAR(fresnel_g(1), 1 / 16.304, 1e-15);
-    EXPECT_EQ(Pi, std::atan2(0.0, -1.0));
+    EXPECT_EQ(exact_pi, std::atan2(0.0, -1.0));
     EXPECT_EQ(Pi2, 1.5707963267948966);
 }

@@ -7,7 +7,7 @@
 #include "pattern/dish_efficiency.h"
 #include "pattern/feed_analysis.h"
 #include "pattern/ideal_feed.h"
-#include "pattern/pi.h"
+#include "antenna/exact_pi.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double degree = pi / 180;
+constexpr double degree = exact_pi / 180;
 // mm, with the program's speed of light (antenna/constants.h)
 const double wavelength_10368 = 299792.456 / 10368;
 
@@ -52,7 +52,7 @@ TEST(OffsetEfficiency, CosQFeedOnTheTvDish)
     EXPECT_NEAR(at_bisector.cross_polar, 0.98975, 1e-4);
     EXPECT_NEAR(at_bisector.illumination, 0.86761, 1e-4);
     EXPECT_NEAR(at_bisector.aperture, 0.78857, 1e-4);
-    EXPECT_NEAR(at_bisector.gain_dBi, 10 * std::log10(0.78857) + 20 * std::log10(pi * 730 / wavelength_10368), 1e-3);
+    EXPECT_NEAR(at_bisector.gain_dBi, 10 * std::log10(0.78857) + 20 * std::log10(exact_pi * 730 / wavelength_10368), 1e-3);
     EXPECT_NEAR(offset_illumination(feed, 0, dish, centre_angle(dish)).aperture, 0.79448, 1e-4);
     // The shortcut, a centre-fed dish of the same half-angle, promises 2.6
     // points more than the dish gives.
@@ -130,7 +130,7 @@ TEST(OffsetEfficiency, RebuiltSphereLightsTheDishAsTheMouthDoes)
     double aim = rim_angles(dish).bisector();
     for (const PyramidAperture& mouth : {wr90_horn(40, 30, 40), wr90_horn(60, 45, 80), wr90_horn(100, 80, 150)}) {
         FeedAnalysis horn = analyse_feed(mouth, wavelength_10368);
-        double k_focus = 2 * pi / wavelength_10368 * horn.focus_mm;
+        double k_focus = 2 * exact_pi / wavelength_10368 * horn.focus_mm;
         LudwigField direct = [&mouth, k_focus](double theta, double phi, Complex& co, Complex& cross) {
             std::vector<Radiation> F;
             mouth.radiation(std::sin(theta), {phi}, F);

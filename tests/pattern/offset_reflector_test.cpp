@@ -2,13 +2,13 @@
 // planar rim whose projection is a 73 cm circle, f = 48 cm.
 #include "pattern/offset_reflector.h"
 
-#include "pattern/pi.h"
+#include "antenna/exact_pi.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr double degree = pi / 180;
+constexpr double degree = exact_pi / 180;
 
 TEST(OffsetReflector, TvDishFromItsRimHasTheMeasuredAngles)
 {
