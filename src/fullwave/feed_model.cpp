@@ -2,7 +2,7 @@
 
 #include "fullwave/mesh_lines.h"
 #include "pattern/horn_aperture.h"
-#include "pattern/pi.h"
+#include "antenna/exact_pi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,9 +53,9 @@ void pyramid(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fx, s
     double t = m.wall;
     double z0 = -L;
     Port p;
-    p.kc = pi / f.H_wg;
+    p.kc = exact_pi / f.H_wg;
     // Of the modes with TE10's symmetry in both planes, TE30 and TE12/TM12.
-    p.next = std::min(3 * pi / f.H_wg, std::hypot(pi / f.H_wg, 2 * pi / f.E_wg));
+    p.next = std::min(3 * exact_pi / f.H_wg, std::hypot(exact_pi / f.H_wg, 2 * exact_pi / f.E_wg));
     place_port(m, p, z0);
     m.port.a = f.H_wg;
     m.port.b = f.E_wg;
@@ -150,13 +150,13 @@ const char* mesh_name(MeshDensity mesh)
 
 double guide_wavelength_of(double kc, double wavelength)
 {
-    double k = 2 * pi / wavelength;
-    return k > kc ? 2 * pi / std::sqrt(k * k - kc * kc) : 0.0;
+    double k = 2 * exact_pi / wavelength;
+    return k > kc ? 2 * exact_pi / std::sqrt(k * k - kc * kc) : 0.0;
 }
 
 double damping_length(double next_cutoff, double wavelength)
 {
-    double k = 2 * pi / wavelength;
+    double k = 2 * exact_pi / wavelength;
     double alpha = next_cutoff > k ? std::sqrt(next_cutoff * next_cutoff - k * k) : 0.0;
     double length = alpha > 0 ? std::log(100.0) / alpha : 3 * wavelength;
     // A mode barely cut off would need a guide without end; three
@@ -183,7 +183,7 @@ FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
     }
     // The pulse stays clear of the guide's cutoff, where it would ring for
     // ever: its lower -20 dB edge 5 % above it.
-    double cutoff_ratio = m.port.cutoff_wavenumber * f.wavelength / (2 * pi);
+    double cutoff_ratio = m.port.cutoff_wavenumber * f.wavelength / (2 * exact_pi);
     m.bandwidth = m.frequency * std::clamp(1 - 1.05 * cutoff_ratio, 0.05, 0.15);
 
     double lam = f.wavelength;

@@ -1,7 +1,7 @@
 #include "fullwave/fullwave_results.h"
 
 #include "fullwave/driver_script.h"
-#include "pattern/pi.h"
+#include "antenna/exact_pi.h"
 
 #include <cmath>
 #include <sstream>
@@ -80,7 +80,7 @@ FeedPattern fullwave_pattern(const FullWaveResult& r, double wavelength)
     p.D45.assign(n, 0.0);
     p.co_ring.assign(n, 0.0);
     p.power_ring.assign(n, 0.0);
-    double dphi = 2 * pi / r.phis;
+    double dphi = 2 * exact_pi / r.phis;
     auto quarter_turn = static_cast<std::size_t>(std::lround(90 / phi_step));
     auto eighth_turn = quarter_turn / 2;
     for (std::size_t i = 0; i < n; ++i) {

@@ -1,5 +1,6 @@
 #include "fullwave/simulate_command.h"
 
+#include "antenna/circular_guide.h"
 #include "antenna/constants.h"
 #include "conical/dual_mode.h"
 #include "console/console.h"
@@ -300,7 +301,7 @@ std::optional<Refusal> check(const Request& r, Design& d)
     } else {
         if (g.mouth_dia < g.guide_dia)
             return data("the mouth is smaller than its waveguide");
-        if (1.706 * g.guide_dia <= lam)
+        if (mode_state(TE11_cutoff_diameters, g.guide_dia, lam) != ModeState::carried)
             return data("the circular waveguide is below cutoff: its diameter must exceed 0.586 wavelength");
         if (r.straight) {
             if (!(*r.straight >= 0))
