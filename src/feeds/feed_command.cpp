@@ -32,6 +32,8 @@ const char* const feed_usage =
     "                  projected aperture), and --height L, its large axis measured\n"
     "                  across the rim, or --clearance L from the parabola's axis to\n"
     "                  the rim; with neither, the clearance is 0 as O and T take it\n"
+    "  --aim DEG       offset dish: the feed's axis DEG degrees from the parabola's\n"
+    "                  axis, instead of at the bisector of the rim angles\n"
     "  --guide-h L --guide-e L, or --guide-dia L   the waveguide you have\n"
     "  --inches        lengths typed and shown in inches\n"
     "  -o NAME         the chosen feed's template NAME (PostScript) with NAME.pdf\n"

@@ -41,6 +41,8 @@ std::optional<std::string> check_combination(const FeedRequest& r)
         if (r.has("--height") && r.has("--clearance"))
             return see_help("--height or --clearance, not both");
     }
+    if (r.aim && !offset)
+        return see_help("--aim goes with an offset dish (--focal, --width)");
     bool rectangular = r.has("--guide-h") || r.has("--guide-e");
     if (rectangular && r.has("--guide-dia"))
         return see_help("a rectangular waveguide (--guide-h, --guide-e) or a circular one (--guide-dia), not both");
@@ -71,7 +73,7 @@ std::optional<std::string> parse_feed_request(const std::vector<std::string>& ar
             (name == "--inches" ? r.inches : name == "--svg" ? r.svg : r.dxf) = true;
             continue;
         }
-        bool numeric = name == "--freq" || name == "--fd" || is_length_option(name);
+        bool numeric = name == "--freq" || name == "--fd" || name == "--aim" || is_length_option(name);
         if (!numeric && name != "-o")
             return see_help(name.empty() || name[0] != '-' ? "unexpected argument '" + name + "'"
                                                            : "unknown option '" + name + "'");
@@ -96,6 +98,8 @@ std::optional<std::string> parse_feed_request(const std::vector<std::string>& ar
             r.freq = v;
         else if (name == "--fd")
             r.fd = v;
+        else if (name == "--aim")
+            r.aim = v;
         else
             r.lengths[name] = v;
     }

@@ -12,6 +12,7 @@
 struct FeedRequest {
     std::map<std::string, double> lengths;  // "--diameter", "--focal", ... as typed
     std::optional<double> freq, fd;
+    std::optional<double> aim;  // --aim, degrees: an offset dish's feed aimed there, not at the bisector
     bool inches = false;
     bool svg = false, dxf = false;  // the template's companions for cutting machines
     std::string output;  // -o NAME

@@ -41,7 +41,7 @@ Lighting light_dish(const FeedPattern& feed, double focus_mm, const FeedDish& di
     Lighting l;
     if (dish.offset) {
         OffsetDish o = offset_dish(dish);
-        OffsetIllumination i = offset_illumination(feed, focus_mm, o, rim_angles(o).bisector());
+        OffsetIllumination i = offset_illumination(feed, focus_mm, o, dish.aim ? *dish.aim : rim_angles(o).bisector());
         l.spillover = i.spillover;
         l.illumination = i.illumination;
         l.cross_polar = i.cross_polar;

@@ -8,6 +8,8 @@
 
 #include "pattern/feed_pattern.h"
 
+#include <optional>
+
 struct FeedDish {
     bool offset = false;
     double diameter = 0;   // centre-fed
@@ -15,6 +17,7 @@ struct FeedDish {
     double focal = 0;      // offset: the parent paraboloid's focal length
     double width = 0;      // offset: the projected aperture's diameter
     double clearance = 0;  // offset: from the axis to its near edge
+    std::optional<double> aim;  // offset: the feed's axis, when not on the rim's bisector
 };
 
 // The width of the aperture that makes the gain: the diameter, or the
@@ -27,7 +30,7 @@ double focal_length(const FeedDish& dish);
 // to its far edge, a cone about their bisector.
 struct RimView {
     double lower = 0, upper = 0;
-    double aim() const { return 0.5 * (lower + upper); }
+    double aim() const { return 0.5 * (lower + upper); }  // the bisector
     double half_angle() const { return 0.5 * (upper - lower); }
 };
 RimView rim_view(const FeedDish& dish);
@@ -50,7 +53,8 @@ struct Lighting {
 
 // The feed's phase centre at the focus, `focus_mm` behind the mouth to
 // which the pattern is referred (negative: in front of it), its axis on
-// the dish's centre line or, offset, on the rim's bisector, where physical
+// the dish's centre line or, offset, on the rim's bisector (or the dish's
+// aim where one is given), where physical
 // optics over the real reflector (pattern/offset_efficiency.h) judges it,
 // the E-plane in the dish's plane of symmetry.
 Lighting light_dish(const FeedPattern& feed, double focus_mm, const FeedDish& dish);

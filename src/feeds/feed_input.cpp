@@ -1,6 +1,7 @@
 #include "feeds/feed_input.h"
 
 #include "antenna/circular_guide.h"
+#include "antenna/exact_pi.h"
 #include "console/units.h"
 
 #include <cmath>
@@ -44,6 +45,11 @@ std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, Fe
         }
         if (!(dish.f_over_D >= 0.2 && dish.f_over_D <= 3))
             return "the f/D must be from 0.2 to 3";
+    }
+    if (r.aim) {
+        if (!(std::fabs(*r.aim) < 180))
+            return "the aim must lie within 180 degrees of the axis";
+        dish.aim = *r.aim * exact_pi / 180;
     }
     if (!(aperture_diameter(dish) >= 4 * wavelength))
         return "the dish is less than 4 wavelengths across: no feed here is sized for it";

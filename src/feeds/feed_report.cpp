@@ -139,6 +139,8 @@ void write_dish(std::ostream& os, const FeedDish& dish, double freq, bool cleara
        << "Aim at their bisector = " << fixed(rim.aim() * degrees_per_radian, 1) << " degrees, half-angle "
        << fixed(rim.half_angle() * degrees_per_radian, 1) << " degrees (a centre-fed dish of f/D "
        << fixed(sizing_f_over_D(dish), 3) << " subtends the same)\n";
+    if (dish.aim)
+        os << "Feed aimed at " << fixed(*dish.aim * degrees_per_radian, 1) << " degrees from the axis, as --aim gives\n";
     if (clearance_from_rim && dish.clearance > 0.05)
         os << "Note: the menu's O and T take the clearance as 0, so a focal length from O assumed none; "
               "measure it again if it came from there.\n";
@@ -186,9 +188,10 @@ void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, do
        << " the mouth: put it at the focus, " << position(c.focus_mm, c.wavelength) << ".\n";
     if (dish.offset) {
         RimView rim = rim_view(dish);
-        os << "Aim the feed's axis " << fixed(rim.aim() * degrees_per_radian, 1)
-           << " degrees from the parabola's axis, at the middle of the rim (its E-plane, the polarisation, in the "
-              "dish's plane of symmetry).\n";
+        os << "Aim the feed's axis " << fixed((dish.aim ? *dish.aim : rim.aim()) * degrees_per_radian, 1)
+           << " degrees from the parabola's axis, "
+           << (dish.aim ? "as --aim gives" : "at the middle of the rim")
+           << " (its E-plane, the polarisation, in the dish's plane of symmetry).\n";
     }
     os << "Aperture efficiency at " << fixed(0.98 * freq, 0) << " MHz (-2 %) = " << percent(c.low) << ", at "
        << fixed(1.02 * freq, 0) << " MHz (+2 %) = " << percent(c.high) << "\n";

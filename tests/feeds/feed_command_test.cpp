@@ -85,6 +85,15 @@ TEST(FeedCommand, ReportsTheOffsetDishsRimAimAndCrossPolarLoss)
     EXPECT_NE(r.out.find("Aim the feed's axis 43.5 degrees"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("a focal length from O assumed none"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("(-2 %) = "), std::string::npos);
+    // Aimed 10 degrees off the bisector the feed lights the rim unevenly:
+    // the aim is said, and the best feed does worse than at the bisector.
+    ProgramRun aimed = run_quelmir("feed --freq 10368 --focal 480 --width 730 --height 800 --aim 53.5", folder.path);
+    ASSERT_EQ(aimed.status, 0) << aimed.err;
+    EXPECT_NE(aimed.out.find("Feed aimed at 53.5 degrees from the axis, as --aim gives"), std::string::npos) << aimed.out;
+    EXPECT_NE(aimed.out.find("Aim the feed's axis 53.5 degrees from the parabola's axis, as --aim gives"),
+              std::string::npos)
+        << aimed.out;
+    EXPECT_LT(chosen(aimed.out).efficiency, chosen(r.out).efficiency - 1);
     // A centre-fed dish knows no blockage-free offset: a large mouth on a
     // small dish is refused for what it hides.
     ProgramRun small = run_quelmir("feed --freq 10368 --diameter 300 --fd 0.9", folder.path);
@@ -119,6 +128,8 @@ TEST(FeedCommand, RefusesWithOneLineAndItsStatus)
         {"feed --freq 10368 --diameter 50 --fd 0.4", 1, "less than 4 wavelengths"},
         {"feed --freq 10368 --focal 480 --width 730 --height 700", 1, "at least the width"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --guide-dia 15", 1, "below cutoff"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --aim 10", 2, "--aim goes with an offset dish"},
+        {"feed --freq 10368 --focal 480 --width 730 --aim 180", 1, "within 180 degrees"},
     };
     TempFolder folder("feed_refusals");
     for (const auto& c : cases) {
