@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <limits>
 #include <streambuf>
@@ -322,17 +321,6 @@ ConsoleScope::~ConsoleScope() { current = previous_; }
 bool open_output(OutputFile& file, const std::string& name)
 {
     if (!file.open(name))
-        return true;
-    console().err << "Cannot open output file for output";
-    return false;
-}
-
-bool open_output(std::ofstream& file, const std::string& name)
-{
-    file.imbue(general_numbers());
-    if (name.size() <= Console::max_text)
-        file.open(name, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (file.is_open())
         return true;
     console().err << "Cannot open output file for output";
     return false;

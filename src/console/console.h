@@ -152,7 +152,6 @@ private:
 // error stream and false; writes to the unopened stream are then lost.
 // An OutputFile reaches its name only at its commit.
 bool open_output(OutputFile& file, const std::string& name);
-bool open_output(std::ofstream& file, const std::string& name);
 
 // Commits the file: false after " ERROR - could not write NAME: REASON "
 // on the error stream when it could not be written whole (nothing more

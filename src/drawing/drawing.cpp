@@ -132,7 +132,6 @@ double text_width(const std::string& text, const std::string& font, double size)
     return thousandths / 1000 * size / ps_points_per_mm;
 }
 
-double label_width(const std::string& text) { return text_width(text, "Helvetica-Bold", 14); }
 
 Extent page_extent(const DrawnPage& page)
 {

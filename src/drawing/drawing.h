@@ -102,8 +102,6 @@ struct Extent {
 // any byte of another font, counts as the widest glyph.
 double text_width(const std::string& text, const std::string& font, double size);
 
-// Width of a text in 14-point Helvetica-Bold, the templates' labels, mm.
-double label_width(const std::string& text);
 
 // Where a page can have ink, with room to spare: a stroke reaches 10 half
 // widths (the mitre limit) past its path's corners and the extremes of

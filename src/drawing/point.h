@@ -8,11 +8,6 @@ public:
     Point() = default;
     Point(double x, double y) : xc(x), yc(y) {}
 
-    double x() const { return xc; }
-    double y() const { return yc; }
-    void x(double v) { xc = v; }
-    void y(double v) { yc = v; }
-
     Point operator+(const Point& p) const { return Point(xc + p.xc, yc + p.yc); }
     Point& operator+=(const Point& p);
 

@@ -101,7 +101,7 @@ void Antenna::horn_dimensions()
     E_aperture = ask_dimension("Enter E-plane aperture of horn in ");
 }
 
-void Horn::write_data(std::ostream& ostrm, std::int16_t /*interactive*/)
+void Horn::write_data(std::ostream& ostrm)
 {
     ostrm.precision(3);
     ostrm << " \nSimple (uncorrected aperture) gain of horn is " << simplegain << " dBi \n"

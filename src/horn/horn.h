@@ -46,7 +46,7 @@ public:
     std::int16_t template_layout(Point& offset) const;
 
     // The four result lines, 3 digits (left set on the stream).
-    void write_data(std::ostream& ostrm, std::int16_t interactive);
+    void write_data(std::ostream& ostrm);
 };
 
 // Menu key E: existing pyramidal horn.

@@ -24,7 +24,7 @@ void evaluate(Horn& a)
     a.horn_angles();
     a.horn_calcgain();
     a.horn_phasecenters();
-    a.write_data(console().out, 1);
+    a.write_data(console().out);
 }
 
 // Lists the horn, and again after each change of its dimensions.

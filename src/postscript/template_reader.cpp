@@ -12,10 +12,6 @@
 
 namespace {
 
-// The template writers divide each length by the units factor, which for
-// inches is the single-precision 25.4; multiplying by the same number
-// brings back the millimetres they started from.
-
 struct Reading {
     double mm = 0;
     bool found = false;
@@ -47,6 +43,9 @@ bool length_after(const std::string& line, const std::string& key, Reading& r, s
         r.inches = true;
     else if (unit != "mm.")
         return false;
+    // The template writers divide each length by the units factor, which
+    // for inches is the single-precision 25.4; multiplying by the same
+    // number brings back the millimetres they started from.
     r.mm = length_in_mm(value, r.inches);
     r.found = true;
     if (rest)

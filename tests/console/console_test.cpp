@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "console/output_file.h"
 
 #include "companions/companions.h"
 #include "support/dialogue.h"
@@ -278,13 +279,14 @@ TEST(ConsoleOutput, ErrorStreamIsTiedToTheConsole)
 TEST(ConsoleFiles, MissingFolderOrOverlongNameIsReportedNotCreated)
 {
     Dialogue d("");
-    std::ofstream f;
+    OutputFile f;
     EXPECT_FALSE(open_output(f, "no-such-folder/x.txt"));
     EXPECT_EQ(d.err.str(), "Cannot open output file for output");
-    std::ofstream g;
+    OutputFile g;
     EXPECT_FALSE(open_output(g, std::string(1024, 'n')));
-    std::ofstream h;
+    OutputFile h;
     std::string name = testing::TempDir() + "console_test_out.txt";
     EXPECT_TRUE(open_output(h, name));
+    EXPECT_TRUE(commit_output(h));
     std::remove(name.c_str());
 }

@@ -1,6 +1,7 @@
 #include "console/number_format.h"
 
 #include "console/console.h"
+#include "console/output_file.h"
 #include "support/dialogue.h"
 
 #include <gtest/gtest.h>
@@ -76,12 +77,10 @@ TEST(GeneralNumbers, OnTheConsoleAndItsFilesOnly)
     EXPECT_TRUE(writes_general_numbers(d.out.getloc()));
     EXPECT_TRUE(writes_general_numbers(d.err.getloc()));
     EXPECT_TRUE(writes_general_numbers(console().out.getloc()));
-    std::ofstream file;
+    OutputFile file;
     std::string name = testing::TempDir() + "number_format_test.txt";
     ASSERT_TRUE(open_output(file, name));
-    EXPECT_TRUE(writes_general_numbers(file.getloc()));
-    file.close();
-    std::remove(name.c_str());
+    EXPECT_TRUE(writes_general_numbers(file.stream().getloc()));
 
     EXPECT_FALSE(writes_general_numbers(std::locale()));
     EXPECT_FALSE(writes_general_numbers(std::ostringstream().getloc()));

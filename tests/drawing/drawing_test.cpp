@@ -84,8 +84,8 @@ TEST(PageExtent, StrokesReachTheMitreLimitTextsTheirSafeSize)
     expect_extent(extent_of(clipped), 10, 20, 60, 40);
 
     // M, H, z: 833 + 722 + 500 thousandths of an em.
-    EXPECT_NEAR(label_width("MHz"), 2.055 * em, 1e-6);
-    EXPECT_NEAR(label_width("\xc3\xa9"), 2 * em, 1e-6);  // bytes outside ASCII: the widest glyph
+    EXPECT_NEAR(text_width("MHz", "Helvetica-Bold", 14), 2.055 * em, 1e-6);
+    EXPECT_NEAR(text_width("\xc3\xa9", "Helvetica-Bold", 14), 2 * em, 1e-6);  // bytes outside ASCII: the widest glyph
     // f, i, g in the plain face: 278 + 222 + 556, at 9 points.
     EXPECT_NEAR(text_width("fig", "Helvetica", 9), 1.056 * 9 * pt, 1e-9);
     expect_extent(extent_of(text_at(Point(5, 7), "MHz")), 5 - 0.1 * em, 7 - 0.3 * em, 5 + 2.155 * em,

@@ -22,10 +22,10 @@ std::string text(const T& t, int digits = 6)
 TEST(Primitives, PointArithmetic)
 {
     Point p = Point(1, 2) + Point(10, 20);
-    EXPECT_EQ(p.x(), 11);
-    EXPECT_EQ(p.y(), 22);
+    EXPECT_EQ(p.xc, 11);
+    EXPECT_EQ(p.yc, 22);
     p += Point(0.5, -2);
-    p.x(p.x() * 2);
+    p.xc *= 2;
     EXPECT_EQ(text(p), "(23,20)");
     EXPECT_EQ(text(Point(-56.2, 157)), "(-56.2,157)");
 }
