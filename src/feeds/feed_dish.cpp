@@ -10,7 +10,7 @@ double aperture_diameter(const FeedDish& d) { return d.offset ? d.width : d.diam
 
 double focal_length(const FeedDish& d) { return d.offset ? d.focal : d.f_over_D * d.diameter; }
 
-OffsetDish offset_dish(const FeedDish& d) { return OffsetDish{d.focal, d.width, d.clearance}; }
+OffsetReflector offset_dish(const FeedDish& d) { return OffsetReflector{d.focal, d.width, d.clearance}; }
 
 RimView rim_view(const FeedDish& d)
 {
@@ -40,7 +40,7 @@ Lighting light_dish(const FeedPattern& feed, double focus_mm, const FeedDish& di
 {
     Lighting l;
     if (dish.offset) {
-        OffsetDish o = offset_dish(dish);
+        OffsetReflector o = offset_dish(dish);
         OffsetIllumination i = offset_illumination(feed, focus_mm, o, dish.aim ? *dish.aim : rim_angles(o).bisector());
         l.spillover = i.spillover;
         l.illumination = i.illumination;

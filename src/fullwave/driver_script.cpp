@@ -159,7 +159,7 @@ std::string driver_script(const FullWaveModel& m, const DriverSettings& s)
        << "             'y': " << list(m.y) << ",\n"
        << "             'z': " << list(m.z) << "},\n"
        << "    'boxes': [";
-    for (const Box& b : m.boxes)
+    for (const ModelBox& b : m.boxes)
         os << "(" << point(b.lo) << ", " << point(b.hi) << "), ";
     os << "],\n    'walls': [";
     for (const Extrusion& e : m.walls) {

@@ -60,9 +60,9 @@ void pyramid(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fx, s
     m.port.a = f.H_wg;
     m.port.b = f.E_wg;
     double zb = m.z_short - t;
-    m.boxes.push_back(Box{{a, 0, zb}, {a + t, b + t, z0}});
-    m.boxes.push_back(Box{{0, b, zb}, {a + t, b + t, z0}});
-    m.boxes.push_back(Box{{0, 0, zb}, {a + t, b + t, m.z_short}});
+    m.boxes.push_back(ModelBox{{a, 0, zb}, {a + t, b + t, z0}});
+    m.boxes.push_back(ModelBox{{0, b, zb}, {a + t, b + t, z0}});
+    m.boxes.push_back(ModelBox{{0, 0, zb}, {a + t, b + t, m.z_short}});
     // Each flared wall is a slab two cells thick along its normal, wider
     // across the axis by the slope, extruded across the other plane as far
     // as the mouth's outside; the wedge of it that stands out beyond the
@@ -74,7 +74,7 @@ void pyramid(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fx, s
     m.walls.push_back(Extrusion{0, {{b, z0}, {B, 0}, {Y, 0}, {b + ty, z0}}, 0, X, false});
     m.walls.push_back(Extrusion{0, {{b + ty, z0}, {Y, 0}, {far_y, 0}, {far_y, z0}}, 0, far_x, true});
     m.walls.push_back(Extrusion{1, {{z0, a + tx}, {0, X}, {0, far_x}, {z0, far_x}}, 0, far_y, true});
-    m.metal = Box{{0, 0, zb}, {std::max(X, a + t), std::max(Y, b + t), 0}};
+    m.metal = ModelBox{{0, 0, zb}, {std::max(X, a + t), std::max(Y, b + t), 0}};
     fx = {0, a, a + t, A, A + tx};
     fy = {0, b, b + t, B, B + ty};
 }
@@ -102,7 +102,7 @@ void cone(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fr)
         outer = std::max(outer, rm + t);
         fr.push_back(rm + t);
     }
-    m.metal = Box{{0, 0, zb}, {outer, outer, 0}};
+    m.metal = ModelBox{{0, 0, zb}, {outer, outer, 0}};
 }
 
 // The tube's only step is its mouth; the ring and its back plate stand
@@ -123,7 +123,7 @@ void choke(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fr, std
     m.bodies.push_back(Revolved{{{zb, rg}, {0, rg}, {0, rg + t}, {zb, rg + t}}});
     m.bodies.push_back(Revolved{{{plate - t, rg + t / 2}, {plate, rg + t / 2}, {plate, R + t}, {plate - t, R + t}}});
     m.bodies.push_back(Revolved{{{plate - t, R}, {rim, R}, {rim, R + t}, {plate - t, R + t}}});
-    m.metal = Box{{0, 0, zb}, {R + t, R + t, 0}};
+    m.metal = ModelBox{{0, 0, zb}, {R + t, R + t, 0}};
     fr = {0, rg, rg + t, R, R + t};
     fz = {plate - t, plate, rim};
 }
@@ -199,6 +199,6 @@ FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
     m.boundary = {Boundary::magnetic, Boundary::absorbing, Boundary::electric,
                   Boundary::absorbing, Boundary::absorbing, Boundary::absorbing};
     double gap = std::max(box_clearance * lam, 3 * m.cell);
-    m.far_field_box = Box{{0, 0, m.metal.lo.z - gap}, {m.metal.hi.x + gap, m.metal.hi.y + gap, gap}};
+    m.far_field_box = ModelBox{{0, 0, m.metal.lo.z - gap}, {m.metal.hi.x + gap, m.metal.hi.y + gap, gap}};
     return m;
 }

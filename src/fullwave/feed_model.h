@@ -38,7 +38,7 @@ struct Vec3 {
     double x = 0, y = 0, z = 0;
 };
 
-struct Box {
+struct ModelBox {
     Vec3 lo, hi;
 };
 
@@ -79,13 +79,13 @@ struct FullWaveModel {
     std::vector<double> x, y, z;
     // x low, x high, y low, y high, z low, z high.
     std::array<Boundary, 6> boundary{};
-    std::vector<Box> boxes;
+    std::vector<ModelBox> boxes;
     std::vector<Extrusion> walls;  // metal first, then the air that trims it
     std::vector<Revolved> bodies;
     WaveguidePort port;
-    Box far_field_box;
+    ModelBox far_field_box;
     // The extent of all the metal.
-    Box metal;
+    ModelBox metal;
     // The guide's mouth into the flare, and where the guide is shorted.
     double z_throat = 0, z_short = 0;
     std::size_t cells() const { return x.size() * y.size() * z.size(); }

@@ -644,9 +644,9 @@ void write_summary(const Design& d, const Request& r, const FullWaveModel& model
         fixed(100 * a.best.dish.aperture, 1));
 }
 
-OffsetDish offset_of(const Request& r)
+OffsetReflector offset_of(const Request& r)
 {
-    OffsetDish dish{*r.focal, *r.width, 0};
+    OffsetReflector dish{*r.focal, *r.width, 0};
     dish.clearance = r.height ? *clearance_from_height(*r.focal, *r.width, *r.height) : r.clearance.value_or(0);
     return dish;
 }

@@ -119,7 +119,7 @@ ApertureField reflected(const LudwigField& feed, const FeedFrame& frame, double 
 
 }  // namespace
 
-OffsetIllumination offset_illumination(const FeedPattern& feed, double focus_mm, const OffsetDish& dish, double aim,
+OffsetIllumination offset_illumination(const FeedPattern& feed, double focus_mm, const OffsetReflector& dish, double aim,
                                        FeedPlane plane, ApertureGrid grid)
 {
     const double k_focus = 2 * exact_pi / feed.wavelength * focus_mm;
@@ -137,7 +137,7 @@ OffsetIllumination offset_illumination(const FeedPattern& feed, double focus_mm,
     return offset_illumination(ludwig, radiated_power(feed), feed.wavelength, dish, aim, plane, grid);
 }
 
-OffsetIllumination offset_illumination(const LudwigField& feed, double total, double wavelength, const OffsetDish& dish,
+OffsetIllumination offset_illumination(const LudwigField& feed, double total, double wavelength, const OffsetReflector& dish,
                                        double aim, FeedPlane plane, ApertureGrid grid)
 {
     OffsetIllumination r;

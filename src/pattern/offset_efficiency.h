@@ -60,7 +60,7 @@ struct OffsetIllumination {
 
 // `focus_mm` is how far the feed's phase centre lies behind the mouth to
 // which the pattern is referred (negative: in front of it).
-OffsetIllumination offset_illumination(const FeedPattern& feed, double focus_mm, const OffsetDish& dish, double aim,
+OffsetIllumination offset_illumination(const FeedPattern& feed, double focus_mm, const OffsetReflector& dish, double aim,
                                        FeedPlane plane = FeedPlane::E_in_symmetry, ApertureGrid grid = {});
 
 
@@ -71,5 +71,5 @@ using LudwigField = std::function<void(double theta, double phi, Complex& co, Co
 
 // The same for any feed whose field can be had in every direction, and the
 // power it radiates into the whole sphere (in |E|^2 times steradians).
-OffsetIllumination offset_illumination(const LudwigField& feed, double total, double wavelength, const OffsetDish& dish,
+OffsetIllumination offset_illumination(const LudwigField& feed, double total, double wavelength, const OffsetReflector& dish,
                                        double aim, FeedPlane plane = FeedPlane::E_in_symmetry, ApertureGrid grid = {});

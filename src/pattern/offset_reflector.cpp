@@ -11,13 +11,13 @@ std::optional<double> clearance_from_height(double focal, double width, double h
     return 2 * focal * rise / width - width / 2;
 }
 
-double rim_height(const OffsetDish& d)
+double rim_height(const OffsetReflector& d)
 {
     double rise = d.width * (2 * d.clearance + d.width) / (4 * d.focal);
     return std::hypot(d.width, rise);
 }
 
-double centre_height(const OffsetDish& d) { return d.clearance + d.width / 2; }
+double centre_height(const OffsetReflector& d) { return d.clearance + d.width / 2; }
 
 namespace {
 
@@ -26,11 +26,11 @@ double angle_at(double r, double focal) { return 2 * std::atan(r / (2 * focal));
 
 }  // namespace
 
-RimAngles rim_angles(const OffsetDish& d)
+RimAngles rim_angles(const OffsetReflector& d)
 {
     return RimAngles{angle_at(d.clearance, d.focal), angle_at(d.clearance + d.width, d.focal)};
 }
 
-double centre_angle(const OffsetDish& d) { return angle_at(centre_height(d), d.focal); }
+double centre_angle(const OffsetReflector& d) { return angle_at(centre_height(d), d.focal); }
 
 double equivalent_f_over_D(const RimAngles& rim) { return 1 / (4 * std::tan(rim.half_angle() / 2)); }

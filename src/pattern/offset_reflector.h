@@ -12,7 +12,7 @@
 
 #include <optional>
 
-struct OffsetDish {
+struct OffsetReflector {
     double focal = 0;      // the parent paraboloid's focal length
     double width = 0;      // the projected aperture's diameter (the rim's small axis)
     double clearance = 0;  // from the axis to the projected aperture's near edge
@@ -24,9 +24,9 @@ struct OffsetDish {
 // the width, which no rim of a paraboloid has.
 std::optional<double> clearance_from_height(double focal, double width, double height);
 // The rim's large axis, the inverse of clearance_from_height.
-double rim_height(const OffsetDish& dish);
+double rim_height(const OffsetReflector& dish);
 // From the axis to the centre of the projected aperture.
-double centre_height(const OffsetDish& dish);
+double centre_height(const OffsetReflector& dish);
 
 struct RimAngles {
     double lower = 0;  // to the near edge (negative where the rim reaches past the axis)
@@ -37,11 +37,11 @@ struct RimAngles {
     double half_angle() const { return 0.5 * (upper - lower); }
 };
 
-RimAngles rim_angles(const OffsetDish& dish);
+RimAngles rim_angles(const OffsetReflector& dish);
 
 // The direction from the focus to the centre of the projected aperture,
 // steeper than the bisector.
-double centre_angle(const OffsetDish& dish);
+double centre_angle(const OffsetReflector& dish);
 
 // The f/D of the centre-fed dish that subtends the same half-angle: the
 // common shortcut for an offset dish's feed.

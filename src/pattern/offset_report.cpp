@@ -17,11 +17,11 @@ double unsigned_zero(double x) { return std::fabs(x) < 1e-4 ? 0.0 : x; }
 
 // The menu's O finds its focal length for the vertex at the rim's bottom
 // edge; a clearance under a hundredth of a millimetre is that.
-bool has_clearance(const OffsetDish& dish) { return std::fabs(dish.clearance) >= 0.01; }
+bool has_clearance(const OffsetReflector& dish) { return std::fabs(dish.clearance) >= 0.01; }
 
 }  // namespace
 
-OffsetReport analyse_offset(const FeedAnalysis& feed, const OffsetDish& dish, std::optional<double> aim)
+OffsetReport analyse_offset(const FeedAnalysis& feed, const OffsetReflector& dish, std::optional<double> aim)
 {
     OffsetReport r;
     r.dish = dish;

@@ -13,7 +13,7 @@
 #include <optional>
 
 struct OffsetReport {
-    OffsetDish dish;
+    OffsetReflector dish;
     RimAngles rim;
     double aim = 0;
     bool aim_given = false;  // false: the bisector
@@ -25,7 +25,7 @@ struct OffsetReport {
 
 // The feed's phase centre at the focus, its E-plane in the plane of
 // symmetry; `aim` none for the rim's bisector.
-OffsetReport analyse_offset(const FeedAnalysis& feed, const OffsetDish& dish, std::optional<double> aim);
+OffsetReport analyse_offset(const FeedAnalysis& feed, const OffsetReflector& dish, std::optional<double> aim);
 
 bool finite(const OffsetReport& report);
 

@@ -85,7 +85,7 @@ int pattern_command(const std::vector<std::string>& args, Paper paper)
     auto refusal = r.file.empty() ? design_from_options(r, d) : design_from_file(r, d);
     if (!refusal)
         refusal = check_design(d, r);
-    std::optional<OffsetDish> offset;
+    std::optional<OffsetReflector> offset;
     if (!refusal)
         refusal = offset_dish(r, offset);
     if (refusal)

@@ -243,13 +243,13 @@ std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternReques
     return std::nullopt;
 }
 
-std::optional<PatternRefusal> offset_dish(const PatternRequest& r, std::optional<OffsetDish>& dish)
+std::optional<PatternRefusal> offset_dish(const PatternRequest& r, std::optional<OffsetReflector>& dish)
 {
     if (!r.focal)
         return std::nullopt;
     auto mm = [&r](double typed) { return length_in_mm(typed, typed_in_inches(r)); };
     auto positive = [](double v) { return v > 0 && std::isfinite(v); };
-    OffsetDish d{mm(*r.focal), mm(*r.width), r.clearance ? mm(*r.clearance) : 0.0};
+    OffsetReflector d{mm(*r.focal), mm(*r.width), r.clearance ? mm(*r.clearance) : 0.0};
     if (!positive(d.focal) || !positive(d.width))
         return data_refusal("the offset dish's focal length and width must be larger than 0");
     if (r.height) {

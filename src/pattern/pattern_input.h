@@ -34,4 +34,4 @@ std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternReques
 
 // The offset dish in mm from its typed lengths (the units as for the
 // horn: call it after the horn is read); none without --focal.
-std::optional<PatternRefusal> offset_dish(const PatternRequest& r, std::optional<OffsetDish>& dish);
+std::optional<PatternRefusal> offset_dish(const PatternRequest& r, std::optional<OffsetReflector>& dish);

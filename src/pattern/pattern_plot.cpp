@@ -70,7 +70,7 @@ void pattern_panel(Page& pg, const FeedAnalysis& feed, const DishReport* dish, c
             const Trace& t;
         } marks[] = {{dish->feed_E_dB, "E", E_trace}, {dish->feed_H_dB, "H", H_trace}};
         double peak_offset = 10 * std::log10(std::norm(feed.pattern.E[0]) / peak_power(feed.pattern));
-        std::vector<Box> taken;
+        std::vector<PlotBox> taken;
         for (const auto& m : marks) {
             double level = m.level + peak_offset;
             if (level >= -40)
@@ -139,7 +139,7 @@ void efficiency_panel(Page& pg, const DishReport& dish)
 
     pg.font("Helvetica", 9);
     pg.color(0, 0, 0);
-    std::vector<Box> taken;
+    std::vector<PlotBox> taken;
     for (const auto& [f, eff] : {std::pair(dish.f_over_D, dish.dish.aperture),
                                  std::pair(dish.best.f_over_D, dish.best.dish.aperture)})
         taken.push_back({p.x(f) - 3, p.y(100 * eff) - 3, p.x(f) + 3, p.y(100 * eff) + 3});

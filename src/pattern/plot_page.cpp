@@ -10,7 +10,7 @@ namespace plot {
 namespace {
 
 // Labels are 9-point Helvetica.
-Box label_box(double x, double y, const std::string& s, double align)
+PlotBox label_box(double x, double y, const std::string& s, double align)
 {
     double w = text_width(s, "Helvetica", 9) * ps_points_per_mm;
     double start = x - align * w;
@@ -19,7 +19,7 @@ Box label_box(double x, double y, const std::string& s, double align)
 
 
 // Whether the segment a-b passes through the box (Liang and Barsky's clip).
-bool crosses(const Point& a, const Point& b, const Box& box)
+bool crosses(const Point& a, const Point& b, const PlotBox& box)
 {
     double t0 = 0, t1 = 1, dx = b.xc - a.xc, dy = b.yc - a.yc;
     const double p[4] = {-dx, dx, -dy, dy};
@@ -110,7 +110,7 @@ void Beside::label(Page& pg, double x, double gap, double y, bool left, const st
     std::stable_sort(tries.begin(), tries.end(), [](const Try& a, const Try& b) { return a.cost < b.cost; });
     Try chosen = tries.front();
     for (const Try& t : tries) {
-        Box b = label_box(x + (t.left ? -gap : gap), t.y, s, t.left ? 1 : 0);
+        PlotBox b = label_box(x + (t.left ? -gap : gap), t.y, s, t.left ? 1 : 0);
         if (b.left >= panel.x(panel.x_lo) && b.right <= panel.x(panel.x_hi) && b.bottom >= bottom
             && b.top <= top && is_free(b)) {
             chosen = t;
@@ -122,12 +122,12 @@ void Beside::label(Page& pg, double x, double gap, double y, bool left, const st
     pg.label(at, chosen.y, s, chosen.left ? 1 : 0, true);
 }
 
-bool Beside::is_free(const Box& b) const
+bool Beside::is_free(const PlotBox& b) const
 {
     // Half the widest curve's line and a little white around it.
     const double margin = 1.5;
-    const Box wide{b.left - margin, b.bottom - margin, b.right + margin, b.top + margin};
-    for (const Box& t : taken)
+    const PlotBox wide{b.left - margin, b.bottom - margin, b.right + margin, b.top + margin};
+    for (const PlotBox& t : taken)
         if (t.overlaps(b))
             return false;
     for (const Polyline& c : curves)

@@ -100,9 +100,9 @@ Polyline curve(Page& pg, const Panel& p, const std::vector<double>& xs, const st
 
 // What a boxed label hides, points: boxshow's white box, 1 point past the
 // text at each end, 2 below the baseline and 8 above.
-struct Box {
+struct PlotBox {
     double left, bottom, right, top;
-    bool overlaps(const Box& b) const { return left < b.right && b.left < right && bottom < b.top && b.bottom < top; }
+    bool overlaps(const PlotBox& b) const { return left < b.right && b.left < right && bottom < b.top && b.bottom < top; }
 };
 
 // A label that sits beside a vertical line through the panel: what it
@@ -110,7 +110,7 @@ struct Box {
 struct Beside {
     const Panel& panel;
     const std::vector<Polyline>& curves;
-    std::vector<Box>& taken;  // earlier labels and the level marks
+    std::vector<PlotBox>& taken;  // earlier labels and the level marks
 
     // Shows `s` `gap` points to the right of the line at x (to its left
     // when `left`) with its baseline at y, or, when its box there would
@@ -119,7 +119,7 @@ struct Beside {
     void label(Page& pg, double x, double gap, double y, bool left, const std::string& s);
 
 private:
-    bool is_free(const Box& b) const;
+    bool is_free(const PlotBox& b) const;
 };
 
 struct Trace {

@@ -174,7 +174,7 @@ TEST_P(FeedModel, QuarterModelWithAFarFieldBoxInAir)
         EXPECT_EQ(m.boundary[static_cast<std::size_t>(i)], Boundary::absorbing);
     EXPECT_EQ(m.x.front(), 0.0);
     EXPECT_EQ(m.y.front(), 0.0);
-    const Box& b = m.far_field_box;
+    const ModelBox& b = m.far_field_box;
     EXPECT_EQ(b.lo.x, 0.0);
     EXPECT_EQ(b.lo.y, 0.0);
     EXPECT_GE(cells_between(m.x, m.metal.hi.x, b.hi.x), 2);
@@ -186,7 +186,7 @@ TEST_P(FeedModel, QuarterModelWithAFarFieldBoxInAir)
     EXPECT_GT(cells_between(m.z, m.z.front(), b.lo.z), 8);
     EXPECT_GT(cells_between(m.z, b.hi.z, m.z.back()), 8);
     // Nothing of the metal stands past the box's planes.
-    for (const Box& box : m.boxes) {
+    for (const ModelBox& box : m.boxes) {
         EXPECT_LT(box.hi.x, b.hi.x);
         EXPECT_LT(box.hi.y, b.hi.y);
         EXPECT_GT(box.lo.z, b.lo.z);

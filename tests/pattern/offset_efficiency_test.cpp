@@ -20,7 +20,7 @@ constexpr double degree = exact_pi / 180;
 const double wavelength_10368 = 299792.456 / 10368;
 
 // An 80 x 73 cm TV dish with f = 48 cm.
-OffsetDish tv_dish() { return OffsetDish{480, 730, *clearance_from_height(480, 730, 800)}; }
+OffsetReflector tv_dish() { return OffsetReflector{480, 730, *clearance_from_height(480, 730, 800)}; }
 
 // The conical horn from a 20 mm guide to a 48 mm mouth over 45 mm.
 FeedAnalysis cone_48mm()
@@ -31,7 +31,7 @@ FeedAnalysis cone_48mm()
 
 TEST(OffsetEfficiency, CosQFeedOnTheTvDish)
 {
-    OffsetDish dish = tv_dish();
+    OffsetReflector dish = tv_dish();
     RimAngles rim = rim_angles(dish);
     double best_q = 0, best = 0;
     for (int tenths = 40; tenths <= 70; ++tenths) {
@@ -62,7 +62,7 @@ TEST(OffsetEfficiency, CosQFeedOnTheTvDish)
 TEST(OffsetEfficiency, ConicalHornOnTheTvDish)
 {
     FeedAnalysis horn = cone_48mm();
-    OffsetDish dish = tv_dish();
+    OffsetReflector dish = tv_dish();
     RimAngles rim = rim_angles(dish);
     OffsetIllumination E_plane = offset_illumination(horn.pattern, horn.focus_mm, dish, rim.bisector());
     EXPECT_NEAR(E_plane.aperture, 0.70090, 1e-4);
@@ -109,7 +109,7 @@ TEST(OffsetEfficiency, CentreFedDishAgreesWithTheCentreFedIntegrals)
         DishEfficiency centre_fed(feed.pattern, feed.focus_mm);
         for (double fd : {0.3, 0.45, 0.6, 1.0}) {
             double D = 600;
-            OffsetDish dish{fd * D, D, -D / 2};
+            OffsetReflector dish{fd * D, D, -D / 2};
             OffsetIllumination o = offset_illumination(feed.pattern, feed.focus_mm, dish, 0);
             DishIllumination d = centre_fed.at(fd);
             EXPECT_NEAR(o.aperture, d.aperture, 0.001) << feed.name << " f/D " << fd;
@@ -126,7 +126,7 @@ TEST(OffsetEfficiency, CentreFedDishAgreesWithTheCentreFedIntegrals)
 // dish as the mouth's own radiation integral does in every direction.
 TEST(OffsetEfficiency, RebuiltSphereLightsTheDishAsTheMouthDoes)
 {
-    OffsetDish dish = tv_dish();
+    OffsetReflector dish = tv_dish();
     double aim = rim_angles(dish).bisector();
     for (const PyramidAperture& mouth : {wr90_horn(40, 30, 40), wr90_horn(60, 45, 80), wr90_horn(100, 80, 150)}) {
         FeedAnalysis horn = analyse_feed(mouth, wavelength_10368);
@@ -154,7 +154,7 @@ TEST(OffsetEfficiency, RebuiltSphereLightsTheDishAsTheMouthDoes)
 // angle, wherever the feed points as long as the cap takes in the rim.
 TEST(OffsetEfficiency, UniformCapFeedSpillsWhatLiesOutsideTheRimsCone)
 {
-    OffsetDish dish = tv_dish();
+    OffsetReflector dish = tv_dish();
     RimAngles rim = rim_angles(dish);
     for (double cap : {180 * degree, 90 * degree, 60 * degree}) {
         // Half the power on the sample at the cap's edge, so that the

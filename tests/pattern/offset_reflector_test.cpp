@@ -14,7 +14,7 @@ TEST(OffsetReflector, TvDishFromItsRimHasTheMeasuredAngles)
 {
     std::optional<double> clearance = clearance_from_height(480, 730, 800);
     ASSERT_TRUE(clearance);
-    OffsetDish dish{480, 730, *clearance};
+    OffsetReflector dish{480, 730, *clearance};
     // The aperture's centre sits 0.896 f above the axis whatever f is, and
     // with f = 48 cm the rim clears the axis by 65 mm.
     EXPECT_NEAR(centre_height(dish) / dish.focal, 0.896, 0.001);
@@ -48,7 +48,7 @@ TEST(OffsetReflector, ClearanceFromHeightAtItsLimits)
         }
     }
     // The menu's offset dish: the vertex on the rim, seen straight down the axis.
-    OffsetDish vertex_on_rim{480, 730, 0};
+    OffsetReflector vertex_on_rim{480, 730, 0};
     EXPECT_EQ(rim_angles(vertex_on_rim).lower, 0);
     EXPECT_NEAR(*clearance_from_height(480, 730, rim_height(vertex_on_rim)), 0, 1e-9);
 }
