@@ -156,6 +156,11 @@ std::optional<PatternRefusal> design_from_file(PatternRequest& r, PatternDesign&
     Companion companion = companion_kind(text);
     if (companion != Companion::none)
         return data_refusal(companion_refusal(r.file, companion, marked_template(text)));
+    return design_from_template(text, r, d);
+}
+
+std::optional<PatternRefusal> design_from_template(const std::string& text, PatternRequest& r, PatternDesign& d)
+{
     if (text.size() > largest_template)
         return data_refusal(r.file + " is larger than any template this program writes (8 MB)");
     std::string why;

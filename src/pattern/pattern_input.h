@@ -29,6 +29,10 @@ std::optional<PatternRefusal> design_from_options(const PatternRequest& r, Patte
 // template was written in inches.
 std::optional<PatternRefusal> design_from_file(PatternRequest& r, PatternDesign& d);
 
+// The horn of a template's text as read from `r.file`, once it is known
+// to be none of the program's companion files or plots.
+std::optional<PatternRefusal> design_from_template(const std::string& text, PatternRequest& r, PatternDesign& d);
+
 // The physical checks, on the lengths in mm; sets the wavelength.
 std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternRequest& r);
 

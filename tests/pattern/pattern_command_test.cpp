@@ -448,8 +448,7 @@ TEST_F(PatternCommand, PlotRendersOnOneSheetAndConverts)
     CommandResult to_pdf = run_command("ps2pdf " + shell_quoted(path("f.ps")) + " " + shell_quoted(pdf) + " 2>&1");
     EXPECT_EQ(to_pdf.status, 0) << to_pdf.output;
     EXPECT_EQ(read_file(pdf).compare(0, 5, "%PDF-"), 0);
-    if (run_command("command -v pdftocairo >/dev/null 2>&1").status != 0)
-        GTEST_SKIP() << "pdftocairo (poppler-utils) is not installed: no SVG made";
+    SKIP_WITHOUT_TOOL("pdftocairo");
     CommandResult to_svg = run_command("pdftocairo -svg " + shell_quoted(pdf) + " " + shell_quoted(svg) + " 2>&1");
     EXPECT_EQ(to_svg.status, 0) << to_svg.output;
     EXPECT_NE(read_file(svg).find("<svg"), std::string::npos);

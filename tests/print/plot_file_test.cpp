@@ -47,11 +47,11 @@ TEST(PlotFile, ThePatternCommandWritesEachFormat)
     EXPECT_NE(svg_text.find(" transform=\"rotate(-90 "), std::string::npos);  // the level axis's label
     EXPECT_NE(svg_text.find(" clip-path=\"url(#clip1)\""), std::string::npos);   // the curves in their frame
 
-    if (have_tool("qpdf")) {
+    if (use_tool("qpdf")) {
         CommandResult q = run_command("qpdf --check '" + temp.path + "/p.pdf' 2>&1");
         EXPECT_EQ(q.status, 0) << q.output;
     }
-    if (have_tool("gs")) {
+    if (use_tool("gs")) {
         Render b = ghostscript_bbox(temp.path + "/p.pdf");
         ASSERT_TRUE(rendered_cleanly(b));
         const double pt = 72 / 25.4;
@@ -66,11 +66,11 @@ TEST(PlotFile, ThePatternCommandWritesEachFormat)
         for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(b.box().edges()[i], p.box().edges()[i], 1.5) << i;
     }
-    if (have_tool("pdftoppm")) {
+    if (use_tool("pdftoppm")) {
         CommandResult r = run_command("pdftoppm -r 20 -png '" + temp.path + "/p.pdf' '" + temp.path + "/poppler' 2>&1");
         EXPECT_EQ(r.status, 0) << r.output;
     }
-    if (have_tool("rsvg-convert")) {
+    if (use_tool("rsvg-convert")) {
         CommandResult r = run_command("rsvg-convert -o '" + temp.path + "/p.png' '" + temp.path + "/p.svg' 2>&1");
         EXPECT_EQ(r.status, 0) << r.output;
     }

@@ -399,7 +399,7 @@ TEST(SheetsPdf, WellFormedTheSameBytesTwiceAndOnTheUsersPaper)
         EXPECT_NE(r.output.find("No syntax or stream encoding errors"), std::string::npos) << r.output;
     }
     // The map's words, as a text extractor reads them.
-    if (have_tool("pdftotext")) {
+    if (use_tool("pdftotext")) {
         CommandResult t = run_command("pdftotext -f 1 -l 1 '" + save(a4, "sheets_text.pdf") + "' - 2>&1");
         for (const char* words : {"Assembly map", "print at 100 % (actual size)", "244 x 558 mm", "not printed", "100 mm", "4 inches"})
             EXPECT_NE(t.output.find(words), std::string::npos) << words << "\n" << t.output;
@@ -534,35 +534,45 @@ TEST(SheetsPdf, APageThatFitsBesideOneThatDoesNot)
 // that lies only under a neighbour does not make a sheet worth printing.
 TEST(SheetsPdf, ASheetWhoseInkItsNeighbourCoversIsNotPrinted)
 {
-    const double step = sheet_window_width - sheet_overlap;
+    // A grid of two rows and two columns: top left, top right, bottom
+    // left, bottom right.
+    const double across = sheet_window_width - sheet_overlap, up = sheet_window_height - sheet_overlap;
     struct Case {
-        double x;               // a short upright line at x, page mm
-        int left, right;        // the two sheets' numbers
+        double x, y;            // a short line from here, page mm
+        bool upright;           // up from x, y; else to the right
+        bool printed[4];
     } cases[] = {
-        {100, 1, 0},
-        {step + 7, 0, 1},       // in the overlap, right of the right sheet's cut line
-        {step - 1, 1, 0},       // left of the overlap
-        {step + 198, 0, 1},
+        {100, 120, true, {false, false, true, false}},
+        {across + 7, 120, true, {false, false, false, true}},    // in the overlap, right of the right sheet's cut line
+        {across - 1, 120, true, {false, false, true, false}},    // left of the overlap
+        {across + 197, 120, true, {false, false, false, true}},  // the last column's right edge
+        {50, up + 100, false, {true, false, false, false}},
+        {50, up + 1, false, {false, false, true, false}},        // in the overlap, below the upper sheet's cut line
+        {50, up - 1, false, {false, false, true, false}},        // below the overlap
+        {50, 2, false, {false, false, true, false}},             // the last row's bottom edge
     };
     for (const Case& k : cases) {
         DrawnPath p;
         PathPiece m, l;
-        m.to = Point(k.x, 50);
+        m.to = Point(k.x, k.y);
         l.kind = PathPiece::line;
-        l.to = Point(k.x, 60);
+        l.to = k.upright ? Point(k.x, k.y + 10) : Point(k.x + 10, k.y);
         p.pieces = {m, l};
         Drawing d;
         d.pages.resize(1);
         d.pages[0].paths.push_back(p);
-        std::vector<Sheet> sheets(2);
-        for (int col = 0; col < 2; ++col) {
-            sheets[col].column = col + 1;
-            sheets[col].columns = 2;
-            sheets[col].left = col * step;
+        std::vector<Sheet> sheets(4);
+        for (int i = 0; i < 4; ++i) {
+            sheets[i].row = i / 2 + 1;
+            sheets[i].rows = 2;
+            sheets[i].column = i % 2 + 1;
+            sheets[i].columns = 2;
+            sheets[i].left = (i % 2) * across;
+            sheets[i].bottom = (i < 2) * up;
         }
         number_inked(sheets, d);
-        EXPECT_EQ(sheets[0].number, k.left) << k.x;
-        EXPECT_EQ(sheets[1].number, k.right) << k.x;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(sheets[i].number != 0, k.printed[i]) << "sheet " << i + 1 << ", line at " << k.x << ", " << k.y;
     }
 }
 

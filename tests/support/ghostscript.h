@@ -45,6 +45,17 @@ inline bool running_in_ci()
     return ci && std::string(ci) == "true";
 }
 
+// Whether a check that needs the program `tool` can run: false where it is
+// missing, which in CI is a failure of the calling test as well.
+inline bool use_tool(const std::string& tool)
+{
+    if (have_tool(tool))
+        return true;
+    if (running_in_ci())
+        ADD_FAILURE() << tool << " is required in CI and is not installed";
+    return false;
+}
+
 // Ends the calling test (or fixture set-up) where the program `tool` is
 // missing: a skip, or a failure in CI.
 #define SKIP_WITHOUT_TOOL(tool)                                                        \
