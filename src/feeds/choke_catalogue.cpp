@@ -2,23 +2,35 @@
 
 #include "feeds/embedded_files.h"
 
+namespace {
+
+// The shipped tables as read once, with the lines of those that could not be.
+struct ShippedChokes {
+    std::vector<ChokeTable> tables;
+    std::vector<std::string> refused;
+};
+
+ShippedChokes read_shipped_chokes()
+{
+    ShippedChokes s;
+    for (const EmbeddedFile& f : shipped_choke_tables()) {
+        std::string why;
+        if (auto table = read_choke_table(f.name, f.text, why))
+            s.tables.push_back(*table);
+        else
+            s.refused.push_back(std::string(f.name) + ": " + why);
+    }
+    return s;
+}
+
+}  // namespace
+
 const std::vector<ChokeTable>& shipped_chokes(std::vector<std::string>* problems)
 {
-    static std::vector<std::string> refused;
-    static const std::vector<ChokeTable> tables = [] {
-        std::vector<ChokeTable> t;
-        for (const EmbeddedFile& f : shipped_choke_tables()) {
-            std::string why;
-            if (auto table = read_choke_table(f.name, f.text, why))
-                t.push_back(*table);
-            else
-                refused.push_back(std::string(f.name) + ": " + why);
-        }
-        return t;
-    }();
+    static const ShippedChokes shipped = read_shipped_chokes();
     if (problems)
-        *problems = refused;
-    return tables;
+        *problems = shipped.refused;
+    return shipped.tables;
 }
 
 ChokeChoice choose_choke(const std::vector<ChokeTable>& tables, double f_over_D)
