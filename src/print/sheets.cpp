@@ -472,10 +472,9 @@ void joining_marks(PdfContent& c, const Joins& j, double w)
 std::string sheet_shows(const Sheet& s)
 {
     SheetWindow w = window_of(s);
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "Sheet shows x %.10g to %.10g mm, y %.10g to %.10g mm of page %d", w.left,
-                  w.left + w.width, w.bottom, w.bottom + w.height, s.page);
-    return buf;
+    return "Sheet shows x " + general_figure(w.left, 10) + " to " + general_figure(w.left + w.width, 10) + " mm, y "
+           + general_figure(w.bottom, 10) + " to " + general_figure(w.bottom + w.height, 10) + " mm of page "
+           + std::to_string(s.page);
 }
 
 std::string how_to(const Joins& j)
