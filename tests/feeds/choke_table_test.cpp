@@ -125,29 +125,45 @@ TEST(ChokeTable, EveryShippedTableIsBuiltInWordForWordAndReads)
 // The generator's own figures for each table, NAME.efficiency.txt: f/D,
 // aperture efficiency with the feed at its best position, and that
 // position in wavelengths ahead of the mouth.
-TEST(ChokeTable, EfficienciesRecomputedFromTheTablesMatchTheGenerators)
+class ShippedChoke : public testing::TestWithParam<const char*> {};
+
+// One design a test, so that the designs are recomputed side by side.
+TEST_P(ShippedChoke, EfficienciesRecomputedFromTheTablesMatchTheGenerators)
 {
-    const std::vector<ChokeTable>& tables = shipped_chokes();
-    if (tables.empty())
-        GTEST_SKIP() << "no choke tables are shipped";
-    for (const ChokeTable& t : tables) {
-        std::filesystem::path figures = table_folder() / (t.design.name + ".efficiency.txt");
-        std::string text = read_file(figures.string());
-        ASSERT_FALSE(text.empty()) << figures;
-        FeedPattern p = choke_pattern(*t.at(1.0));
-        int rows = 0;
-        for (const std::string& line : lines_of(text)) {
-            if (line.empty() || line[0] == '#')
-                continue;
-            double fd = 0, efficiency = 0, position = 0;
-            ASSERT_TRUE(std::istringstream(line) >> fd >> efficiency >> position) << line;
-            ChokeFit fit = choke_fit(p, fd);
-            EXPECT_NEAR(fit.dish.aperture, efficiency, 0.001) << t.design.name << " at f/D " << fd;
-            EXPECT_NEAR(fit.position, position, 0.005) << t.design.name << " at f/D " << fd;
-            ++rows;
-        }
-        EXPECT_GT(rows, 10) << figures;
+    const ChokeTable* table = nullptr;
+    for (const ChokeTable& t : shipped_chokes())
+        if (t.design.name == GetParam())
+            table = &t;
+    if (!table)
+        GTEST_SKIP() << "no table " << GetParam() << " is shipped";
+    const ChokeTable& t = *table;
+    std::filesystem::path figures = table_folder() / (t.design.name + ".efficiency.txt");
+    std::string text = read_file(figures.string());
+    ASSERT_FALSE(text.empty()) << figures;
+    FeedPattern p = choke_pattern(*t.at(1.0));
+    int rows = 0;
+    for (const std::string& line : lines_of(text)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        double fd = 0, efficiency = 0, position = 0;
+        ASSERT_TRUE(std::istringstream(line) >> fd >> efficiency >> position) << line;
+        ChokeFit fit = choke_fit(p, fd);
+        EXPECT_NEAR(fit.dish.aperture, efficiency, 0.001) << t.design.name << " at f/D " << fd;
+        EXPECT_NEAR(fit.position, position, 0.005) << t.design.name << " at f/D " << fd;
+        ++rows;
     }
+    EXPECT_GT(rows, 10) << figures;
+}
+
+INSTANTIATE_TEST_SUITE_P(ChokeTable, ShippedChoke, testing::Values("published", "s005", "h0375", "h030", "d080"));
+
+// Every table that is shipped is one of the designs above.
+TEST(ChokeTable, EveryShippedTableIsRecomputed)
+{
+    for (const ChokeTable& t : shipped_chokes())
+        EXPECT_TRUE(t.design.name == "published" || t.design.name == "s005" || t.design.name == "h0375"
+                    || t.design.name == "h030" || t.design.name == "d080")
+            << t.design.name;
 }
 
 // Never a blend: the design chosen is one of the tables, the best at that

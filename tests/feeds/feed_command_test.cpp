@@ -37,42 +37,53 @@ double dimension(const std::string& out, const std::string& name, const std::str
     return 0;
 }
 
-TEST(FeedCommand, ChoosesAFeedForEachKindOfDish)
+// The feed chosen for one dish and its aperture efficiency, to a tenth of
+// a point either way; each dish a test of its own, so that they run side
+// by side.
+struct DishCase {
+    const char* dish;
+    const char* kind;
+    double efficiency;  // %; below 0: the catalogue's best choke design at f/D 0.38
+    bool needs_chokes;
+};
+
+class FeedChoice : public testing::TestWithParam<DishCase> {};
+
+TEST_P(FeedChoice, ChoosesAFeedForEachKindOfDish)
 {
+    const DishCase& c = GetParam();
     bool chokes = !shipped_chokes().empty();
+    if (c.needs_chokes && !chokes)
+        GTEST_SKIP() << "no choke tables are built in";
     // The deep dish's feed is whichever checked choke design its table
     // puts first at f/D 0.38, as the catalogue finds it in process.
-    double best_choke = chokes ? 100 * choose_choke(shipped_chokes(), 0.38).fit.dish.aperture : 0;
-    const struct {
-        const char* dish;
-        const char* kind;
-        double efficiency;  // %, to a tenth either way
-        bool needs_chokes;
-    } cases[] = {
-        {"--diameter 900 --fd 0.38", "choke-ring feed", best_choke, true},
-        {"--diameter 600 --fd 0.5", "pyramidal horn", 74.1, false},
-        {"--diameter 1200 --depth 50", "pyramidal horn", 77.1, false},
-        // The 80 x 73 cm TV dish: its planar rim puts the near edge 65 mm
-        // above the parabola's axis.
-        {"--focal 480 --width 730 --height 800", "pyramidal horn", 76.6, false},
-        {"--focal 360 --width 540 --clearance 30", "pyramidal horn", 76.9, false},
-        {"--diameter 900 --fd 0.65 --guide-dia 19", "dual-mode feed", 78.3, false},
-        {"--diameter 900 --fd 0.8 --guide-dia 20", "conical horn", 74.5, false},
-    };
+    double efficiency = c.efficiency >= 0 ? c.efficiency
+                                          : 100 * choose_choke(shipped_chokes(), 0.38).fit.dish.aperture;
     TempFolder folder("feed_choice");
-    for (const auto& c : cases) {
-        if (c.needs_chokes && !chokes)
-            continue;
-        ProgramRun r = run_quelmir(std::string("feed --freq 10368 ") + c.dish, folder.path);
-        EXPECT_EQ(r.status, 0) << c.dish << "\n" << r.err;
-        Chosen got = chosen(r.out);
-        EXPECT_EQ(got.kind, c.kind) << c.dish << "\n" << r.out;
-        EXPECT_NEAR(got.efficiency, c.efficiency, 0.15) << c.dish << "\n" << r.out;
-        if (c.needs_chokes) {
-            EXPECT_GE(got.efficiency, 78.0) << "a checked design lights a dish of f/D 0.38 at 78 to 80 %";
-        }
+    ProgramRun r = run_quelmir(std::string("feed --freq 10368 ") + c.dish, folder.path);
+    EXPECT_EQ(r.status, 0) << c.dish << "\n" << r.err;
+    Chosen got = chosen(r.out);
+    EXPECT_EQ(got.kind, c.kind) << c.dish << "\n" << r.out;
+    EXPECT_NEAR(got.efficiency, efficiency, 0.15) << c.dish << "\n" << r.out;
+    if (c.needs_chokes) {
+        EXPECT_GE(got.efficiency, 78.0) << "a checked design lights a dish of f/D 0.38 at 78 to 80 %";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FeedCommand, FeedChoice,
+                         testing::Values(DishCase{"--diameter 900 --fd 0.38", "choke-ring feed", -1, true},
+                                         DishCase{"--diameter 600 --fd 0.5", "pyramidal horn", 74.1, false},
+                                         DishCase{"--diameter 1200 --depth 50", "pyramidal horn", 77.1, false},
+                                         // The 80 x 73 cm TV dish: its planar rim puts the near edge
+                                         // 65 mm above the parabola's axis.
+                                         DishCase{"--focal 480 --width 730 --height 800", "pyramidal horn", 76.6,
+                                                  false},
+                                         DishCase{"--focal 360 --width 540 --clearance 30", "pyramidal horn", 76.9,
+                                                  false},
+                                         DishCase{"--diameter 900 --fd 0.65 --guide-dia 19", "dual-mode feed", 78.3,
+                                                  false},
+                                         DishCase{"--diameter 900 --fd 0.8 --guide-dia 20", "conical horn", 74.5,
+                                                  false}));
 
 TEST(FeedCommand, ReportsTheOffsetDishsRimAimAndCrossPolarLoss)
 {
@@ -85,15 +96,25 @@ TEST(FeedCommand, ReportsTheOffsetDishsRimAimAndCrossPolarLoss)
     EXPECT_NE(r.out.find("Aim the feed's axis 43.5 degrees"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("a focal length from O assumed none"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("(-2 %) = "), std::string::npos);
-    // Aimed 10 degrees off the bisector the feed lights the rim unevenly:
-    // the aim is said, and the best feed does worse than at the bisector.
+}
+
+// Aimed 10 degrees off the bisector the feed lights the rim unevenly: the
+// aim is said, and the best feed does worse than the bisector's 76.6 %.
+TEST(FeedCommand, AnOffsetDishsFeedAimedWhereAimSays)
+{
+    TempFolder folder("feed_aim");
     ProgramRun aimed = run_quelmir("feed --freq 10368 --focal 480 --width 730 --height 800 --aim 53.5", folder.path);
     ASSERT_EQ(aimed.status, 0) << aimed.err;
     EXPECT_NE(aimed.out.find("Feed aimed at 53.5 degrees from the axis, as --aim gives"), std::string::npos) << aimed.out;
     EXPECT_NE(aimed.out.find("Aim the feed's axis 53.5 degrees from the parabola's axis, as --aim gives"),
               std::string::npos)
         << aimed.out;
-    EXPECT_LT(chosen(aimed.out).efficiency, chosen(r.out).efficiency - 1);
+    EXPECT_LT(chosen(aimed.out).efficiency, 76.6 - 1);
+}
+
+TEST(FeedCommand, CandidatesThatCannotServeSayWhy)
+{
+    TempFolder folder("feed_refused_candidates");
     // A centre-fed dish knows no blockage-free offset: a large mouth on a
     // small dish is refused for what it hides.
     ProgramRun small = run_quelmir("feed --freq 10368 --diameter 300 --fd 0.9", folder.path);
@@ -162,52 +183,57 @@ std::string number(double v)
     return os.str();
 }
 
-TEST(FeedCommand, WritesAHornsTemplateAsTheMenuDoes)
+class FeedTemplate : public testing::TestWithParam<MenuTemplate> {};
+
+// Each kind a test of its own, so that they run side by side.
+TEST_P(FeedTemplate, WritesAHornsTemplateAsTheMenuDoes)
 {
-    const MenuTemplate cases[] = {
-        {"pyramidal horn", "--diameter 900 --fd 0.6 --guide-h 22.86 --guide-e 10.16",
-         [](const std::string& out) {
-             return "\ne\n10368\n22.86 10.16\n" + number(dimension(out, "Axial length, waveguide to mouth")) + " "
-                    + number(dimension(out, "H-plane aperture")) + " " + number(dimension(out, "E-plane aperture"))
-                    + "\ny\n" + description + "0.6, at 10368 MHz\nfeed.PS\n\nq\n";
-         }},
-        {"conical horn", "--diameter 900 --fd 0.8 --guide-dia 20",
-         [](const std::string& out) {
-             return "\nc\n10368\n20 " + number(dimension(out, "Aperture diameter")) + "\nL "
-                    + number(dimension(out, "Cone's axial length")) + "\ny\n" + description
-                    + "0.8, at 10368 MHz\nfeed.PS\n\nq\n";
-         }},
-        {"dual-mode feed", "--diameter 900 --fd 0.65 --guide-dia 19",
-         [](const std::string& out) {
-             return "\nw\n10368\nn\n19 " + number(dimension(out, "Aperture diameter")) + "\ny\n" + description
-                    + "0.65, at 10368 MHz\nfeed.PS\n\nq\n";
-         }},
-        // In inches the horn is built to thousandths of an inch, which the
-        // menu takes in as typed.
-        {"pyramidal horn", "--diameter 35.4331 --fd 0.6 --guide-h 0.9 --guide-e 0.4 --inches",
-         [](const std::string& out) {
-             return "\nu\ny\nc\ne\n10368\n0.9 0.4\n" + number(dimension(out, "Axial length, waveguide to mouth", "in"))
-                    + " " + number(dimension(out, "H-plane aperture", "in")) + " "
-                    + number(dimension(out, "E-plane aperture", "in")) + "\ny\nFeed for a dish of 35.4331 in diameter, "
-                    + "f/D 0.6, at 10368 MHz\nfeed.PS\n\nq\n";
-         }},
-    };
-    for (const auto& c : cases) {
-        TempFolder folder("feed_template");
-        ProgramRun r = run_quelmir(std::string("feed --freq 10368 ") + c.dish + " -o feed.PS",
-                                   folder.path);
-        ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "");
-        ASSERT_EQ(chosen(r.out).kind, c.kind) << r.out;
-        // The menu writes the same name elsewhere: the companions name it.
-        TempFolder menu_folder("feed_template_menu");
-        ProgramRun menu = run_quelmir("", menu_folder.path, c.answers(r.out));
-        std::string feed = read_file(folder.path + "/feed.PS");
-        ASSERT_FALSE(feed.empty()) << c.kind;
-        EXPECT_EQ(feed, read_file(menu_folder.path + "/feed.PS")) << c.kind << "\n" << menu.out;
-        EXPECT_EQ(read_file(folder.path + "/feed.pdf"), read_file(menu_folder.path + "/feed.pdf")) << c.kind;
-    }
+    const MenuTemplate& c = GetParam();
+    TempFolder folder("feed_template");
+    ProgramRun r = run_quelmir(std::string("feed --freq 10368 ") + c.dish + " -o feed.PS",
+                               folder.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(chosen(r.out).kind, c.kind) << r.out;
+    // The menu writes the same name elsewhere: the companions name it.
+    TempFolder menu_folder("feed_template_menu");
+    ProgramRun menu = run_quelmir("", menu_folder.path, c.answers(r.out));
+    std::string feed = read_file(folder.path + "/feed.PS");
+    ASSERT_FALSE(feed.empty()) << c.kind;
+    EXPECT_EQ(feed, read_file(menu_folder.path + "/feed.PS")) << c.kind << "\n" << menu.out;
+    EXPECT_EQ(read_file(folder.path + "/feed.pdf"), read_file(menu_folder.path + "/feed.pdf")) << c.kind;
 }
+
+const MenuTemplate menu_templates[] = {
+    {"pyramidal horn", "--diameter 900 --fd 0.6 --guide-h 22.86 --guide-e 10.16",
+     [](const std::string& out) {
+         return "\ne\n10368\n22.86 10.16\n" + number(dimension(out, "Axial length, waveguide to mouth")) + " "
+                + number(dimension(out, "H-plane aperture")) + " " + number(dimension(out, "E-plane aperture"))
+                + "\ny\n" + description + "0.6, at 10368 MHz\nfeed.PS\n\nq\n";
+     }},
+    {"conical horn", "--diameter 900 --fd 0.8 --guide-dia 20",
+     [](const std::string& out) {
+         return "\nc\n10368\n20 " + number(dimension(out, "Aperture diameter")) + "\nL "
+                + number(dimension(out, "Cone's axial length")) + "\ny\n" + description
+                + "0.8, at 10368 MHz\nfeed.PS\n\nq\n";
+     }},
+    {"dual-mode feed", "--diameter 900 --fd 0.65 --guide-dia 19",
+     [](const std::string& out) {
+         return "\nw\n10368\nn\n19 " + number(dimension(out, "Aperture diameter")) + "\ny\n" + description
+                + "0.65, at 10368 MHz\nfeed.PS\n\nq\n";
+     }},
+    // In inches the horn is built to thousandths of an inch, which the
+    // menu takes in as typed.
+    {"pyramidal horn", "--diameter 35.4331 --fd 0.6 --guide-h 0.9 --guide-e 0.4 --inches",
+     [](const std::string& out) {
+         return "\nu\ny\nc\ne\n10368\n0.9 0.4\n" + number(dimension(out, "Axial length, waveguide to mouth", "in"))
+                + " " + number(dimension(out, "H-plane aperture", "in")) + " "
+                + number(dimension(out, "E-plane aperture", "in")) + "\ny\nFeed for a dish of 35.4331 in diameter, "
+                + "f/D 0.6, at 10368 MHz\nfeed.PS\n\nq\n";
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(FeedCommand, FeedTemplate, testing::ValuesIn(menu_templates));
 
 }  // namespace
 
