@@ -4,6 +4,7 @@
 #include "conical/conical_horn.h"
 
 #include "drawing/pen.h"
+#include "antenna/exact_pi.h"
 #include "postscript/template_lines.h"
 #include "drawing/point.h"
 #include "postscript/template_file.h"
@@ -117,7 +118,7 @@ DrawnPage phasing_section_page(double diameter, double length)
     // Drawn as the cone is, by the pen, into PostScript that no file keeps.
     std::ostringstream scratch;
     Pen pen(scratch);
-    const double wrap = std::acos(-1.0) * diameter;
+    const double wrap = exact_pi * diameter;
     const Point corner(25.0, 60.0);
     pen.translate(corner.xc, corner.yc);
     pen.newpath();

@@ -6,6 +6,7 @@
 // counterclockwise from the x axis.
 #pragma once
 
+#include "antenna/exact_pi.h"
 #include "drawing/point.h"
 
 #include <optional>
@@ -17,7 +18,7 @@
 inline constexpr double ps_points_per_mm = 72 / 25.4;
 
 // Degrees to radians, for the arcs' angles.
-inline constexpr double degree = 3.14159265358979323846 / 180;
+inline constexpr double degree = exact_pi / 180;
 
 // What a line is for: a builder cuts on solid lines and folds on dashed
 // ones; marks are the rest (axes, grids, curves of a plot, and a dashed

@@ -1,6 +1,7 @@
 #include "feeds/candidates.h"
 
 #include "antenna/circular_guide.h"
+#include "antenna/exact_pi.h"
 #include "conical/dual_mode.h"
 #include "feeds/choke_catalogue.h"
 #include "console/units.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr double radians_per_degree = 3.14159265358979323846 / 180;
+constexpr double radians_per_degree = exact_pi / 180;
 // What the command builds to: a tenth of a millimetre, or in inches a
 // thousandth, taken into mm as a typed inch length is, so that the menu
 // given the dimensions as shown computes from the very same lengths.

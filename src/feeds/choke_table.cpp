@@ -1,5 +1,7 @@
 #include "feeds/choke_table.h"
 
+#include "antenna/exact_pi.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -9,7 +11,7 @@ namespace {
 
 constexpr int table_samples = 181;  // 0 to 180 degrees at 1 degree
 constexpr int steps_per_degree = 4;
-constexpr double half_turn = 3.14159265358979323846;
+constexpr double half_turn = exact_pi;
 
 // The number after `label` in the header's text, or NaN.
 double header_figure(const std::string& header, const std::string& label)

@@ -1,5 +1,6 @@
 #include "feeds/choke_template.h"
 
+#include "antenna/exact_pi.h"
 #include "console/units.h"
 #include "drawing/pen.h"
 #include "postscript/template_file.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr double half_turn = 3.14159265358979323846;
+constexpr double half_turn = exact_pi;
 // The solder seam's overlap on each wrap, mm: enough to tin and sweat.
 constexpr double overlap_width = 7.0;
 // Behind the back plate the tube runs on for the launcher: a probe a

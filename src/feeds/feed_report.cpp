@@ -1,5 +1,6 @@
 #include "feeds/feed_report.h"
 
+#include "antenna/exact_pi.h"
 #include "console/units.h"
 #include "pattern/feed_analysis.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr double degrees_per_radian = 180 / 3.14159265358979323846;
+constexpr double degrees_per_radian = 180 / exact_pi;
 
 // A length in the user's units with its symbol, to `decimals` places.
 std::string length(double mm, int decimals = 1)
