@@ -571,6 +571,9 @@ void write_summary(const Design& d, const Request& r, const FullWaveModel& model
     Console& con = console();
     std::ostream& os = con.out;
     const FeedGeometry& g = d.geometry;
+    // In the template's own units, whatever the menu's are.
+    const UnitSystem units = d.inches ? UnitSystem::english : UnitSystem::millimetres;
+    auto length = [units](double mm) { return shown_length(mm, units); };
     con.digits(5);
     if (d.choke)
         os << "\nFULL-WAVE CHECK OF CHOKE-RING FEED " << d.choke->design.name << " FOR " << d.freq << " MHz\n\n";
@@ -579,18 +582,18 @@ void write_summary(const Design& d, const Request& r, const FullWaveModel& model
            << " HORN FOR " << d.freq << " MHz\n\n";
     con.digits(4);
     if (d.choke)
-        os << "Circular waveguide " << shown_length(g.guide_dia) << ", ring inside " << shown_length(g.ring_inside_dia)
-           << ", depth " << shown_length(g.ring_depth) << ", set back " << shown_length(g.ring_setback)
+        os << "Circular waveguide " << length(g.guide_dia) << ", ring inside " << length(g.ring_inside_dia)
+           << ", depth " << length(g.ring_depth) << ", set back " << length(g.ring_setback)
            << " (the program's table: full model at lambda/55)\n";
     else if (g.pyramidal)
-        os << "Waveguide " << shown_length(g.H_wg) << " x " << shown_length(g.E_wg) << ", mouth "
-           << shown_length(g.H_aperture) << " x " << shown_length(g.E_aperture) << ", axial length "
-           << shown_length(g.axial_length) << "\n";
+        os << "Waveguide " << length(g.H_wg) << " x " << length(g.E_wg) << ", mouth "
+           << length(g.H_aperture) << " x " << length(g.E_aperture) << ", axial length "
+           << length(g.axial_length) << "\n";
     else
-        os << "Circular waveguide " << shown_length(g.guide_dia) << ", mouth " << shown_length(g.mouth_dia)
-           << ", axial length " << shown_length(g.axial_length) << "\n";
+        os << "Circular waveguide " << length(g.guide_dia) << ", mouth " << length(g.mouth_dia)
+           << ", axial length " << length(g.axial_length) << "\n";
     if (g.straight_length > 0)
-        os << "Straight section after the cone = " << shown_length(g.straight_length) << "\n";
+        os << "Straight section after the cone = " << length(g.straight_length) << "\n";
     os << "openEMS: " << mesh_name(r.mesh) << " mesh (lambda/" << cells_per_wavelength(r.mesh)
        << "), quarter model of " << millions(result.cells) << " cells, walls " << fixed(model.wall, 2)
        << " mm thick, " << (g.pyramidal ? "TE10" : "TE11") << " port " << fixed(model.z_throat - model.port.z_measure, 1)
@@ -706,8 +709,6 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
         refusal = check(r, d);
     if (refusal)
         return refuse(*refusal);
-    if (d.inches)
-        set_units(UnitSystem::english);
     const FeedGeometry& g = d.geometry;
     FullWaveModel model = build_model(g, r.mesh);
 

@@ -105,6 +105,17 @@ TEST_F(Simulate, RefusesBadUsageAndBadData)
     }
 }
 
+// A template made in inches is described in inches, by the report's own
+// units (the program-wide units are the menu's).
+TEST_F(Simulate, AnInchTemplateIsDescribedInInches)
+{
+    ProgramRun made = run_quelmir("", folder_.path, "\nu\ny\nc\nh\n10368\n0.9 0.4\n20\nn\ny\nWR-90 horn\nhorn_in.PS\nc\nq\n");
+    ASSERT_EQ(made.status, 0);
+    ProgramRun r = simulate("horn_in.PS --mesh quick", path("fake-python"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Waveguide 0.9  inches  x 0.4  inches , mouth 5.322  inches "), std::string::npos) << r.out;
+}
+
 // Piped, the progress is one line at the start and one at the end; the
 // results land in the cache, so the same model with another dish needs no
 // engine (here none is to be had), while another mesh does.
