@@ -15,6 +15,7 @@
 #include <cstring>
 #include <optional>
 #include <ostream>
+#include <iomanip>
 #include <sstream>
 
 const char* const feed_usage =
@@ -65,7 +66,7 @@ std::string template_description(const FeedDish& dish, double freq)
            << user_length(dish.focal) << " " << unit_symbol();
     else
         os << "a dish of " << user_length(dish.diameter) << " " << unit_symbol() << " diameter, f/D "
-           << dish.f_over_D;
+           << std::setprecision(3) << dish.f_over_D << std::setprecision(6);  // a depth's f/D to the report's figures
     os << ", at " << freq << " MHz";
     return os.str();
 }
