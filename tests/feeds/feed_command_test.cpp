@@ -47,6 +47,9 @@ struct DishCase {
     bool needs_chokes;
 };
 
+// The dish's options name the case in the test's name.
+void PrintTo(const DishCase& c, std::ostream* os) { *os << c.dish; }
+
 class FeedChoice : public testing::TestWithParam<DishCase> {};
 
 TEST_P(FeedChoice, ChoosesAFeedForEachKindOfDish)
@@ -182,6 +185,8 @@ std::string number(double v)
     os << v;
     return os.str();
 }
+
+void PrintTo(const MenuTemplate& t, std::ostream* os) { *os << t.kind << ", " << t.dish; }
 
 class FeedTemplate : public testing::TestWithParam<MenuTemplate> {};
 
