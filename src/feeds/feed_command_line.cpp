@@ -1,7 +1,6 @@
 #include "feeds/feed_command_line.h"
 
-#include "console/console.h"
-#include "postscript/template_reader.h"
+#include "console/option_words.h"
 
 namespace {
 
@@ -58,13 +57,9 @@ std::optional<std::string> check_combination(const FeedRequest& r)
 std::optional<std::string> parse_feed_request(const std::vector<std::string>& args, FeedRequest& r)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        auto eq = name.find('=');
-        if (name.compare(0, 2, "--") == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
+        OptionWord word = split_option(args[i]);
+        const std::string& name = word.name;
+        std::optional<std::string>& value = word.value;
         if (name == "--help" || name == "-h")
             return see_help(name + " goes alone: quelmir feed --help");
         if (name == "--inches" || name == "--svg" || name == "--dxf") {
@@ -77,23 +72,17 @@ std::optional<std::string> parse_feed_request(const std::vector<std::string>& ar
         if (!numeric && name != "-o")
             return see_help(name.empty() || name[0] != '-' ? "unexpected argument '" + name + "'"
                                                            : "unknown option '" + name + "'");
-        if (!value) {
-            if (i + 1 == args.size())
-                return see_help(name + " needs a value");
-            value = args[++i];
-        }
+        if (!take_value(args, i, word))
+            return see_help(name + " needs a value");
         if (name == "-o") {
             if (value->empty())
                 return see_help("-o needs a file name");
             r.output = *value;
             continue;
         }
-        char* end = nullptr;
-        double v = 0;
-        if (!is_decimal_number(*value) || !in_range_number(value->c_str(), end, v)) {
-            std::string hint = value->find(',') != std::string::npos ? " (the decimal mark is a point)" : "";
-            return see_help(name + " takes a number, not '" + *value + "'" + hint);
-        }
+        std::optional<double> v = option_number(*value);
+        if (!v)
+            return see_help(name + " takes a number, not '" + *value + "'" + decimal_mark_hint(*value));
         if (name == "--freq")
             r.freq = v;
         else if (name == "--fd")
@@ -101,7 +90,7 @@ std::optional<std::string> parse_feed_request(const std::vector<std::string>& ar
         else if (name == "--aim")
             r.aim = v;
         else
-            r.lengths[name] = v;
+            r.lengths[name] = *v;
     }
     return check_combination(r);
 }

@@ -5,6 +5,7 @@
 #include "conical/dual_mode.h"
 #include "console/console.h"
 #include "console/files.h"
+#include "console/option_words.h"
 #include "console/output_file.h"
 #include "console/units.h"
 #include "fullwave/driver_process.h"
@@ -85,27 +86,12 @@ struct Request {
     int threads = 0;
 };
 
-std::optional<double> number(const std::string& text)
-{
-    if (!is_decimal_number(text))
-        return std::nullopt;
-    char* end = nullptr;
-    double v = 0;
-    if (!in_range_number(text.c_str(), end, v))
-        return std::nullopt;
-    return v;
-}
-
 std::optional<Refusal> parse(const std::vector<std::string>& args, Request& r)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        auto eq = name.find('=');
-        if (name.compare(0, 2, "--") == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
+        OptionWord word = split_option(args[i]);
+        const std::string& name = word.name;
+        std::optional<std::string>& value = word.value;
         if (name == "--help" || name == "-h")
             return usage(name + " goes alone: quelmir simulate --help");
         if (name == "--dual-mode") {
@@ -118,11 +104,8 @@ std::optional<Refusal> parse(const std::vector<std::string>& args, Request& r)
                        || name == "--threads" || name == "--focal" || name == "--width" || name == "--height"
                        || name == "--clearance" || name == "--aim";
         if (numeric || name == "-o" || name == "--mesh" || name == "--keep") {
-            if (!value) {
-                if (i + 1 == args.size())
-                    return usage(name + " needs a value");
-                value = args[++i];
-            }
+            if (!take_value(args, i, word))
+                return usage(name + " needs a value");
             if (!numeric && value->empty())
                 return usage(name + " needs a value");
             if (name == "-o") {
@@ -139,7 +122,7 @@ std::optional<Refusal> parse(const std::vector<std::string>& args, Request& r)
                 else
                     return usage("--mesh is fine, normal or quick, not '" + *value + "'");
             } else {
-                std::optional<double> v = number(*value);
+                std::optional<double> v = option_number(*value);
                 if (!v)
                     return usage(name + " takes a number, not '" + *value + "'");
                 if (name == "--threads" && !(*v >= 1 && *v <= 1024 && *v == std::floor(*v)))

@@ -1,7 +1,6 @@
 #include "pattern/pattern_command_line.h"
 
-#include "console/console.h"
-#include "postscript/template_reader.h"
+#include "console/option_words.h"
 
 PatternRefusal usage_refusal(const std::string& why)
 {
@@ -21,22 +20,6 @@ bool is_length_option(const std::string& name)
         if (name == o)
             return true;
     return false;
-}
-
-// A whole argument that is a decimal number in range, by the rule the
-// template reader keeps for its lines.
-std::optional<double> number(const std::string& text, bool& out_of_range)
-{
-    out_of_range = false;
-    if (!is_decimal_number(text))
-        return std::nullopt;
-    char* end = nullptr;
-    double v = 0;
-    if (!in_range_number(text.c_str(), end, v)) {
-        out_of_range = true;
-        return std::nullopt;
-    }
-    return v;
 }
 
 // Where an offset dish's option is kept; none for any other name.
@@ -73,13 +56,9 @@ std::optional<PatternRefusal> check_offset_options(const PatternRequest& r)
 std::optional<PatternRefusal> parse_pattern_args(const std::vector<std::string>& args, PatternRequest& r)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        auto eq = name.find('=');
-        if (name.compare(0, 2, "--") == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
+        OptionWord word = split_option(args[i]);
+        const std::string& name = word.name;
+        std::optional<std::string>& value = word.value;
         if (name == "--help" || name == "-h")
             return usage_refusal(name + " goes alone: quelmir pattern --help");
         if (name == "--inches" || name == "--mm" || name == "--dual-mode" || name == "--table") {
@@ -90,11 +69,8 @@ std::optional<PatternRefusal> parse_pattern_args(const std::vector<std::string>&
         }
         bool numeric = name == "--freq" || name == "--fd" || is_length_option(name) || offset_option(r, name) != nullptr;
         if (numeric || name == "-o") {
-            if (!value) {
-                if (i + 1 == args.size())
-                    return usage_refusal(name + " needs a value");
-                value = args[++i];
-            }
+            if (!take_value(args, i, word))
+                return usage_refusal(name + " needs a value");
             if (name == "-o") {
                 if (value->empty())
                     return usage_refusal("-o needs a file name");
@@ -102,11 +78,10 @@ std::optional<PatternRefusal> parse_pattern_args(const std::vector<std::string>&
                 continue;
             }
             bool out_of_range = false;
-            std::optional<double> v = number(*value, out_of_range);
+            std::optional<double> v = option_number(*value, out_of_range);
             if (!v) {
                 std::string hint = out_of_range ? " (out of range: beyond 1.8e308 or nearer 0 than 2.2e-308)"
-                                   : value->find(',') != std::string::npos ? " (the decimal mark is a point)"
-                                                                           : "";
+                                                : decimal_mark_hint(*value);
                 return usage_refusal(name + " takes a number, not '" + *value + "'" + hint);
             }
             if (name == "--freq")

@@ -1,10 +1,9 @@
 #include "postscript/template_reader.h"
 #include "postscript/template_lines.h"
 
+#include "console/option_words.h"
 #include "console/units.h"
 
-#include <cerrno>
-#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -82,19 +81,6 @@ bool frequency_in(const std::string& line, const std::string& key, double& freq,
 }
 
 }  // namespace
-
-bool in_range_number(const char* start, char*& end, double& value)
-{
-    errno = 0;
-    value = std::strtod(start, &end);
-    if (end == start)
-        return false;
-    if (errno == ERANGE || !std::isfinite(value))
-        return false;
-    // Some C libraries give a subnormal without ERANGE: the rule is the
-    // same whichever built the program.
-    return !(value != 0 && std::fabs(value) < DBL_MIN);
-}
 
 TemplateDesign read_template(const std::string& text, std::string& why)
 {

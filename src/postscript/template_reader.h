@@ -27,10 +27,3 @@ struct TemplateDesign {
 // (not a template of this program, a dish template, a missing line, a
 // number out of the range of doubles or nearer 0 than the least normal one).
 TemplateDesign read_template(const std::string& text, std::string& why);
-
-// A number as the pattern command takes it from its options and from
-// template lines alike: strtod's from `start`, `end` past it. False when
-// there is none, or when it overflows or comes out nearer 0 than the least
-// normal double (2.2e-308), where strtod reports ERANGE; 0 itself is a
-// number.
-bool in_range_number(const char* start, char*& end, double& value);
