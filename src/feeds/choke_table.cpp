@@ -1,17 +1,17 @@
 #include "feeds/choke_table.h"
 
-#include "antenna/exact_pi.h"
+#include "pattern/ideal_feed.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <utility>
 
 namespace {
 
 constexpr int table_samples = 181;  // 0 to 180 degrees at 1 degree
 constexpr int steps_per_degree = 4;
-constexpr double half_turn = exact_pi;
 
 // The number after `label` in the header's text, or NaN.
 double header_figure(const std::string& header, const std::string& label)
@@ -117,27 +117,15 @@ std::optional<ChokeTable> read_choke_table(const std::string& name, const std::s
 
 FeedPattern choke_pattern(const ChokeCuts& cuts, double wavelength0)
 {
-    FeedPattern p;
-    p.wavelength = wavelength0 / cuts.ratio;
-    p.steps_90 = 90 * steps_per_degree;
-    std::size_t n = 2 * static_cast<std::size_t>(p.steps_90) + 1;
-    p.E.resize(n);
-    p.H.resize(n);
-    p.D45.resize(n);
-    p.co_ring.resize(n);
-    p.power_ring.resize(n);
+    std::size_t n = 2 * 90 * steps_per_degree + 1;
+    std::vector<Complex> E(n), H(n);
     for (std::size_t i = 0; i < n; ++i) {
         std::size_t j = std::min<std::size_t>(i / steps_per_degree, table_samples - 2);
         double part = static_cast<double>(i - j * steps_per_degree) / steps_per_degree;
-        p.E[i] = cuts.E[j] + part * (cuts.E[j + 1] - cuts.E[j]);
-        p.H[i] = cuts.H[j] + part * (cuts.H[j + 1] - cuts.H[j]);
-        double power = std::norm(p.E[i]) + std::norm(p.H[i]);
-        // Ludwig's co-polar field E sin^2 phi + H cos^2 phi, and the total
-        // |E|^2 sin^2 phi + |H|^2 cos^2 phi, each pi times the sum around.
-        p.co_ring[i] = half_turn * (p.E[i] + p.H[i]);
-        p.power_ring[i] = half_turn * power;
-        p.D45[i] = 0.5 * power;
+        E[i] = cuts.E[j] + part * (cuts.E[j + 1] - cuts.E[j]);
+        H[i] = cuts.H[j] + part * (cuts.H[j + 1] - cuts.H[j]);
     }
+    FeedPattern p = two_cut_feed(wavelength0 / cuts.ratio, std::move(E), std::move(H));
     // The cuts miss the sphere's cross-polar ripple between the planes:
     // the table's own whole-sphere power stands in for theirs, so that
     // the aperture efficiency is referred to all that the feed radiates.

@@ -2,26 +2,37 @@
 #include "antenna/exact_pi.h"
 
 #include <cmath>
+#include <utility>
 
-FeedPattern symmetric_feed(double wavelength, const std::function<Complex(double theta)>& field)
+FeedPattern two_cut_feed(double wavelength, std::vector<Complex> E, std::vector<Complex> H)
 {
+    constexpr double half_turn = exact_pi;
     FeedPattern p;
     p.wavelength = wavelength;
-    p.steps_90 = 360;
-    std::size_t n = 2 * static_cast<std::size_t>(p.steps_90) + 1;
-    p.E.resize(n);
-    p.H.resize(n);
+    p.steps_90 = static_cast<int>(E.size() / 2);
+    std::size_t n = E.size();
+    p.E = std::move(E);
+    p.H = std::move(H);
     p.D45.resize(n);
     p.co_ring.resize(n);
     p.power_ring.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        Complex F = field(p.theta(i));
-        p.E[i] = p.H[i] = F;
-        p.D45[i] = std::norm(F);
-        p.co_ring[i] = 2 * exact_pi * F;
-        p.power_ring[i] = 2 * exact_pi * std::norm(F);
+        double power = std::norm(p.E[i]) + std::norm(p.H[i]);
+        p.co_ring[i] = half_turn * (p.E[i] + p.H[i]);
+        p.power_ring[i] = half_turn * power;
+        p.D45[i] = 0.5 * power;
     }
     return p;
+}
+
+FeedPattern symmetric_feed(double wavelength, const std::function<Complex(double theta)>& field)
+{
+    FeedPattern grid;
+    grid.steps_90 = 360;
+    std::vector<Complex> F(2 * static_cast<std::size_t>(grid.steps_90) + 1);
+    for (std::size_t i = 0; i < F.size(); ++i)
+        F[i] = field(grid.theta(i));
+    return two_cut_feed(wavelength, F, F);
 }
 
 FeedPattern cos_q_feed(double q, double wavelength)
