@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 
+bool is_help(const std::string& name) { return name == "--help" || name == "-h"; }
+
+bool help_alone(const std::vector<std::string>& args) { return args.size() == 1 && is_help(args[0]); }
+
 OptionWord split_option(const std::string& word)
 {
     auto eq = word.find('=');

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// --help or -h: a command's usage, asked alone (`help_alone`) or, among
+// other words, a usage error.
+bool is_help(const std::string& name);
+bool help_alone(const std::vector<std::string>& args);
+
 // One option: its name, and the value glued on with '=' if there was one.
 // Only a word starting "--" is split: "-o=x" is a name of its own.
 struct OptionWord {

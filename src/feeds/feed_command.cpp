@@ -2,6 +2,7 @@
 
 #include "antenna/constants.h"
 #include "console/console.h"
+#include "console/option_words.h"
 #include "console/units.h"
 #include "feeds/candidates.h"
 #include "feeds/choke_catalogue.h"
@@ -77,7 +78,7 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
 {
     CompanionOptions options = given;
     Console& con = console();
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    if (help_alone(args)) {
         con.out << "Usage:\n" << feed_usage;
         return 0;
     }

@@ -60,7 +60,7 @@ std::optional<std::string> parse_feed_request(const std::vector<std::string>& ar
         OptionWord word = split_option(args[i]);
         const std::string& name = word.name;
         std::optional<std::string>& value = word.value;
-        if (name == "--help" || name == "-h")
+        if (is_help(name))
             return see_help(name + " goes alone: quelmir feed --help");
         if (name == "--inches" || name == "--svg" || name == "--dxf") {
             if (value)

@@ -92,7 +92,7 @@ std::optional<Refusal> parse(const std::vector<std::string>& args, Request& r)
         OptionWord word = split_option(args[i]);
         const std::string& name = word.name;
         std::optional<std::string>& value = word.value;
-        if (name == "--help" || name == "-h")
+        if (is_help(name))
             return usage(name + " goes alone: quelmir simulate --help");
         if (name == "--dual-mode") {
             if (value)
@@ -676,7 +676,7 @@ std::string title_of(const Design& d, const Request& r, std::string& subtitle)
 int simulate_command(const std::vector<std::string>& args, Paper paper)
 {
     Console& con = console();
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    if (help_alone(args)) {
         con.out << "Usage:\n" << simulate_usage;
         return 0;
     }

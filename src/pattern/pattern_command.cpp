@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/files.h"
+#include "console/option_words.h"
 #include "console/output_file.h"
 #include "antenna/constants.h"
 #include "pattern/offset_report.h"
@@ -74,7 +75,7 @@ int refuse(const PatternRefusal& r)
 int pattern_command(const std::vector<std::string>& args, Paper paper)
 {
     Console& con = console();
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    if (help_alone(args)) {
         con.out << "Usage:\n" << pattern_usage;
         return 0;
     }

@@ -59,7 +59,7 @@ std::optional<PatternRefusal> parse_pattern_args(const std::vector<std::string>&
         OptionWord word = split_option(args[i]);
         const std::string& name = word.name;
         std::optional<std::string>& value = word.value;
-        if (name == "--help" || name == "-h")
+        if (is_help(name))
             return usage_refusal(name + " goes alone: quelmir pattern --help");
         if (name == "--inches" || name == "--mm" || name == "--dual-mode" || name == "--table") {
             if (value)

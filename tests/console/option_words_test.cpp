@@ -29,6 +29,16 @@ TEST(SplitOption, SplitsOnlyDoubleDashWordsAtTheFirstEquals)
     }
 }
 
+TEST(HelpAlone, OnlyALoneHelpWordAsksForTheUsage)
+{
+    using Words = std::vector<std::string>;
+    EXPECT_TRUE(help_alone(Words{"--help"}));
+    EXPECT_TRUE(help_alone(Words{"-h"}));
+    EXPECT_FALSE(help_alone(Words{"--help", "horn.ps"}));  // a usage error for the parser to name
+    EXPECT_FALSE(help_alone(Words{"--help=yes"}));
+    EXPECT_FALSE(help_alone(Words{}));
+}
+
 TEST(TakeValue, TakesTheNextWordOnlyWhenNoneIsGlued)
 {
     const std::vector<std::string> args = {"--fd", "0.4", "--freq=10368", "--mesh"};
