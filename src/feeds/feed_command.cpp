@@ -103,6 +103,10 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
 
     std::vector<Candidate> all = feed_candidates(dish, wavelength, guide, shipped_chokes(), r.inches);
     const Candidate& chosen = all.front();
+    // A rim that reaches round behind the focus leaves no feed any power
+    // on the dish: no figure of it would be a number.
+    if (chosen.cannot.empty() && !(chosen.lit.aperture > 0 && std::isfinite(chosen.lit.aperture)))
+        return refuse(bad_data, "no feed can be analysed for this dish: its rim reaches round behind the focus");
     std::ostream& os = con.out;
     write_dish(os, dish, *r.freq, r.has("--height"));
     write_candidates(os, all, dish);

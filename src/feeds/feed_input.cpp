@@ -3,6 +3,7 @@
 #include "antenna/circular_guide.h"
 #include "antenna/exact_pi.h"
 #include "console/units.h"
+#include "pattern/offset_reflector.h"
 
 #include <cmath>
 
@@ -28,8 +29,11 @@ std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, Fe
         }
         if (r.has("--height")) {
             dish.clearance = feed_clearance(dish.focal, dish.width, mm("--height"));
+            if (!(mm("--height") >= dish.width))
+                return "the height must be at least the width";
             if (!(dish.clearance >= 0) || !std::isfinite(dish.clearance))
-                return "the height must be at least the width, and the rim then reaches past the parabola's axis";
+                return "the rim reaches past the parabola's axis at this height: give a height that clears it, "
+                       "or --clearance 0 or more";
         }
     } else {
         dish.diameter = mm("--diameter");
@@ -57,6 +61,8 @@ std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, Fe
         return "the dish is more than 100,000 wavelengths across";
     if (dish.offset && !(sizing_f_over_D(dish) >= 0.2 && sizing_f_over_D(dish) <= 3))
         return "the dish subtends an angle beyond the f/D 0.2 to 3 of a centre-fed dish";
+    if (dish.offset && !(rim_view(dish).upper <= largest_rim_angle))
+        return "the rim reaches more than 150 degrees from the axis, round behind the focus: no feed lights such a dish";
     if (r.has("--guide-h")) {
         guide.kind = Waveguide::rectangular;
         guide.H = mm("--guide-h");

@@ -263,6 +263,14 @@ std::optional<Refusal> check(const Request& r, Design& d)
         return data("the offset dish's clearance must be 0 or more");
     if (r.height && !clearance_from_height(*r.focal, *r.width, *r.height))
         return data("the offset dish's rim cannot be lower than it is wide");
+    if (r.focal) {
+        OffsetReflector dish{*r.focal, *r.width, r.clearance.value_or(0)};
+        if (r.height)
+            dish.clearance = *clearance_from_height(*r.focal, *r.width, *r.height);
+        if (rim_wraps_round_the_focus(dish))
+            return data("the rim reaches more than 150 degrees from the axis, round behind the focus: no feed lights "
+                        "such a dish");
+    }
     if ((g.pyramidal || g.choke) && (r.dual_mode || r.straight))
         return usage(std::string(r.dual_mode ? "--dual-mode" : "--straight") + " is for conical horns");
     if (!(d.freq > 0) || !std::isfinite(d.freq))

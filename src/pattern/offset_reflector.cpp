@@ -34,3 +34,9 @@ RimAngles rim_angles(const OffsetReflector& d)
 double centre_angle(const OffsetReflector& d) { return angle_at(centre_height(d), d.focal); }
 
 double equivalent_f_over_D(const RimAngles& rim) { return 1 / (4 * std::tan(rim.half_angle() / 2)); }
+
+bool rim_wraps_round_the_focus(const OffsetReflector& dish)
+{
+    RimAngles rim = rim_angles(dish);
+    return !(rim.upper <= largest_rim_angle && rim.lower >= -largest_rim_angle);
+}

@@ -10,6 +10,8 @@
 // angles in radians. Pure computation.
 #pragma once
 
+#include "antenna/exact_pi.h"
+
 #include <optional>
 
 struct OffsetReflector {
@@ -38,6 +40,12 @@ struct RimAngles {
 };
 
 RimAngles rim_angles(const OffsetReflector& dish);
+
+// Beyond this the rim wraps round behind the focus (radians, 150 degrees):
+// the feed would face away from the dish, and the integration over the
+// projected aperture no longer holds (its spillover passes 100 %).
+inline constexpr double largest_rim_angle = 150 * exact_pi / 180;
+bool rim_wraps_round_the_focus(const OffsetReflector& dish);
 
 // The direction from the focus to the centre of the projected aperture,
 // steeper than the bisector.

@@ -118,6 +118,9 @@ int pattern_command(const std::vector<std::string>& args, Paper paper)
         offset_report = analyse_offset(a, *offset, r.aim ? std::optional<double>(*r.aim / crad) : std::nullopt);
     if (offset_report && !finite(*offset_report))
         return refuse(data_refusal("no offset dish can be analysed for these dimensions"));
+    if (offset && rim_wraps_round_the_focus(*offset))
+        return refuse(data_refusal("the rim reaches more than 150 degrees from the axis, round behind the focus: "
+                                   "no feed lights such a dish"));
 
     std::string plot;
     if (!r.plot.empty()) {

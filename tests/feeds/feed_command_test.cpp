@@ -151,6 +151,10 @@ TEST(FeedCommand, RefusesWithOneLineAndItsStatus)
         {"feed --freq 10368 --diameter 600 --fd 0.1", 1, "from 0.2 to 3"},
         {"feed --freq 10368 --diameter 50 --fd 0.4", 1, "less than 4 wavelengths"},
         {"feed --freq 10368 --focal 480 --width 730 --height 700", 1, "at least the width"},
+        {"feed --freq 10368 --focal 480 --width 730 --height 730", 1, "the rim reaches past the parabola's axis"},
+        // A focal length far below the width: the rim wraps round the focus.
+        {"feed --freq 10368 --focal 1 --width 730", 1, "more than 150 degrees from the axis"},
+        {"feed --freq 10368 --focal 1e-300 --width 730", 1, "more than 150 degrees from the axis"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --guide-dia 15", 1, "below cutoff"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --aim 10", 2, "--aim goes with an offset dish"},
         {"feed --freq 10368 --focal 480 --width 730 --aim 180", 1, "within 180 degrees"},

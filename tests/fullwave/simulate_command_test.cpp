@@ -92,6 +92,7 @@ TEST_F(Simulate, RefusesBadUsageAndBadData)
         {"horn.PS --width 700", 2, "--width needs --focal as well"},
         {"horn.PS --focal 480 --width 730 --fd 0.5", 2, "--fd or --focal, not both"},
         {"horn.PS --focal 480 --width 730 --height 700", 1, "cannot be lower than it is wide"},
+        {"horn.PS --focal 1 --width 730", 1, "more than 150 degrees from the axis"},
         {"missing.PS", 1, "cannot read missing.PS"},
         {"horn.pdf", 1, "written beside a template"},
         {"horn.PS --fd 0", 1, "the f/D must be larger than 0"},

@@ -228,6 +228,8 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
         {"h_mm.PS --focal 480 --width 73cm", 2, "--width takes a number, not '73cm'"},
         {"h_mm.PS --focal 0 --width 730", 1, "focal length and width must be larger than 0"},
         {"h_mm.PS --focal 480 --width 730 --height 729", 1, "must be at least its width"},
+        // Its spillover came out at 16,800 %: the rim wraps round the focus.
+        {"h_mm.PS --focal 1 --width 730", 1, "more than 150 degrees from the axis, round behind the focus"},
         {"h_mm.PS --focal 480 --width 730 --clearance -366", 1, "at least minus half the width"},
         {"h_mm.PS --focal 480 --width 730 --aim -180", 1, "within 180 degrees of the axis"},
         {"h_mm.PS --focal 480 --width 730 --clearance 1e300", 1, "no offset dish can be analysed"},
