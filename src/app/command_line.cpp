@@ -4,6 +4,7 @@
 #include "console/host.h"
 #include "app/menu.h"
 #include "feeds/feed_command.h"
+#include "launchers/launcher_command.h"
 #include "console/files.h"
 #include "pattern/pattern_command.h"
 #include "fullwave/simulate_command.h"
@@ -47,6 +48,7 @@ void write_usage(std::ostream& os, Host host)
        << "       quelmir pattern FILE | DIMENSIONS [OPTION]...\n"
        << "       quelmir feed DISH --freq MHZ [OPTION]...\n"
        << "       quelmir simulate FILE [OPTION]...\n"
+       << "       quelmir launcher --freq MHZ GUIDE [OPTION]...\n"
        << "       quelmir --help | -h | --version\n"
        << "\n"
        << "QUELMIR is a calculator for radio amateurs who build microwave antennas:\n"
@@ -71,6 +73,9 @@ void write_usage(std::ostream& os, Host host)
        << "\n"
        << "The full-wave check (needs openEMS):\n"
        << simulate_usage
+       << "\n"
+       << "The probe launcher command:\n"
+       << launcher_usage
        << "\n"
        << manual_line(host);
 }
@@ -109,6 +114,8 @@ int run_command_line(int argc, const char* const argv[])
     }
     if (first == "feed")
         return feed_command(std::vector<std::string>(argv + 2, argv + argc), companions);
+    if (first == "launcher")
+        return launcher_command(std::vector<std::string>(argv + 2, argv + argc), companions);
     if (first == "pattern") {
         // The summary or table is the command's result: a reader that
         // went away is a failed write, said with status 1.

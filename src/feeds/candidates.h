@@ -8,6 +8,7 @@
 
 #include "feeds/choke_table.h"
 #include "feeds/feed_dish.h"
+#include "launchers/launcher_design.h"
 #include "pattern/horn_aperture.h"
 
 #include <string>
@@ -53,3 +54,7 @@ void standard_guide(double wavelength, double& H, double& E);
 inline constexpr double largest_blockage = 0.10;
 
 const char* kind_name(FeedKind kind);
+
+// The guide a candidate is fed through, for its probe launcher: the horn's
+// or cone's own guide, the open guide itself, the choke feed's tube.
+LauncherGuide candidate_guide(const Candidate& c);

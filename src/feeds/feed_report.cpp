@@ -1,6 +1,7 @@
 #include "feeds/feed_report.h"
 
 #include "antenna/exact_pi.h"
+#include "launchers/launcher_template.h"
 #include "console/units.h"
 #include "pattern/feed_analysis.h"
 
@@ -196,4 +197,18 @@ void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, do
     }
     os << "Aperture efficiency at " << fixed(0.98 * freq, 0) << " MHz (-2 %) = " << percent(c.low) << ", at "
        << fixed(1.02 * freq, 0) << " MHz (+2 %) = " << percent(c.high) << "\n";
+    write_feed_launcher(os, c, freq);
+}
+
+void write_feed_launcher(std::ostream& os, const Candidate& c, double freq)
+{
+    const LauncherGuide guide = candidate_guide(c);
+    Launcher l;
+    if (auto why = design_launcher(shipped_launcher_tables(), guide, freq, LauncherConnector{}, l)) {
+        os << "\nLauncher: none from the tables for this guide (" << *why << ").\n";
+        return;
+    }
+    os << "\nLauncher (" << l.connector << "; quelmir launcher draws its drilling template):\n";
+    for (const std::string& s : launcher_lines(l, guide, freq))
+        os << "  " << s << "\n";
 }

@@ -13,3 +13,7 @@
 void write_dish(std::ostream& os, const FeedDish& dish, double freq, bool clearance_from_rim);
 void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const FeedDish& dish);
 void write_chosen(std::ostream& os, const Candidate& chosen, const FeedDish& dish, double freq);
+
+// The chosen feed's probe launcher for its guide at the frequency (part of
+// write_chosen), or why the tables give none.
+void write_feed_launcher(std::ostream& os, const Candidate& chosen, double freq);

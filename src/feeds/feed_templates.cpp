@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "feeds/choke_template.h"
 #include "horn/horn.h"
+#include "launchers/launcher_template.h"
 #include "postscript/template_file.h"
 
 #include <cmath>
@@ -89,7 +90,11 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
     switch (chosen.kind) {
     case FeedKind::pyramidal: {
         Horn h = menu_horn(chosen.pyramid, freq);
-        write_template_files(t, options, [&](std::ostream& os) { return h.write_template(os, t.descriptor); });
+        write_template_files(t, options, [&](std::ostream& os) {
+            Drawing d = h.write_template(os, t.descriptor);
+            add_launcher_page(d, candidate_guide(chosen), freq);
+            return d;
+        });
         break;
     }
     case FeedKind::conical:
@@ -99,6 +104,7 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
         write_template_files(t, options, [&](std::ostream& os) {
             Drawing d = h.write_template(os, t.descriptor);
             h.add_companion_parts(d);
+            add_launcher_page(d, candidate_guide(chosen), freq);
             return d;
         });
         break;
@@ -106,7 +112,9 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
     case FeedKind::choke: {
         double position = -chosen.focus_mm;
         write_template_files(t, options, [&](std::ostream& os) {
-            return write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor);
+            Drawing d = write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor);
+            add_launcher_page(d, candidate_guide(chosen), freq);
+            return d;
         });
         break;
     }
