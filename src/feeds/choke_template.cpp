@@ -98,10 +98,13 @@ ChokeParts choke_parts(const ChokeDesign& d, double wavelength)
 }
 
 Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wavelength, double freq,
-                             double position, const std::string& descriptor)
+                             double position, const std::string& descriptor,
+                             const std::optional<ChokeLauncher>& launcher)
 {
     Pen pen(os);
     ChokeParts p = choke_parts(d, wavelength);
+    if (launcher && std::isfinite(p.launch))
+        p.tube_length = launcher->closed_end;
     double l = wavelength;
     std::ostringstream title;
     title << "Template for choke-ring feed " << d.name << " for " << std::fixed << std::setprecision(0) << freq
@@ -131,6 +134,11 @@ Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wave
         "On the tube, from the mouth at its top edge: the back plate's front face and the probe",
         "(where TE11 is launched); the tube is closed at its foot.",
     };
+    if (launcher && std::isfinite(p.launch)) {
+        lines.back() = "(where TE11 is launched); the tube is closed at its foot, " + length(p.tube_length)
+                       + " behind the mouth.";
+        lines.push_back("Probe: " + launcher->probe);
+    }
     double text_block = line_step * static_cast<double>(lines.size() + 1);
     double top = margin + 40 + p.plate_outside + gap + p.wall_height + gap + p.tube_length + gap + text_block;
     double x = margin;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 // The parts of a design built for `wavelength` (mm at f0).
@@ -26,5 +27,13 @@ ChokeParts choke_parts(const ChokeDesign& design, double wavelength);
 
 // The feed's phase centre `position` mm ahead of the mouth (negative:
 // behind it), to print beside the parts.
+// `launcher`, when the tables give one: the probe's line (launcher_lines)
+// and where its short closes the tube, mm behind the mouth; the tube is
+// then drawn that long.
+struct ChokeLauncher {
+    std::string probe;
+    double closed_end = 0;
+};
 Drawing write_choke_template(std::ostream& os, const ChokeDesign& design, double wavelength, double freq,
-                             double position, const std::string& descriptor);
+                             double position, const std::string& descriptor,
+                             const std::optional<ChokeLauncher>& launcher = std::nullopt);

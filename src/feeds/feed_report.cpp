@@ -73,7 +73,9 @@ void both(std::ostream& os, const char* what, double mm, double wavelength)
     os << "  " << what << " = " << length(mm, 2) << " (" << fixed(mm / wavelength, 3) << " wavelength)\n";
 }
 
-void write_dimensions(std::ostream& os, const Candidate& c)
+// `closed_end`: where the choke feed's launcher closes its tube, mm behind
+// the mouth, when there is one.
+void write_dimensions(std::ostream& os, const Candidate& c, std::optional<double> closed_end)
 {
     double l = c.wavelength;
     switch (c.kind) {
@@ -111,7 +113,9 @@ void write_dimensions(std::ostream& os, const Candidate& c)
         both(os, "Set-back s, the ring's opening behind the waveguide's mouth", d.s * l, l);
         both(os, "Back plate's front face behind the mouth (s + h)", (d.s + d.h) * l, l);
         both(os, "Back plate's hole (the tube's outside)", (d.D + 2 * d.wall) * l, l);
-        if (std::isfinite(d.tube_closed))
+        if (closed_end)
+            both(os, "Tube closed behind the mouth", *closed_end, l);
+        else if (std::isfinite(d.tube_closed))
             both(os, "Tube closed behind the mouth", d.tube_closed * l, l);
         if (std::isfinite(d.launch))
             both(os, "Probe (TE11 launched) behind the mouth", d.launch * l, l);
@@ -185,7 +189,7 @@ void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, do
     if (c.kind == FeedKind::choke)
         os << ", design " << c.choke->design.name;
     os << ", aperture efficiency " << percent(c.lit.aperture) << "\n\n";
-    write_dimensions(os, c);
+    write_dimensions(os, c, choke_closed_end(c, freq));
     os << "\nPhase centre " << length(std::fabs(c.focus_mm)) << (c.focus_mm >= 0 ? " behind" : " in front of")
        << " the mouth: put it at the focus, " << position(c.focus_mm, c.wavelength) << ".\n";
     if (dish.offset) {
@@ -200,6 +204,16 @@ void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, do
     write_feed_launcher(os, c, freq);
 }
 
+std::optional<double> choke_closed_end(const Candidate& c, double freq)
+{
+    if (c.kind != FeedKind::choke || !std::isfinite(c.choke->design.launch))
+        return std::nullopt;
+    Launcher l;
+    if (design_launcher(shipped_launcher_tables(), candidate_guide(c), freq, LauncherConnector{}, l))
+        return std::nullopt;
+    return c.choke->design.launch * c.wavelength + l.from_short;
+}
+
 void write_feed_launcher(std::ostream& os, const Candidate& c, double freq)
 {
     const LauncherGuide guide = candidate_guide(c);
@@ -211,4 +225,8 @@ void write_feed_launcher(std::ostream& os, const Candidate& c, double freq)
     os << "\nLauncher (" << l.connector << "; quelmir launcher draws its drilling template):\n";
     for (const std::string& s : launcher_lines(l, guide, freq))
         os << "  " << s << "\n";
+    if (auto closed = choke_closed_end(c, freq))
+        os << "  The probe " << length(c.choke->design.launch * c.wavelength)
+           << " behind the mouth, where the table's TE11 is launched; the tube closed " << length(*closed)
+           << " behind the mouth.\n";
 }

@@ -8,6 +8,7 @@
 #include "feeds/feed_dish.h"
 
 #include <iosfwd>
+#include <optional>
 #include <vector>
 
 void write_dish(std::ostream& os, const FeedDish& dish, double freq, bool clearance_from_rim);
@@ -17,3 +18,8 @@ void write_chosen(std::ostream& os, const Candidate& chosen, const FeedDish& dis
 // The chosen feed's probe launcher for its guide at the frequency (part of
 // write_chosen), or why the tables give none.
 void write_feed_launcher(std::ostream& os, const Candidate& chosen, double freq);
+
+// The choke feed's tube closed behind its probe by its launcher's distance
+// from the short, mm behind the mouth; none for another feed or where the
+// tables give no launcher.
+std::optional<double> choke_closed_end(const Candidate& chosen, double freq);

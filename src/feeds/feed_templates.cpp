@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "feeds/choke_template.h"
 #include "horn/horn.h"
+#include "feeds/feed_report.h"
 #include "launchers/launcher_template.h"
 #include "postscript/template_file.h"
 
@@ -112,7 +113,13 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
     case FeedKind::choke: {
         double position = -chosen.focus_mm;
         write_template_files(t, options, [&](std::ostream& os) {
-            Drawing d = write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor);
+            std::optional<ChokeLauncher> probe;
+            Launcher l;
+            if (auto closed = choke_closed_end(chosen, freq);
+                closed && !design_launcher(shipped_launcher_tables(), candidate_guide(chosen), freq, {}, l))
+                probe = ChokeLauncher{launcher_summary(l), *closed};
+            Drawing d = write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor,
+                                             probe);
             add_launcher_page(d, candidate_guide(chosen), freq);
             return d;
         });

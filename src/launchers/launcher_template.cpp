@@ -69,9 +69,11 @@ void draw_page(Pen& pen, const Launcher& l, const LauncherGuide& g, double freq)
     const LauncherLayout at = launcher_layout(l, g);
     const bool rect = g.family == GuideFamily::rectangular;
     pen.font("Helvetica-Bold", 14);
-    pen.text(margin, page_top, "Probe launcher: " + l.connector + ", " + guide_text(g) + ", " + mhz(freq));
+    pen.text(margin, page_top, "Probe launcher, " + mhz(freq));
     pen.font("Helvetica", 10);
-    double y = page_top - 2;
+    pen.text(margin, page_top - 6, l.connector + " in a " + guide_text(g));
+    pen.font("Helvetica", 10);
+    double y = page_top - 8;
     for (const std::string& s : launcher_lines(l, g, freq)) {
         y -= line_step;
         pen.text(margin, y, s);
@@ -119,11 +121,11 @@ void draw_page(Pen& pen, const Launcher& l, const LauncherGuide& g, double freq)
     pen.width(1);
     pen.text(dim_x + 5, (at.short_y + at.hole_y) / 2, length(l.from_short));
     pen.text(at.wall_left, at.short_y + 3,
-             std::string(rect ? "Broad wall" : "Tube") + " from outside: the short's inside face at the top, "
-                 + length(at.wall_width) + (rect ? " inside width" : " inside diameter"));
+             std::string(rect ? "Broad wall" : "Tube") + " from outside, " + length(at.wall_width)
+                 + (rect ? " inside width" : " inside diameter") + "; the short's inside face at the top");
     pen.text(at.wall_left, bottom - 6,
-             rect ? "The hole on the centre line: halfway between the narrow walls' outside faces."
-                  : "The hole on a line along the tube; the probe sets the plane of E.");
+             rect ? "The hole on the centre line, halfway between the narrow walls' outside faces"
+                  : "The hole on a line along the tube; the probe sets the plane of E");
 
     // The gauge: the inside wall's line, the pin standing from it at true
     // length and diameter.
@@ -145,8 +147,8 @@ void draw_page(Pen& pen, const Launcher& l, const LauncherGuide& g, double freq)
     pen.width(0.5);
     pen.stroke("\n", Ink::mark);
     pen.width(1);
-    pen.text(gx, gy + 11, "Probe-length gauge: " + length(l.probe_length) + " from the inside wall (left line) to the "
-                              + "pin's end (right line), pin " + length(l.pin));
+    pen.text(gx, gy + 11, "Probe-length gauge: " + length(l.probe_length) + ", the inside wall (left line)");
+    pen.text(gx, gy - 14, "to the pin's end (right line), the pin " + length(l.pin) + " across");
 
     scale_bars(pen, margin, margin + 25);
 }
@@ -158,8 +160,8 @@ LauncherLayout launcher_layout(const Launcher& l, const LauncherGuide& g)
     LauncherLayout at;
     at.wall_left = margin;
     at.wall_width = g.size();
-    // Below the text: the title, seven lines at most, a gap.
-    at.short_y = page_top - 2 - 8 * line_step - 12;
+    // Below the text: the title, its lines, a gap.
+    at.short_y = page_top - 2 - static_cast<double>(launcher_lines(l, g, 0).size()) * line_step - 14;
     at.hole_x = at.wall_left + at.wall_width / 2;
     at.hole_y = at.short_y - l.from_short;
     at.gauge_left = margin;
@@ -171,28 +173,30 @@ std::vector<std::string> launcher_lines(const Launcher& l, const LauncherGuide& 
 {
     const bool rect = g.family == GuideFamily::rectangular;
     std::vector<std::string> out;
-    out.push_back("Probe (pin " + length(l.pin) + ") " + length(l.probe_length) + " long from the inside wall, its axis "
-                  + length(l.from_short) + " from the short's inside face ("
-                  + [&] {
-                        std::ostringstream os;
-                        os << std::fixed << std::setprecision(3) << l.from_short / l.guide_wavelength;
-                        return os.str();
-                    }()
+    std::ostringstream guide_part;
+    guide_part << std::fixed << std::setprecision(3) << l.from_short / l.guide_wavelength;
+    out.push_back("Probe (pin " + length(l.pin) + ") " + length(l.probe_length) + " long from the inside wall,");
+    out.push_back("its axis " + length(l.from_short) + " from the short's inside face (" + guide_part.str()
                   + " guide wavelength)");
-    out.push_back("Hole " + length(l.hole) + " (the connector's PTFE, flush with the inside wall), "
-                  + (rect ? "on the broad wall's centre line" : "radial, through the tube's wall"));
+    out.push_back("Hole " + length(l.hole) + " for the connector's PTFE, flush with the inside wall,");
+    out.push_back(rect ? "on the broad wall's centre line" : "radial, through the tube's wall");
     std::ostringstream rl;
     rl << std::fixed << std::setprecision(1) << "Return loss " << l.return_loss << " dB at " << mhz(freq);
-    if (l.band_lo && l.band_hi)
-        rl << "; 20 dB or better from " << mhz(*l.band_lo) << " to " << mhz(*l.band_hi)
-           << (l.band_at_table_edge ? " (or more: the table ends there)" : "");
-    else
-        rl << "; nowhere 20 dB";
     out.push_back(rl.str());
-    out.push_back("From full-wave tables (openEMS FDTD, " + l.table + "), interpolated; no top hat, a plain pin.");
+    if (l.band_lo && l.band_hi)
+        out.push_back("20 dB or better from " + mhz(*l.band_lo) + " to " + mhz(*l.band_hi)
+                      + (l.band_at_table_edge ? " (or more: the table ends there)" : ""));
+    else
+        out.push_back("20 dB return loss nowhere near " + mhz(freq));
+    out.push_back("From full-wave tables (openEMS FDTD, " + l.table + "), interpolated; a plain pin.");
     for (const std::string& w : l.warnings)
         out.push_back("Warning: " + w);
     return out;
+}
+
+std::string launcher_summary(const Launcher& l)
+{
+    return l.connector + ", probe " + length(l.probe_length) + " long from the inside wall, hole " + length(l.hole);
 }
 
 Drawing write_launcher_template(std::ostream& os, const Launcher& l, const LauncherGuide& g, double freq,

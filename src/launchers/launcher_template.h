@@ -26,6 +26,9 @@ LauncherLayout launcher_layout(const Launcher& l, const LauncherGuide& guide);
 // The lines that say what the launcher is, for the page and the reports.
 std::vector<std::string> launcher_lines(const Launcher& l, const LauncherGuide& guide, double freq);
 
+// "SMA panel jack, probe 5.80 mm long from the inside wall, hole 4.10 mm".
+std::string launcher_summary(const Launcher& l);
+
 // `quelmir launcher -o`: the whole PostScript file.
 Drawing write_launcher_template(std::ostream& os, const Launcher& l, const LauncherGuide& guide, double freq,
                                 const std::string& descriptor);

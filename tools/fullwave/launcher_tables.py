@@ -241,8 +241,8 @@ def check():
     lam = C0 / f / UNIT
     guide = (22.86, 10.16)
     for name, L, s in (('folk rule', 7.23, 9.33), ('known good', 5.5, 6.0)):
-        for cells in (1.0, 1.5):
-            s11, facts = run('check', 'rect', 'sma', 1.27, L, s, cells=cells, guide=guide, threads=6)
+        for cells in (1.0, SWEEP_CELLS, CHECK_CELLS):
+            s11, facts = run('check', 'rect', 'sma', 1.27, L, s, cells=cells, guide=guide, threads=THREADS)
             fr = F_GRID['rect'] * C0 / (22.86 * UNIT)
             rl = rl_db(s11)
             at = np.interp(f, fr, rl)
@@ -557,28 +557,69 @@ def verify(cells, only=None):
 
 
 def mesh_check():
-    """WR-90 at 10368 MHz with an SMA pin: the table's design, and the best
-    of a 3 x 3 grid round it at 0.2 mm, on the tables' mesh and the finer one."""
+    """WR-90 at 10368 MHz with an SMA pin, the table's design (its b 0.45 a)
+    on the finer mesh: a 3 x 3 grid of probe length and distance from the
+    short 0.3 mm apart round it, interpolated (three-point Lagrange in each)
+    and searched as the tables are, against the table's own design and
+    return loss."""
     t = Table('rect', 'sma')
-    size, b, fmhz = 22.86, 10.16, 10368.0
+    size, fmhz = A_MODEL, 10368.0
     x0 = size / (C0 / (fmhz * 1e6) / UNIT)
-    r = best_design(t, 1.27 / size, x0)
+    d = 1.27 / size
+    r = best_design(t, d, x0)
     L0, s0 = r['L'] * size, r['s'] * size
     fr = F_GRID['rect'] * C0 / (size * UNIT)
-    print('table design: L {:.2f} mm, s {:.2f} mm, {:.1f} dB at f0'.format(L0, s0, r['rl']))
-    for cells in (SWEEP_CELLS, CHECK_CELLS):
-        best = None
-        for dL in (-0.4, 0.0, 0.4):
-            for ds in (-0.4, 0.0, 0.4):
-                s11, facts = run('mesh', 'rect', 'sma', 1.27, L0 + dL, s0 + ds, cells=cells, guide=(size, b),
-                                 threads=THREADS)
-                at = np.interp(fmhz * 1e6, fr, rl_db(s11))
-                print('  mesh x{}: L {:.2f} s {:.2f}: {:.1f} dB ({} cells, {:.0f} s)'.format(
-                    cells, L0 + dL, s0 + ds, at, facts['cells'], facts['seconds']))
-                sys.stdout.flush()
-                if best is None or at > best[0]:
-                    best = (at, L0 + dL, s0 + ds)
-        print('mesh x{}: best of the grid L {:.2f} s {:.2f} at {:.1f} dB'.format(cells, best[1], best[2], best[0]))
+    print('table design (mesh x{}): L {:.2f} mm, s {:.2f} mm, {:.1f} dB at f0, 20 dB band {:.0f} to {:.0f} MHz'.format(
+        SWEEP_CELLS, L0, s0, r['rl'], r['lo'] * fmhz, r['hi'] * fmhz))
+    step = 0.3
+    offs = (-step, 0.0, step)
+    grid = {}
+    for dL in offs:
+        for ds in offs:
+            s11, facts = run('mesh', 'rect', 'sma', 1.27, L0 + dL, s0 + ds, cells=CHECK_CELLS,
+                             guide=(size, B_OVER_A * size), threads=THREADS)
+            grid[(dL, ds)] = s11
+            print('  mesh x{}: L {:.2f} s {:.2f}: {:.1f} dB at f0 ({} cells, {} steps, {:.0f} s)'.format(
+                CHECK_CELLS, L0 + dL, s0 + ds, np.interp(fmhz * 1e6, fr, rl_db(s11)), facts['cells'],
+                facts['steps'], facts['seconds']))
+            sys.stdout.flush()
+
+    class Local:
+        family = 'rect'
+        f = t.f
+
+        def rl(self, d_, L, s_, f):
+            (j, wj), (k, wk), (m, wm) = (lagrange_weights(np.array(offs), L - L0, 3),
+                                         lagrange_weights(np.array(offs), s_ - s0, 3),
+                                         lagrange_weights(t.f, f, 4))
+            v = 0j
+            for a, wa in zip(j, wj):
+                for b, wb in zip(k, wk):
+                    v += wa * wb * np.dot(wm, grid[(offs[a], offs[b])][m[0]:m[-1] + 1])
+            return -20 * np.log10(max(abs(v), 1e-9))
+
+        def inside(self, f):
+            return t.inside(f)
+
+    loc = Local()
+    best = None
+    for L in np.arange(L0 - 0.45, L0 + 0.4501, 0.01):
+        for s_ in np.arange(s0 - 0.45, s0 + 0.4501, 0.01):
+            rl0 = loc.rl(d, L, s_, x0)
+            k = 0
+            if rl0 >= GOOD_RL:
+                while (t.inside(x0 * (1 - (k + 1) * BAND_STEP)) and t.inside(x0 * (1 + (k + 1) * BAND_STEP))
+                       and loc.rl(d, L, s_, x0 * (1 - (k + 1) * BAND_STEP)) >= GOOD_RL
+                       and loc.rl(d, L, s_, x0 * (1 + (k + 1) * BAND_STEP)) >= GOOD_RL):
+                    k += 1
+            else:
+                k = -1
+            if best is None or (k, rl0) > best[0]:
+                best = ((k, rl0), L, s_)
+    (k, rl0), Lb, sb = best
+    print('mesh x{}: the table\'s design {:.1f} dB at f0 (table {:.1f} dB); best L {:.2f} mm, s {:.2f} mm'
+          ' ({:+.2f}, {:+.2f} mm from the table\'s), {:.1f} dB, centred 20 dB band +-{:.2f} %'.format(
+              CHECK_CELLS, loc.rl(d, L0, s0, x0), r['rl'], Lb, sb, Lb - L0, sb - s0, rl0, 100 * k * BAND_STEP))
 
 
 def main(argv):
