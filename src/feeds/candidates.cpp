@@ -4,12 +4,14 @@
 #include "antenna/exact_pi.h"
 #include "conical/dual_mode.h"
 #include "feeds/choke_catalogue.h"
+#include "feeds/standard_guides.h"
 #include "console/units.h"
 #include "pattern/feed_analysis.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -24,13 +26,6 @@ double built(double mm, bool inches)
         return length_in_mm(std::round(mm / length_in_mm(1, true) * 1000) / 1000, true);
     return std::round(mm * 10) / 10;
 }
-
-// Inside widths of the standard rectangular guides, mm.
-constexpr struct {
-    double H, E;
-} standard_guides[] = {{109.22, 54.61}, {86.36, 43.18}, {72.14, 34.04}, {58.17, 29.08}, {47.55, 22.15},
-                       {40.39, 20.19},  {34.85, 15.80}, {28.50, 12.62}, {22.86, 10.16}, {19.05, 9.525},
-                       {15.80, 7.90},   {12.95, 6.48},  {10.67, 4.32},  {8.636, 4.318}, {7.112, 3.556}};
 
 // The circular guide a kind gets when none is given: TE11 runs at 1.19
 // times its cutoff and TM01 is cut off.
@@ -139,8 +134,12 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
     if (guide.kind == Waveguide::rectangular) {
         h.H_wg = guide.H;
         h.E_wg = guide.E;
+    } else if (std::optional<StandardGuide> g = standard_guide(wavelength)) {
+        h.H_wg = g->H;
+        h.E_wg = g->E;
     } else {
-        standard_guide(wavelength, h.H_wg, h.E_wg);
+        c.cannot = no_standard_guide(wavelength) + ": give yours with --guide-h and --guide-e";
+        return c;
     }
     double fd = sizing_f_over_D(dish);
     double l = wavelength;
@@ -310,9 +309,10 @@ Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& g
     if (guide.kind == Waveguide::circular)
         sizes.push_back(guide.dia);
     else
-        // Above TE11's cutoff and below TM01's.
+        // TE11 clear of its cut-off and TM01 cut off across the band.
         for (double d = 0.60; d <= 0.76 + 1e-9; d += 0.01)
-            sizes.push_back(built(d * wavelength, inches));
+            if (circular_guide_serves(built(d * wavelength, inches), wavelength))
+                sizes.push_back(built(d * wavelength, inches));
     Scored best;
     for (double dia : sizes) {
         ConeDimensions d = h;
@@ -436,19 +436,6 @@ const char* kind_name(FeedKind kind)
         return "choke-ring feed";
     }
     return "";
-}
-
-void standard_guide(double wavelength, double& H, double& E)
-{
-    double best = INFINITY;
-    for (const auto& g : standard_guides) {
-        double ratio = 2 * g.H / wavelength;  // frequency over cutoff
-        if (ratio > 1.05 && std::fabs(ratio - 1.5) < best) {
-            best = std::fabs(ratio - 1.5);
-            H = g.H;
-            E = g.E;
-        }
-    }
 }
 
 std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,

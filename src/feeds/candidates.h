@@ -45,10 +45,6 @@ struct Candidate {
 std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,
                                        const std::vector<ChokeTable>& chokes, bool inches = false);
 
-// The standard rectangular guide for a frequency: the one run nearest to
-// 1.5 times its cutoff.
-void standard_guide(double wavelength, double& H, double& E);
-
 // A feed wider than this part of a centre-fed dish's diameter blocks it.
 inline constexpr double largest_blockage = 0.10;
 
