@@ -92,6 +92,7 @@ std::vector<double> climb(std::vector<double> x, double step, double finest,
 
 void fill(Candidate& c, const Scored& s)
 {
+    c.pattern = s.analysis.pattern;
     c.focus_mm = s.analysis.focus_mm;
     c.bw10_E = s.analysis.E.bw10;
     c.bw10_H = s.analysis.H.bw10;
@@ -109,15 +110,19 @@ double off_frequency(Dimensions d, double freq_ratio, double focus_mm, const Fee
     return light_dish(a.pattern, focus_mm, dish).aperture;
 }
 
-void blocks(Candidate& c, const FeedDish& dish)
+void blocks(Candidate& c, const FeedDish& dish, const Struts& struts)
 {
-    if (dish.offset || !c.cannot.empty() || c.across <= largest_blockage * dish.diameter)
+    if (!c.cannot.empty())
         return;
-    std::ostringstream why;
-    why.precision(3);
-    why << "its front, " << 100 * c.across / dish.diameter << " % of the dish's diameter across, would block "
-        << "more than " << 100 * largest_blockage << " %";
-    c.cannot = why.str();
+    if (dish.offset) {
+        c.blockage = offset_blockage(dish, c.across, c.focus_mm, dish.aim ? *dish.aim : rim_view(dish).aim());
+    } else {
+        double area = c.kind == FeedKind::pyramidal ? c.pyramid.H_aperture * c.pyramid.E_aperture
+                                                    : exact_pi * c.across * c.across / 4;
+        c.blockage = centre_fed_blockage(c.pattern, c.focus_mm, dish.f_over_D, dish.diameter, area, struts);
+    }
+    c.low *= c.blockage;
+    c.high *= c.blockage;
 }
 
 Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches)
@@ -387,6 +392,7 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
         return c;
     }
     FeedPattern p = choke_pattern(*own->at(1.0), wavelength);
+    c.pattern = p;
     c.focus_mm = -pick.fit.position * wavelength;
     if (dish.offset) {
         // The real reflector has its own best position, near the one of
@@ -439,18 +445,23 @@ const char* kind_name(FeedKind kind)
 }
 
 std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,
-                                       const std::vector<ChokeTable>& chokes, bool inches)
+                                       const std::vector<ChokeTable>& chokes, bool inches, const Struts& struts)
 {
     std::vector<Candidate> all = {pyramidal(dish, wavelength, guide, inches), conical(dish, wavelength, guide, inches),
                                   dual_mode(dish, wavelength, guide, inches),
                                   open_guide(dish, wavelength, guide, inches),
                                   choke(dish, wavelength, guide, chokes)};
     for (Candidate& c : all)
-        blocks(c, dish);
+        blocks(c, dish, struts);
     std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
         if (a.cannot.empty() != b.cannot.empty())
             return a.cannot.empty();
-        return a.cannot.empty() && a.lit.aperture > b.lit.aperture;
+        return a.cannot.empty() && a.net() > b.net();
     });
     return all;
+}
+
+bool wide_front(const Candidate& c, const FeedDish& dish)
+{
+    return !dish.offset && c.cannot.empty() && c.across > largest_blockage * dish.diameter;
 }
