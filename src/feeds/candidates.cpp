@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iomanip>
 #include <optional>
 #include <sstream>
 
@@ -238,11 +239,15 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
     return c;
 }
 
-// W's rules: the mouth between TM11's cutoff and TE12's, the cone's
+// W's rules: the mouth between TM11's cutoff and TE12's (TM11 carried
+// at 2 % below the frequency, TE12 cut off at 2 % above it with 2 % more
+// to spare for the building: 48.9 mm at 10368 MHz, 0.2 mm under TE12's
+// limit, left none), the cone's
 // half-angle 44.8 degrees times a wavelength over the mouth, the straight
 // section that brings the two modes into phase, and the mouth 2.35 f/D
 // wavelengths across.
-constexpr double dual_mode_least = 1 / TM11_cutoff_diameters, dual_mode_most = 1 / TE12_cutoff_diameters;  // wavelengths
+constexpr double dual_mode_least = 1.02 / TM11_cutoff_diameters;                // wavelengths
+constexpr double dual_mode_most = 1 / (1.02 * 1.02 * TE12_cutoff_diameters);  // wavelengths
 constexpr double dual_mode_mouth_per_fd = 2.35;
 
 bool dual_mode_shape(ConeDimensions& d, bool inches)
@@ -382,6 +387,14 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
             own = &t;
     c.choke = own;
     c.across = own->design.ring_outside() * wavelength;
+    if (guide.kind == Waveguide::circular && std::fabs(guide.dia - own->design.D * wavelength) >= 0.005) {
+        std::ostringstream note;
+        note << std::fixed << std::setprecision(current_units() == UnitSystem::english ? 4 : 2)
+             << "the choke-ring feed is built on its design's own guide, " << user_length(own->design.D * wavelength)
+             << " " << unit_symbol() << " inside, in place of the " << user_length(guide.dia) << " " << unit_symbol()
+             << " given (within the 2 % the design allows, but its figures hold for its own)";
+        c.note = note.str();
+    }
     if (!pick.fits()) {
         why << "no checked choke design fits f/D " << std::fixed;
         why.precision(2);

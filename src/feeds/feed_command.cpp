@@ -126,10 +126,20 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
     if (!chosen.cannot.empty()) {
         os << "\nNo feed here can serve this dish.\n";
     } else {
-        write_chosen(os, chosen, dish, *r.freq);
+        std::ostringstream report;
+        write_chosen(report, chosen, dish, *r.freq);
+        os << report.str();
         if (!r.output.empty()) {
             os << "\n";
-            if (!write_feed_template(chosen, *r.freq, r.output, template_description(dish, *r.freq), options))
+            // The report's facts, a note each, on the template's first page.
+            std::vector<std::string> facts;
+            std::istringstream lines(report.str());
+            for (std::string line; std::getline(lines, line);) {
+                std::size_t start = line.find_first_not_of(' ');
+                if (start != std::string::npos)
+                    facts.push_back(line.substr(start));
+            }
+            if (!write_feed_template(chosen, *r.freq, r.output, template_description(dish, *r.freq), options, facts))
                 status = bad_data;
         }
     }
