@@ -4,6 +4,7 @@
 #include "antenna/exact_pi.h"
 #include "console/units.h"
 #include "pattern/offset_reflector.h"
+#include "survey/survey_command.h"
 
 #include <cmath>
 
@@ -82,6 +83,31 @@ std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, Fe
             return "the circular waveguide is below cutoff: its diameter must exceed 0.586 wavelength";
         if (guide.dia > 2 * wavelength)
             return "the circular waveguide is more than 2 wavelengths across: it carries more than one mode";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> read_survey(FeedRequest& r, SurveyedDish& dish, SurveyFit& fit)
+{
+    auto mm = [&](const char* n) { return length_in_mm(r.lengths.at(n), r.inches); };
+    auto typed = [&](double v) { return length_in(r.inches ? UnitSystem::english : UnitSystem::millimetres, v); };
+    dish.offset = r.has("--large");
+    if (dish.offset) {
+        dish.large = mm("--large");
+        dish.small = mm("--small");
+    } else {
+        dish.diameter = mm("--diameter");
+    }
+    if (auto why = survey_dish(SurveyFiles{r.survey, "", r.inches}, dish, fit))
+        return why;
+    if (dish.offset) {
+        r.lengths.erase("--large");
+        r.lengths.erase("--small");
+        r.lengths["--focal"] = typed(fit.focal.value);
+        r.lengths["--width"] = typed(dish.small);
+        r.lengths["--clearance"] = typed(feed_clearance_of(fit));
+    } else {
+        r.fd = fit.focal.value / dish.diameter;
     }
     return std::nullopt;
 }
