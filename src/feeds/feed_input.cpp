@@ -90,7 +90,6 @@ std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, Fe
 std::optional<std::string> read_survey(FeedRequest& r, SurveyedDish& dish, SurveyFit& fit)
 {
     auto mm = [&](const char* n) { return length_in_mm(r.lengths.at(n), r.inches); };
-    auto typed = [&](double v) { return length_in(r.inches ? UnitSystem::english : UnitSystem::millimetres, v); };
     dish.offset = r.has("--large");
     if (dish.offset) {
         dish.large = mm("--large");
@@ -100,14 +99,15 @@ std::optional<std::string> read_survey(FeedRequest& r, SurveyedDish& dish, Surve
     }
     if (auto why = survey_dish(SurveyFiles{r.survey, "", r.inches}, dish, fit))
         return why;
+    FeedFigures g = feed_figures(dish, fit, r.inches ? UnitSystem::english : UnitSystem::millimetres);
     if (dish.offset) {
         r.lengths.erase("--large");
         r.lengths.erase("--small");
-        r.lengths["--focal"] = typed(fit.focal.value);
-        r.lengths["--width"] = typed(dish.small);
-        r.lengths["--clearance"] = typed(feed_clearance_of(fit));
+        r.lengths["--focal"] = g.focal;
+        r.lengths["--width"] = g.width;
+        r.lengths["--clearance"] = g.clearance;
     } else {
-        r.fd = fit.focal.value / dish.diameter;
+        r.fd = g.f_over_D;
     }
     return std::nullopt;
 }

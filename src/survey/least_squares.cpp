@@ -188,7 +188,7 @@ double variance_of(const std::function<double(const std::vector<double>&)>& g, c
 std::optional<ShapeTest> shape_test(const LeastSquaresFit& fit, const std::vector<double>& q)
 {
     std::size_t n = fit.r.size(), m = fit.p.size();
-    if (n < m + 2 || q.size() != n)
+    if (n < m + 4 || q.size() != n)
         return std::nullopt;
     // q less its projection on the Jacobian's columns.
     Matrix a;

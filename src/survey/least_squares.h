@@ -48,8 +48,9 @@ std::optional<Matrix> design_covariance(const ResidualFunction& f, const std::ve
 // How far one more shape `q` (a value for each residual) stands out of the
 // residuals once what the fitted parameters can already absorb of it is
 // taken out: its coefficient over that coefficient's standard deviation,
-// and the RMS of the part of the residuals it explains. None without a
-// degree of freedom to spare, or when the parameters absorb the shape.
+// and the RMS of the part of the residuals it explains. None with fewer
+// than three degrees of freedom left beside it (its uncertainty would
+// mean little), or when the parameters absorb the shape.
 struct ShapeTest {
     double t = 0;
     double rms = 0;

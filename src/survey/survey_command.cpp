@@ -94,8 +94,8 @@ int survey_command(const std::vector<std::string>& args)
         if (!positive(l.wavelength))
             return refuse(bad_data, "the frequency is out of range");
         if (r.efficiency) {
-            if (!(*r.efficiency > 0 && *r.efficiency <= 100))
-                return refuse(bad_data, "the efficiency is a percentage above 0 and at most 100 (70 for 70 %)");
+            if (!(*r.efficiency >= 1 && *r.efficiency <= 100))
+                return refuse(bad_data, "the efficiency is a percentage from 1 to 100 (70 for 70 %)");
             l.efficiency = *r.efficiency / 100;
         }
         loss = l;

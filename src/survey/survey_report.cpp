@@ -50,16 +50,32 @@ std::string general(double v)
 
 const char* straightedge_name(const SurveyedDish& dish) { return dish.offset ? "the large axis" : "the diameter"; }
 
-// Readings needed, spread evenly, for a standard deviation `target` where
-// `have` readings give `sd`; the spread falls as one over the root of
-// the count.
-long readings_for(double sd, int have, double target)
+// The fewest readings spread evenly along the straightedge that bring the
+// standard deviation that `of` picks to `target`, and at least 11, whose
+// scatter is then known to a quarter; none when 1000 do not.
+// (The rim's axes weigh in as a fixed measure, so the spread does not fall
+// as one over the root of the count.)
+std::optional<long> readings_for(const SurveyFit& fit, const SurveyedDish& dish, double sigma, double target,
+                                 double Spread::*of)
 {
-    double n = have * (sd / target) * (sd / target);
-    return static_cast<long>(std::ceil(std::fmax(n, static_cast<double>(least_readings))));
+    double span = dish.offset ? dish.large : dish.diameter;
+    auto reaches = [&](long n) {
+        std::optional<Spread> s = planned_spread(fit, span, dish.small, static_cast<int>(n), 0, sigma);
+        return s && (*s).*of <= target;
+    };
+    long lo = 11, hi = 1000;
+    if (!reaches(hi))
+        return std::nullopt;
+    if (reaches(lo))
+        return lo;
+    while (hi - lo > 1) {
+        long mid = (lo + hi) / 2;
+        (reaches(mid) ? hi : lo) = mid;
+    }
+    return hi;
 }
 
-std::string count_text(long n) { return n > 1000 ? "more than 1000" : std::to_string(n); }
+std::string count_text(std::optional<long> n) { return n ? std::to_string(*n) : "more than 1000"; }
 
 void write_advice(std::ostream& os, const SurveyedDish& dish, const SurveyFit& fit)
 {
@@ -73,9 +89,12 @@ void write_advice(std::ostream& os, const SurveyedDish& dish, const SurveyFit& f
     if (!alone)
         return;
     os << "\nReadings for a closer fit, spread evenly from edge to edge, at " << length(sigma, 2) << " RMS"
-       << (fit.rms < ruler ? " (what a ruler reads)" : " (these readings')") << ":\n";
+       << (fit.rms < ruler ? " (what a ruler reads)" : " (these readings')");
+    if (dish.offset)
+        os << ", the rim's axes measured to " << length(axis_accuracy, 0);
+    os << ":\n";
     double f = fit.focal.value;
-    os << "  f to +/-1 %: " << count_text(readings_for(alone->focal, plan, 0.01 * f)) << " along "
+    os << "  f to +/-1 %: " << count_text(readings_for(fit, dish, sigma, 0.01 * f, &Spread::focal)) << " along "
        << straightedge_name(dish) << "; " << plan << " give +/-" << fixed(100 * alone->focal / f, 2) << " %";
     if (!dish.offset) {
         os << "\n";
@@ -83,7 +102,7 @@ void write_advice(std::ostream& os, const SurveyedDish& dish, const SurveyFit& f
     }
     os << " and the clearance +/-" << length(alone->clearance) << "\n";
     double five = 5;  // mm: the clearance a builder sets the feed's arm to
-    os << "  clearance to +/-" << length(five, 0) << ": " << count_text(readings_for(alone->clearance, plan, five))
+    os << "  clearance to +/-" << length(five, 0) << ": " << count_text(readings_for(fit, dish, sigma, five, &Spread::clearance))
        << " along the large axis\n";
     std::optional<Spread> both = planned_spread(fit, span, dish.small, plan, across, sigma);
     if (both)
@@ -100,14 +119,15 @@ std::vector<std::string> survey_warnings(const SurveyedDish& dish, const SurveyF
     std::vector<std::string> notes;
     if (not_a_parabola(fit))
         notes.push_back("These readings do not fit a parabola: they leave a W-shaped departure of "
-                        + length(fit.shape->rms, 2) + " RMS, " + fixed(fit.shape->t, 0)
+                        + length(fit.shape->rms, 2) + " RMS, "
+                        + (fit.shape->t > 1000 ? std::string("over 1000") : fixed(fit.shape->t, 0))
                         + " times its uncertainty (as a sphere does); the figures are the nearest parabola's.");
     std::optional<Outlier> worst = worst_reading(fit);
     // Readings within a hundredth of a millimetre are exact to any ruler.
     if (worst && worst->times > 5 && std::fabs(worst->reading.normal) > 0.01)
         notes.push_back("The reading on line " + std::to_string(worst->reading.line) + (worst->reading.cross ? " of the cross file" : "")
                         + " (at " + length(worst->reading.position) + ") lies " + length(std::fabs(worst->reading.normal), 2)
-                        + " off the parabola, " + fixed(worst->times, 0)
+                        + " off the parabola, " + (worst->times > 1000 ? std::string("over 1000") : fixed(worst->times, 0))
                         + " times the RMS of the others: measure it again.");
     if (dish.offset) {
         double c = fit.clearance.value;
@@ -136,6 +156,22 @@ std::vector<std::string> survey_warnings(const SurveyedDish& dish, const SurveyF
     return notes;
 }
 
+FeedFigures feed_figures(const SurveyedDish& dish, const SurveyFit& fit, UnitSystem system)
+{
+    double places = system == UnitSystem::english ? 1000 : 10;
+    auto rounded = [&](double mm) { return std::round(length_in(system, mm) * places) / places; };
+    FeedFigures g;
+    if (dish.offset) {
+        g.focal = rounded(fit.focal.value);
+        g.width = length_in(system, dish.small);
+        g.clearance = rounded(feed_clearance_of(fit));
+    } else {
+        g.diameter = length_in(system, dish.diameter);
+        g.f_over_D = std::round(fit.focal.value / dish.diameter * 10000) / 10000;
+    }
+    return g;
+}
+
 std::string feed_arguments(const SurveyedDish& dish, const SurveyFit& fit, std::optional<double> freq)
 {
     std::ostringstream os;
@@ -150,12 +186,13 @@ std::string feed_arguments(const SurveyedDish& dish, const SurveyFit& fit, std::
     }
     if (english())
         os << " --inches";
+    FeedFigures g = feed_figures(dish, fit, current_units());
+    int places = english() ? 3 : 1;
     if (dish.offset)
-        os << " --focal " << number(fit.focal.value) << " --width " << general(user_length(dish.small))
-           << " --clearance " << number(feed_clearance_of(fit));
+        os << " --focal " << fixed(g.focal, places) << " --width " << general(g.width) << " --clearance "
+           << fixed(g.clearance, places);
     else
-        os << " --diameter " << general(user_length(dish.diameter)) << " --fd "
-           << fixed(fit.focal.value / dish.diameter, 4);
+        os << " --diameter " << general(g.diameter) << " --fd " << fixed(g.f_over_D, 4);
     return os.str();
 }
 

@@ -5,6 +5,7 @@
 // line for the dish. Lengths in the run's units (console/units.h).
 #pragma once
 
+#include "console/units.h"
 #include "survey/survey_fit.h"
 
 #include <iosfwd>
@@ -37,6 +38,15 @@ std::vector<std::string> survey_warnings(const SurveyedDish& dish, const SurveyF
 // The clearance a feed is designed for: the fit's, or 0 where it comes out
 // below (the axis through the bottom edge within the readings' scatter).
 double feed_clearance_of(const SurveyFit& fit);
+
+// The dish as the feed line gives it, rounded as the line writes it (in
+// the run's units: 0.1 mm or 0.001 inch, the f/D to 4 places), so that
+// `feed --survey` designs for the very figures of the line.
+struct FeedFigures {
+    double focal = 0, width = 0, clearance = 0;  // offset, in the run's units
+    double diameter = 0, f_over_D = 0;           // centre-fed
+};
+FeedFigures feed_figures(const SurveyedDish& dish, const SurveyFit& fit, UnitSystem system);
 
 // The words after "quelmir feed" for this dish: the frequency (or MHZ
 // where none is given), --inches when the run is in inches, the focal
