@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "feeds/choke_template.h"
 #include "horn/horn.h"
+#include "pattern/feed_pattern.h"
 #include "postscript/template_file.h"
 
 #include <cmath>
@@ -76,12 +77,19 @@ Conical_horn menu_cone(const ConeDimensions& d, double freq, bool dual_mode)
 }  // namespace
 
 bool write_feed_template(const Candidate& chosen, double freq, const std::string& name, const std::string& descriptor,
-                         const CompanionOptions& options)
+                         const CompanionOptions& options, const std::vector<std::string>& facts)
 {
     if (chosen.kind == FeedKind::open_guide) {
-        console().out << " No template: the open waveguide is a plain tube \n";
-        return true;
+        console().err << "quelmir feed: no template for the open waveguide, a plain tube: cut it to the report's "
+                         "inside diameter\n";
+        return false;
     }
+    auto with_facts = [&](Drawing d) {
+        if (!d.pages.empty())
+            d.pages.front().notes.insert(d.pages.front().notes.end(), facts.begin(), facts.end());
+        return d;
+    };
+    double gain = std::round(100 * 10 * std::log10(directivity(chosen.pattern))) / 100;
     bool opened = false;
     TemplateFile t = template_file(name, descriptor, opened);
     if (!opened)
@@ -89,24 +97,29 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
     switch (chosen.kind) {
     case FeedKind::pyramidal: {
         Horn h = menu_horn(chosen.pyramid, freq);
-        write_template_files(t, options, [&](std::ostream& os) { return h.write_template(os, t.descriptor); });
+        h.horn_gain = gain;
+        write_template_files(t, options,
+                             [&](std::ostream& os) { return with_facts(h.write_template(os, t.descriptor)); });
         break;
     }
     case FeedKind::conical:
     case FeedKind::dual_mode: {
         Conical_horn h = menu_cone(chosen.cone, freq, chosen.kind == FeedKind::dual_mode);
+        h.con_gain = gain;
+        h.titled_dual_mode = chosen.kind == FeedKind::dual_mode;
         // As the menu's cone: its notes and the dual-mode feed's straight section.
         write_template_files(t, options, [&](std::ostream& os) {
             Drawing d = h.write_template(os, t.descriptor);
             h.add_companion_parts(d);
-            return d;
+            return with_facts(d);
         });
         break;
     }
     case FeedKind::choke: {
         double position = -chosen.focus_mm;
         write_template_files(t, options, [&](std::ostream& os) {
-            return write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor);
+            return with_facts(
+                write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor));
         });
         break;
     }
