@@ -111,13 +111,13 @@ std::map<std::string, Row> rows(const std::string& out)
 }
 
 // On a small deep dish the choke ring lights best, but its 61 mm ring
-// hides the middle of a 200 mm aperture: a horn wins on the net figure.
+// hides the middle of a 250 mm aperture: a horn wins on the net figure.
 TEST(FeedCommand, TheFrontsShadowDecidesASmallDeepDishsFeed)
 {
     if (shipped_chokes().empty())
         GTEST_SKIP() << "no choke tables are built in";
     TempFolder folder("feed_blockage");
-    ProgramRun r = run_quelmir("feed --freq 10368 --diameter 200 --fd 0.35", folder.path);
+    ProgramRun r = run_quelmir("feed --freq 10368 --diameter 250 --fd 0.35", folder.path);
     ASSERT_EQ(r.status, 0) << r.err;
     std::map<std::string, Row> table = rows(r.out);
     Chosen got = chosen(r.out);
@@ -128,10 +128,10 @@ TEST(FeedCommand, TheFrontsShadowDecidesASmallDeepDishsFeed)
     EXPECT_GT(choke.unblocked(), winner.unblocked() + 5) << r.out;
     EXPECT_LT(choke.net, winner.net) << r.out;
     EXPECT_NEAR(got.efficiency, winner.net, 0.05);
-    EXPECT_NE(r.out.find("Note: the choke-ring feed's front is 30.5 % of the dish's diameter across"), std::string::npos)
+    EXPECT_NE(r.out.find("Note: the choke-ring feed's front is 24.4 % of the dish's diameter across"), std::string::npos)
         << r.out;
-    // Three 6 mm struts shade every feed more.
-    ProgramRun struts = run_quelmir("feed --freq 10368 --diameter 200 --fd 0.35 --struts 3 --strut-width 6", folder.path);
+    // Three 8 mm struts shade every feed more.
+    ProgramRun struts = run_quelmir("feed --freq 10368 --diameter 250 --fd 0.35 --struts 3 --strut-width 8", folder.path);
     ASSERT_EQ(struts.status, 0) << struts.err;
     for (const auto& [kind, row] : rows(struts.out))
         EXPECT_LT(row.block, table[kind].block - 3) << kind << "\n" << struts.out;
@@ -194,6 +194,30 @@ TEST(FeedCommand, CandidatesThatCannotServeSayWhy)
                   std::string::npos)
             << guided.out;
     }
+}
+
+// Every choke design lit on the dish and ranked on its figure with the
+// other kinds: at f/D 0.30 the published design beats the horns though
+// it reaches no 75 %, and at f/D 0.50 the best design is ranked in the
+// table, not listed as one that cannot serve.
+TEST(FeedCommand, ChokeDesignsRankedOnTheirFiguresNotCutOffAtAThreshold)
+{
+    if (shipped_chokes().empty())
+        GTEST_SKIP() << "no choke tables are built in";
+    TempFolder folder("feed_choke_rank");
+    ProgramRun deep = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.30", folder.path);
+    ASSERT_EQ(deep.status, 0) << deep.err;
+    EXPECT_NE(deep.out.find("CHOSEN: choke-ring feed, design published, aperture efficiency 71.7 %"), std::string::npos)
+        << deep.out;
+    ProgramRun medium = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.50", folder.path);
+    ASSERT_EQ(medium.status, 0) << medium.err;
+    EXPECT_EQ(medium.out.find("no checked choke design fits"), std::string::npos) << medium.out;
+    EXPECT_TRUE(rows(medium.out).count("choke-ring feed")) << medium.out;
+    // Far from every design's dishes it is still refused, with its figure.
+    ProgramRun tv = run_quelmir("feed --freq 10368 --focal 480 --width 730 --height 800", folder.path);
+    EXPECT_NE(tv.out.find("choke-ring feed: no checked choke design fits f/D 0.78 (the best, d080, gives "),
+              std::string::npos)
+        << tv.out;
 }
 
 // A circular guide near the choke design's own is taken for it, and the
