@@ -8,6 +8,7 @@
 #include "console/files.h"
 #include "pattern/pattern_command.h"
 #include "fullwave/simulate_command.h"
+#include "survey/survey_command.h"
 #include "companions/companions.h"
 #include "print/paper.h"
 
@@ -49,6 +50,7 @@ void write_usage(std::ostream& os, Host host)
        << "       quelmir feed DISH --freq MHZ [OPTION]...\n"
        << "       quelmir simulate FILE [OPTION]...\n"
        << "       quelmir launcher --freq MHZ GUIDE [OPTION]...\n"
+       << "       quelmir survey DISH --depths FILE [OPTION]...\n"
        << "       quelmir --help | -h | --version\n"
        << "\n"
        << "QUELMIR is a calculator for radio amateurs who build microwave antennas:\n"
@@ -76,6 +78,8 @@ void write_usage(std::ostream& os, Host host)
        << "\n"
        << "The probe launcher command:\n"
        << launcher_usage
+       << "The dish's survey:\n"
+       << survey_usage
        << "\n"
        << manual_line(host);
 }
@@ -121,6 +125,10 @@ int run_command_line(int argc, const char* const argv[])
         // went away is a failed write, said with status 1.
         report_broken_pipes();
         return pattern_command(std::vector<std::string>(argv + 2, argv + argc), companions.paper);
+    }
+    if (first == "survey") {
+        report_broken_pipes();
+        return survey_command(std::vector<std::string>(argv + 2, argv + argc));
     }
     if (first == "simulate") {
         report_broken_pipes();

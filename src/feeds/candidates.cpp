@@ -4,12 +4,15 @@
 #include "antenna/exact_pi.h"
 #include "conical/dual_mode.h"
 #include "feeds/choke_catalogue.h"
+#include "feeds/standard_guides.h"
 #include "console/units.h"
 #include "pattern/feed_analysis.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iomanip>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -24,13 +27,6 @@ double built(double mm, bool inches)
         return length_in_mm(std::round(mm / length_in_mm(1, true) * 1000) / 1000, true);
     return std::round(mm * 10) / 10;
 }
-
-// Inside widths of the standard rectangular guides, mm.
-constexpr struct {
-    double H, E;
-} standard_guides[] = {{109.22, 54.61}, {86.36, 43.18}, {72.14, 34.04}, {58.17, 29.08}, {47.55, 22.15},
-                       {40.39, 20.19},  {34.85, 15.80}, {28.50, 12.62}, {22.86, 10.16}, {19.05, 9.525},
-                       {15.80, 7.90},   {12.95, 6.48},  {10.67, 4.32},  {8.636, 4.318}, {7.112, 3.556}};
 
 // The circular guide a kind gets when none is given: TE11 runs at 1.19
 // times its cutoff and TM01 is cut off.
@@ -97,6 +93,7 @@ std::vector<double> climb(std::vector<double> x, double step, double finest,
 
 void fill(Candidate& c, const Scored& s)
 {
+    c.pattern = s.analysis.pattern;
     c.focus_mm = s.analysis.focus_mm;
     c.bw10_E = s.analysis.E.bw10;
     c.bw10_H = s.analysis.H.bw10;
@@ -114,15 +111,40 @@ double off_frequency(Dimensions d, double freq_ratio, double focus_mm, const Fee
     return light_dish(a.pattern, focus_mm, dish).aperture;
 }
 
-void blocks(Candidate& c, const FeedDish& dish)
+void blocks(Candidate& c, const FeedDish& dish, const Struts& struts)
 {
-    if (dish.offset || !c.cannot.empty() || c.across <= largest_blockage * dish.diameter)
+    if (!c.cannot.empty())
         return;
-    std::ostringstream why;
-    why.precision(3);
-    why << "its front, " << 100 * c.across / dish.diameter << " % of the dish's diameter across, would block "
-        << "more than " << 100 * largest_blockage << " %";
-    c.cannot = why.str();
+    if (dish.offset) {
+        c.blockage = offset_blockage(dish, c.across, c.focus_mm, dish.aim ? *dish.aim : rim_view(dish).aim());
+    } else {
+        double area = c.kind == FeedKind::pyramidal ? c.pyramid.H_aperture * c.pyramid.E_aperture
+                                                    : exact_pi * c.across * c.across / 4;
+        c.blockage = centre_fed_blockage(c.pattern, c.focus_mm, dish.f_over_D, dish.diameter, area, struts);
+    }
+    c.low *= c.blockage;
+    c.high *= c.blockage;
+}
+
+// A choke design is offered when it comes within this much aperture
+// efficiency of the best of the other kinds: below, its tables are read
+// far from the dishes they were made for.
+constexpr double choke_competitive = 0.05;
+
+void not_competitive(std::vector<Candidate>& all, const FeedDish& dish)
+{
+    double others = -1;
+    for (const Candidate& c : all)
+        if (c.kind != FeedKind::choke && c.cannot.empty())
+            others = std::max(others, c.net());
+    for (Candidate& c : all)
+        if (c.kind == FeedKind::choke && c.cannot.empty() && c.net() < others - choke_competitive) {
+            std::ostringstream why;
+            why << std::fixed << std::setprecision(2) << "no checked choke design fits f/D " << sizing_f_over_D(dish)
+                << std::setprecision(1) << " (the best, " << c.choke->design.name << ", gives " << 100 * c.net()
+                << " %)";
+            c.cannot = why.str();
+        }
 }
 
 Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches)
@@ -139,8 +161,12 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
     if (guide.kind == Waveguide::rectangular) {
         h.H_wg = guide.H;
         h.E_wg = guide.E;
+    } else if (std::optional<StandardGuide> g = standard_guide(wavelength)) {
+        h.H_wg = g->H;
+        h.E_wg = g->E;
     } else {
-        standard_guide(wavelength, h.H_wg, h.E_wg);
+        c.cannot = no_standard_guide(wavelength) + ": give yours with --guide-h and --guide-e";
+        return c;
     }
     double fd = sizing_f_over_D(dish);
     double l = wavelength;
@@ -234,11 +260,15 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
     return c;
 }
 
-// W's rules: the mouth between TM11's cutoff and TE12's, the cone's
+// W's rules: the mouth between TM11's cutoff and TE12's (TM11 carried
+// at 2 % below the frequency, TE12 cut off at 2 % above it with 2 % more
+// to spare for the building: 48.9 mm at 10368 MHz, 0.2 mm under TE12's
+// limit, left none), the cone's
 // half-angle 44.8 degrees times a wavelength over the mouth, the straight
 // section that brings the two modes into phase, and the mouth 2.35 f/D
 // wavelengths across.
-constexpr double dual_mode_least = 1 / TM11_cutoff_diameters, dual_mode_most = 1 / TE12_cutoff_diameters;  // wavelengths
+constexpr double dual_mode_least = 1.02 / TM11_cutoff_diameters;                // wavelengths
+constexpr double dual_mode_most = 1 / (1.02 * 1.02 * TE12_cutoff_diameters);  // wavelengths
 constexpr double dual_mode_mouth_per_fd = 2.35;
 
 bool dual_mode_shape(ConeDimensions& d, bool inches)
@@ -310,9 +340,10 @@ Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& g
     if (guide.kind == Waveguide::circular)
         sizes.push_back(guide.dia);
     else
-        // Above TE11's cutoff and below TM01's.
+        // TE11 clear of its cut-off and TM01 cut off across the band.
         for (double d = 0.60; d <= 0.76 + 1e-9; d += 0.01)
-            sizes.push_back(built(d * wavelength, inches));
+            if (circular_guide_serves(built(d * wavelength, inches), wavelength))
+                sizes.push_back(built(d * wavelength, inches));
     Scored best;
     for (double dia : sizes) {
         ConeDimensions d = h;
@@ -370,38 +401,60 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
         c.cannot = why.str();
         return c;
     }
-    ChokeChoice pick = choose_choke(usable, fd);
+    // Every design lit on this dish, where it lights it best, and ranked
+    // by its figure less its ring's shadow.
     const ChokeTable* own = nullptr;
-    for (const ChokeTable& t : chokes)
-        if (t.design.name == pick.table->design.name)
-            own = &t;
-    c.choke = own;
-    c.across = own->design.ring_outside() * wavelength;
-    if (!pick.fits()) {
-        why << "no checked choke design fits f/D " << std::fixed;
-        why.precision(2);
-        why << fd << " (the best, " << own->design.name << ", gives ";
-        why.precision(1);
-        why << 100 * pick.fit.dish.aperture << " %)";
-        c.cannot = why.str();
-        return c;
-    }
-    FeedPattern p = choke_pattern(*own->at(1.0), wavelength);
-    c.focus_mm = -pick.fit.position * wavelength;
-    if (dish.offset) {
-        // The real reflector has its own best position, near the one of
-        // the centre-fed dish that subtends as much.
-        double best = -1;
-        double around = c.focus_mm;
-        for (int i = -40; i <= 40; ++i) {
-            double focus = around + 0.005 * i * wavelength;
-            double a = light_dish(p, focus, dish).aperture;
-            if (a > best) {
-                best = a;
-                c.focus_mm = focus;
+    FeedPattern p;
+    double best_net = -1;
+    for (const ChokeTable& u : usable) {
+        const ChokeTable* t = nullptr;
+        for (const ChokeTable& s : chokes)
+            if (s.design.name == u.design.name)
+                t = &s;
+        FeedPattern pattern = choke_pattern(*t->at(1.0), wavelength);
+        double focus_mm = -choke_fit(choke_pattern(*t->at(1.0)), fd).position * wavelength;
+        if (dish.offset) {
+            // The real reflector has its own best position, near the one of
+            // the centre-fed dish that subtends as much.
+            double best = -1;
+            double around = focus_mm;
+            for (int i = -40; i <= 40; ++i) {
+                double focus = around + 0.005 * i * wavelength;
+                double a = light_dish(pattern, focus, dish).aperture;
+                if (a > best) {
+                    best = a;
+                    focus_mm = focus;
+                }
             }
         }
+        Lighting lit = light_dish(pattern, focus_mm, dish);
+        double ring = t->design.ring_outside() * wavelength;
+        double kept = dish.offset ? offset_blockage(dish, ring, focus_mm, dish.aim ? *dish.aim : rim_view(dish).aim())
+                                  : centre_fed_blockage(pattern, focus_mm, dish.f_over_D, dish.diameter,
+                                                        exact_pi * ring * ring / 4, Struts{});
+        if (std::isfinite(lit.aperture) && lit.aperture * kept > best_net) {
+            best_net = lit.aperture * kept;
+            own = t;
+            p = pattern;
+            c.focus_mm = focus_mm;
+            c.lit = lit;
+        }
     }
+    if (!own) {
+        c.cannot = "no choke design could be computed for it";
+        return c;
+    }
+    c.choke = own;
+    c.across = own->design.ring_outside() * wavelength;
+    if (guide.kind == Waveguide::circular && std::fabs(guide.dia - own->design.D * wavelength) >= 0.005) {
+        std::ostringstream note;
+        note << std::fixed << std::setprecision(current_units() == UnitSystem::english ? 4 : 2)
+             << "the choke-ring feed is built on its design's own guide, " << user_length(own->design.D * wavelength)
+             << " " << unit_symbol() << " inside, in place of the " << user_length(guide.dia) << " " << unit_symbol()
+             << " given (within the 2 % the design allows, but its figures hold for its own)";
+        c.note = note.str();
+    }
+    c.pattern = p;
     double peak = peak_power(p);
     auto bw = [&](const std::vector<Complex>& cut) {
         double h = half_width(cut_dB(cut, peak), p.step(), 10);
@@ -409,7 +462,6 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
     };
     c.bw10_E = bw(p.E);
     c.bw10_H = bw(p.H);
-    c.lit = light_dish(p, c.focus_mm, dish);
     auto at = [&](double ratio) {
         const ChokeCuts* cuts = own->at(ratio);
         return cuts ? light_dish(choke_pattern(*cuts, wavelength), c.focus_mm, dish).aperture : NAN;
@@ -438,32 +490,20 @@ const char* kind_name(FeedKind kind)
     return "";
 }
 
-void standard_guide(double wavelength, double& H, double& E)
-{
-    double best = INFINITY;
-    for (const auto& g : standard_guides) {
-        double ratio = 2 * g.H / wavelength;  // frequency over cutoff
-        if (ratio > 1.05 && std::fabs(ratio - 1.5) < best) {
-            best = std::fabs(ratio - 1.5);
-            H = g.H;
-            E = g.E;
-        }
-    }
-}
-
 std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,
-                                       const std::vector<ChokeTable>& chokes, bool inches)
+                                       const std::vector<ChokeTable>& chokes, bool inches, const Struts& struts)
 {
     std::vector<Candidate> all = {pyramidal(dish, wavelength, guide, inches), conical(dish, wavelength, guide, inches),
                                   dual_mode(dish, wavelength, guide, inches),
                                   open_guide(dish, wavelength, guide, inches),
                                   choke(dish, wavelength, guide, chokes)};
     for (Candidate& c : all)
-        blocks(c, dish);
+        blocks(c, dish, struts);
+    not_competitive(all, dish);
     std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
         if (a.cannot.empty() != b.cannot.empty())
             return a.cannot.empty();
-        return a.cannot.empty() && a.lit.aperture > b.lit.aperture;
+        return a.cannot.empty() && a.net() > b.net();
     });
     return all;
 }
@@ -491,4 +531,9 @@ LauncherGuide candidate_guide(const Candidate& c)
         return g;
     }
     return g;
+}
+
+bool wide_front(const Candidate& c, const FeedDish& dish)
+{
+    return !dish.offset && c.cannot.empty() && c.across > largest_blockage * dish.diameter;
 }

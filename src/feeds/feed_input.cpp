@@ -3,7 +3,9 @@
 #include "antenna/circular_guide.h"
 #include "antenna/exact_pi.h"
 #include "console/units.h"
+#include "feeds/standard_guides.h"
 #include "pattern/offset_reflector.h"
+#include "survey/survey_command.h"
 
 #include <cmath>
 
@@ -73,6 +75,8 @@ std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, Fe
             return "the waveguide is below cutoff: its H-plane width must exceed half a wavelength";
         if (guide.H > 2 * wavelength)
             return "the waveguide is more than 2 wavelengths wide: it carries more than one mode";
+        if (auto why = rectangular_guide_fault(guide.H, guide.E, wavelength))
+            return why;
     } else if (r.has("--guide-dia")) {
         guide.kind = Waveguide::circular;
         guide.dia = mm("--guide-dia");
@@ -82,6 +86,33 @@ std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, Fe
             return "the circular waveguide is below cutoff: its diameter must exceed 0.586 wavelength";
         if (guide.dia > 2 * wavelength)
             return "the circular waveguide is more than 2 wavelengths across: it carries more than one mode";
+        if (auto why = circular_guide_fault(guide.dia, wavelength))
+            return why;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> read_survey(FeedRequest& r, SurveyedDish& dish, SurveyFit& fit)
+{
+    auto mm = [&](const char* n) { return length_in_mm(r.lengths.at(n), r.inches); };
+    dish.offset = r.has("--large");
+    if (dish.offset) {
+        dish.large = mm("--large");
+        dish.small = mm("--small");
+    } else {
+        dish.diameter = mm("--diameter");
+    }
+    if (auto why = survey_dish(SurveyFiles{r.survey, "", r.inches}, dish, fit))
+        return why;
+    FeedFigures g = feed_figures(dish, fit, r.inches ? UnitSystem::english : UnitSystem::millimetres);
+    if (dish.offset) {
+        r.lengths.erase("--large");
+        r.lengths.erase("--small");
+        r.lengths["--focal"] = g.focal;
+        r.lengths["--width"] = g.width;
+        r.lengths["--clearance"] = g.clearance;
+    } else {
+        r.fd = g.f_over_D;
     }
     return std::nullopt;
 }

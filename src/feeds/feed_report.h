@@ -9,6 +9,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <vector>
 
 void write_dish(std::ostream& os, const FeedDish& dish, double freq, bool clearance_from_rim);
@@ -23,3 +24,6 @@ void write_feed_launcher(std::ostream& os, const Candidate& chosen, double freq)
 // from the short, mm behind the mouth; none for another feed or where the
 // tables give no launcher.
 std::optional<double> choke_closed_end(const Candidate& chosen, double freq);
+// Where the chosen feed goes, in lengths a builder measures: the report's
+// sentences, which the template's page repeats.
+std::vector<std::string> placing_lines(const Candidate& chosen, const FeedDish& dish);

@@ -7,6 +7,7 @@
 #include "horn/horn.h"
 #include "feeds/feed_report.h"
 #include "launchers/launcher_template.h"
+#include "pattern/feed_pattern.h"
 #include "postscript/template_file.h"
 
 #include <cmath>
@@ -78,12 +79,19 @@ Conical_horn menu_cone(const ConeDimensions& d, double freq, bool dual_mode)
 }  // namespace
 
 bool write_feed_template(const Candidate& chosen, double freq, const std::string& name, const std::string& descriptor,
-                         const CompanionOptions& options)
+                         const CompanionOptions& options, const std::vector<std::string>& facts)
 {
     if (chosen.kind == FeedKind::open_guide) {
-        console().out << " No template: the open waveguide is a plain tube \n";
-        return true;
+        console().err << "quelmir feed: no template for the open waveguide, a plain tube: cut it to the report's "
+                         "inside diameter\n";
+        return false;
     }
+    auto with_facts = [&](Drawing d) {
+        if (!d.pages.empty())
+            d.pages.front().notes.insert(d.pages.front().notes.end(), facts.begin(), facts.end());
+        return d;
+    };
+    double gain = std::round(100 * 10 * std::log10(directivity(chosen.pattern))) / 100;
     bool opened = false;
     TemplateFile t = template_file(name, descriptor, opened);
     if (!opened)
@@ -91,8 +99,9 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
     switch (chosen.kind) {
     case FeedKind::pyramidal: {
         Horn h = menu_horn(chosen.pyramid, freq);
+        h.horn_gain = gain;
         write_template_files(t, options, [&](std::ostream& os) {
-            Drawing d = h.write_template(os, t.descriptor);
+            Drawing d = with_facts(h.write_template(os, t.descriptor));
             add_launcher_page(d, candidate_guide(chosen), freq);
             return d;
         });
@@ -101,12 +110,14 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
     case FeedKind::conical:
     case FeedKind::dual_mode: {
         Conical_horn h = menu_cone(chosen.cone, freq, chosen.kind == FeedKind::dual_mode);
+        h.con_gain = gain;
+        h.titled_dual_mode = chosen.kind == FeedKind::dual_mode;
         // As the menu's cone: its notes and the dual-mode feed's straight section.
         write_template_files(t, options, [&](std::ostream& os) {
             Drawing d = h.write_template(os, t.descriptor);
             h.add_companion_parts(d);
             add_launcher_page(d, candidate_guide(chosen), freq);
-            return d;
+            return with_facts(d);
         });
         break;
     }
@@ -118,8 +129,8 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
             if (auto closed = choke_closed_end(chosen, freq);
                 closed && !design_launcher(shipped_launcher_tables(), candidate_guide(chosen), freq, {}, l))
                 probe = ChokeLauncher{launcher_summary(l), *closed};
-            Drawing d = write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor,
-                                             probe);
+            Drawing d = with_facts(write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position,
+                                                        t.descriptor, probe));
             add_launcher_page(d, candidate_guide(chosen), freq);
             return d;
         });

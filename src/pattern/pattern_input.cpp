@@ -172,6 +172,7 @@ std::optional<PatternRefusal> design_from_template(const std::string& text, Patt
     d.pyramidal = t.shape == HornShape::pyramidal;
     d.pyramid = PyramidDimensions{0, t.H_wg, t.E_wg, t.H_aperture, t.E_aperture, t.axial_length};
     d.cone = ConeDimensions{0, t.guide_dia, t.mouth_dia, t.axial_length, false, 0};
+    r.dual_mode = r.dual_mode || t.dual_mode;
     d.menu_E = t.E_phase_center;
     d.menu_H = t.H_phase_center;
     return std::nullopt;

@@ -121,6 +121,7 @@ TemplateDesign read_template(const std::string& text, std::string& why)
                 shape = HornShape::pyramidal;
             else if (line.find(template_line::conical_title) != std::string::npos)
                 shape = HornShape::conical;
+            d.dual_mode = line.find(template_line::dual_mode_title) != std::string::npos;
         }
         length_after(line, template_line::horn_axial_length, axial);
         length_after(line, template_line::cone_axial_length, axial);

@@ -21,6 +21,7 @@ struct TemplateDesign {
     // The phase centres the menu wrote into a pyramidal horn template, in
     // wavelengths; NaN when the lines are missing.
     double E_phase_center = NAN, H_phase_center = NAN;
+    bool dual_mode = false;  // a cone titled as the dual-mode feed
 };
 
 // The design, or shape none with `why` set to one line saying what is wrong

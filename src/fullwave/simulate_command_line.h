@@ -1,0 +1,38 @@
+// The `simulate` command's words: its options read into a request,
+// checked for their form only (a number where one is due, options that go
+// together). Lengths in mm, the aim in degrees; what the options ask of
+// the feed is checked once its template is read (simulate_input).
+#pragma once
+
+#include "fullwave/feed_model.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// A refusal: the message and the exit status.
+struct SimulateRefusal {
+    int status;
+    std::string why;
+};
+
+constexpr int simulate_bad_usage = 2;
+constexpr int simulate_bad_data = 1;
+constexpr int simulate_interrupted = 130;
+
+// A usage error, with the pointer to --help; bad data, as it stands.
+SimulateRefusal simulate_usage_refusal(const std::string& why);
+SimulateRefusal simulate_data_refusal(const std::string& why);
+
+struct SimulateRequest {
+    std::string file;
+    std::optional<double> freq, fd, diameter, straight;
+    std::optional<double> focal, width, height, clearance, aim;  // an offset dish, mm and degrees
+    MeshDensity mesh = MeshDensity::normal;
+    bool dual_mode = false;
+    std::string plot, keep;
+    int threads = 0;
+};
+
+// Reads the words after "simulate" into `r`.
+std::optional<SimulateRefusal> parse_simulate_args(const std::vector<std::string>& args, SimulateRequest& r);

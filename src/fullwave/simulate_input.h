@@ -1,0 +1,48 @@
+// The feed that `simulate` models: read once from a template of the
+// program's (a horn's or cone's from the menu, or feed's choke-ring
+// template, whose design is the program's own table of that name), its
+// lengths in mm, then checked against what the engine here can run and
+// what the dish options ask. Also what the full wave is held against: the
+// horn's aperture model or the choke's table. A refusal says why, for the
+// caller to print.
+#pragma once
+
+#include "feeds/choke_table.h"
+#include "fullwave/feed_model.h"
+#include "fullwave/simulate_command_line.h"
+#include "pattern/feed_analysis.h"
+#include "pattern/offset_reflector.h"
+
+#include <optional>
+#include <string>
+
+struct SimulateDesign {
+    FeedGeometry geometry;
+    double freq = 0;       // MHz, modelled
+    std::string bytes;     // the template's
+    bool inches = false;   // the template was written in inches
+    // A choke-ring feed's design, its dimensions in wavelengths at the
+    // template's frequency `design_freq`; its full-wave table stands where
+    // a horn's aperture model would.
+    const ChokeTable* choke = nullptr;
+    double design_freq = 0;
+};
+
+// The feed of the template `r.file`.
+std::optional<SimulateRefusal> read_simulated_design(const SimulateRequest& r, SimulateDesign& d);
+
+// The checks of the options against the feed and of the feed against the
+// engine (cut-off, a model small enough to run); sets the wavelength and a
+// cone's straight section.
+std::optional<SimulateRefusal> check_simulated_design(const SimulateRequest& r, SimulateDesign& d);
+
+// What the full wave is held against: a horn's aperture model, or a choke
+// feed's own table at this frequency; `known` false (and the figures
+// unknown) where the table has no cuts at this frequency.
+FeedAnalysis reference_of(const SimulateDesign& d, bool dual_mode, bool& known);
+
+// A dish's figures unknown (no reference to light it with).
+DishReport unknown_dish();
+
+// The offset dish of the request (given --focal), in mm.
+OffsetReflector offset_of(const SimulateRequest& r);

@@ -1,0 +1,32 @@
+// The `simulate` command's report on the console's standard output: the
+// feed as modelled, the full wave's figures beside the reference's (the
+// aperture model, or a choke's table) and, with a dish, both patterns'
+// dish efficiencies; and the plot's titles. Lengths in the template's own
+// units, whatever the menu's are.
+#pragma once
+
+#include "fullwave/feed_model.h"
+#include "fullwave/fullwave_results.h"
+#include "fullwave/simulate_command_line.h"
+#include "fullwave/simulate_input.h"
+#include "pattern/feed_analysis.h"
+#include "pattern/offset_report.h"
+
+#include <cstddef>
+#include <string>
+
+// "1.23 M": a count of cells in millions.
+std::string millions(std::size_t cells);
+
+// The summary: `full` the full wave's analysis, `reference` the aperture
+// model's or the table's; the dishes given with --fd.
+void write_simulate_summary(const SimulateDesign& d, const SimulateRequest& r, const FullWaveModel& model,
+                            const FullWaveResult& result, const FeedAnalysis& full, const FeedAnalysis& reference,
+                            const DishReport* full_dish, const DishReport* reference_dish);
+
+// The offset dish lit by the full wave's pattern and, if there is one, the
+// reference's.
+void write_simulate_offset(const SimulateRequest& r, const OffsetReport& full, const OffsetReport* reference);
+
+// The plot's title, and its subtitle in `subtitle`.
+std::string simulate_plot_title(const SimulateDesign& d, const SimulateRequest& r, std::string& subtitle);
