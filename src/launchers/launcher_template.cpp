@@ -150,7 +150,8 @@ void draw_page(Pen& pen, const Launcher& l, const LauncherGuide& g, double freq)
     pen.text(gx, gy + 11, "Probe-length gauge: " + length(l.probe_length) + ", the inside wall (left line)");
     pen.text(gx, gy - 14, "to the pin's end (right line), the pin " + length(l.pin) + " across");
 
-    scale_bars(pen, margin, margin + 25);
+    // The bars under the gauge, clear of the notes a PDF prints at the foot.
+    scale_bars(pen, margin, gy - 32);
 }
 
 }  // namespace
@@ -216,7 +217,7 @@ Drawing write_launcher_template(std::ostream& os, const Launcher& l, const Launc
     pen.showpage();
     Drawing d = pen.finish(title);
     if (!d.pages.empty())
-        d.pages.front().notes = launcher_lines(l, g, freq);
+        d.pages.front().notes = {launcher_summary(l) + ", its axis " + length(l.from_short) + " from the short."};
     return d;
 }
 
@@ -229,9 +230,8 @@ DrawnPage launcher_page(const Launcher& l, const LauncherGuide& g, double freq)
     pen.showpage();
     Drawing d = pen.finish("");
     DrawnPage page = d.pages.empty() ? DrawnPage() : d.pages.front();
-    page.notes = launcher_lines(l, g, freq);
-    page.notes.insert(page.notes.begin(), "Probe launcher (" + l.connector + "): " + guide_text(g) + " at "
-                                              + mhz(freq) + ", the page after the feed's.");
+    page.notes = {"Probe launcher for the feed's " + guide_text(g) + " at " + mhz(freq) + ": " + launcher_summary(l)
+                  + ", its axis " + length(l.from_short) + " from the short."};
     return page;
 }
 

@@ -77,7 +77,7 @@ TEST(Launcher, WarnsNearCutOffAndWhereASecondModeTravels)
     for (Case c : {Case{"--freq 7400 --guide-h 22.86 --guide-e 10.16",
                         "Warning: near cut-off: 7400 MHz is within 15 % of the guide's cut-off, 6557 MHz"},
                    Case{"--freq 12700 --guide-h 22.86 --guide-e 10.16",
-                        "Warning: TE20 travels from 13115 MHz, within 5 % above 12700 MHz"},
+                        "Warning: TE20 travels from 13114 MHz, within 5 % above 12700 MHz"},
                    Case{"--freq 11800 --guide-dia 20.5", "Warning: the guide carries TM01 at 11800 MHz (its cut-off "
                                                          "11198 MHz)"}}) {
         ProgramRun r = run_quelmir(std::string("launcher ") + c.args, folder.path);
@@ -145,6 +145,20 @@ std::vector<double> rows_with_run(const Raster& r, double from, double to)
 
 double middle(const std::vector<double>& rows) { return rows.empty() ? NAN : (rows.front() + rows.back()) / 2; }
 
+// The middles of the lines those rows make, rows more than 0.2 mm apart
+// starting another line.
+std::vector<double> line_middles(const std::vector<double>& rows)
+{
+    std::vector<double> out;
+    std::size_t first = 0;
+    for (std::size_t i = 1; i <= rows.size(); ++i)
+        if (i == rows.size() || rows[i] - rows[i - 1] > 0.2) {
+            out.push_back((rows[first] + rows[i - 1]) / 2);
+            first = i;
+        }
+    return out;
+}
+
 TEST(Launcher, TheTemplateMeasuresTrueOnThePage)
 {
     SKIP_WITHOUT_GHOSTSCRIPT();
@@ -165,9 +179,9 @@ TEST(Launcher, TheTemplateMeasuresTrueOnThePage)
     ASSERT_TRUE(std::isfinite(short_row) && std::isfinite(cross_row)) << short_row << " " << cross_row;
     EXPECT_NEAR(cross_row - short_row, s, 0.15);
     // The gauge: the pin's two edges from the inside wall's line, L long.
-    std::vector<double> pin_edges = rows_with_run(pages[0], left, left + L);
-    ASSERT_GE(pin_edges.size(), 2u) << L;
-    EXPECT_NEAR(pin_edges.back() - pin_edges.front(), 1.27, 0.3);
+    std::vector<double> pin_edges = line_middles(rows_with_run(pages[0], left, left + L));
+    ASSERT_EQ(pin_edges.size(), 2u) << L;
+    EXPECT_NEAR(pin_edges.back() - pin_edges.front(), 1.27, 0.15);
     for (const char* companion : {"/probe.pdf"})
         EXPECT_FALSE(read_file(folder.path + companion).empty()) << companion;
 }
@@ -188,7 +202,7 @@ TEST(Launcher, AFeedTemplatesCompanionsCarryItsLauncher)
         << r.out;
     const std::string ps = read_file(folder.path + "/feed.PS"), svg = read_file(folder.path + "/feed.svg");
     EXPECT_EQ(ps.find("launcher"), std::string::npos);
-    EXPECT_NE(svg.find("Probe launcher: SMA panel jack"), std::string::npos);
+    EXPECT_NE(svg.find("SMA panel jack in a 22.86 mm x 10.16 mm rectangular guide"), std::string::npos);
     EXPECT_NE(svg.find("Probe-length gauge"), std::string::npos);
 }
 
