@@ -176,7 +176,7 @@ int launcher_command(const std::vector<std::string>& args, const CompanionOption
         return refuse(bad_data, *why);
 
     std::ostream& os = con.out;
-    os << "Probe launcher: " << l.connector << " in the guide, at " << freq << " MHz\n";
+    os << "Probe launcher: " << launcher_title(l, guide) << ", at " << freq << " MHz\n";
     for (const std::string& s : launcher_lines(l, guide, freq))
         os << "  " << s << "\n";
     int status = 0;

@@ -71,7 +71,7 @@ void draw_page(Pen& pen, const Launcher& l, const LauncherGuide& g, double freq)
     pen.font("Helvetica-Bold", 14);
     pen.text(margin, page_top, "Probe launcher, " + mhz(freq));
     pen.font("Helvetica", 10);
-    pen.text(margin, page_top - 6, l.connector + " in a " + guide_text(g));
+    pen.text(margin, page_top - 6, launcher_title(l, g));
     pen.font("Helvetica", 10);
     double y = page_top - 8;
     for (const std::string& s : launcher_lines(l, g, freq)) {
@@ -194,6 +194,8 @@ std::vector<std::string> launcher_lines(const Launcher& l, const LauncherGuide& 
         out.push_back("Warning: " + w);
     return out;
 }
+
+std::string launcher_title(const Launcher& l, const LauncherGuide& g) { return l.connector + " in a " + guide_text(g); }
 
 std::string launcher_summary(const Launcher& l)
 {

@@ -26,6 +26,9 @@ LauncherLayout launcher_layout(const Launcher& l, const LauncherGuide& guide);
 // The lines that say what the launcher is, for the page and the reports.
 std::vector<std::string> launcher_lines(const Launcher& l, const LauncherGuide& guide, double freq);
 
+// "SMA panel jack in a 22.86 mm x 10.16 mm rectangular guide".
+std::string launcher_title(const Launcher& l, const LauncherGuide& guide);
+
 // "SMA panel jack, probe 5.80 mm long from the inside wall, hole 4.10 mm".
 std::string launcher_summary(const Launcher& l);
 

@@ -58,9 +58,9 @@ TEST_P(LauncherGuides, GiveTheProbeAndItsBand)
 }
 
 const Guide guides[] = {
-    {"--freq 10368 --guide-h 22.86 --guide-e 10.16", 4.10, 0, 0, 0, 0, 0},
-    {"--freq 5760 --guide-h 34.85 --guide-e 15.80", 4.10, 0, 0, 0, 0, 0},
-    {"--freq 24048 --guide-h 10.668 --guide-e 4.318", 4.10, 0, 0, 0, 0, 0},
+    {"--freq 10368 --guide-h 22.86 --guide-e 10.16", 4.10, 5.88, 5.67, 34.6, 9570, 11187},
+    {"--freq 5760 --guide-h 34.85 --guide-e 15.80", 4.10, 10.11, 9.62, 36.4, 5432, 6106},
+    {"--freq 24048 --guide-h 10.668 --guide-e 4.318", 4.10, 2.36, 2.92, 23.6, 20345, 28088},
     {"--freq 10368 --guide-dia 20.5", 4.10, 0, 0, 0, 0, 0},
     {"--freq 1296 --guide-h 165.1 --guide-e 82.55", 10.20, 0, 0, 0, 0, 0},
 };

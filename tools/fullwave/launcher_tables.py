@@ -64,6 +64,10 @@ GRIDS = {
 }
 L_GRID = {'rect': (0.13, 0.17, 0.21, 0.25, 0.29, 0.33, 0.37),
           'circ': (0.15, 0.20, 0.25, 0.30, 0.35, 0.40, 0.45)}
+# The N pin is thin for its guides (d/a 0.018 in WR-650): its probes are
+# long, and its sweep leaves out the two shortest.
+L_GRID_N = {'rect': (0.21, 0.25, 0.29, 0.33, 0.37),
+            'circ': (0.25, 0.30, 0.35, 0.40, 0.45)}
 S_GRID = {'rect': (0.14, 0.20, 0.26, 0.32, 0.38, 0.45, 0.53, 0.62),
           'circ': (0.20, 0.28, 0.36, 0.44, 0.52, 0.60, 0.70, 0.80)}
 # Frequencies kept, as a/lambda (rectangular: TE10 cut-off 0.5, TE20 1.0)
@@ -455,7 +459,8 @@ def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None):
     except FileExistsError:
         pass
     ds = d_values or GRIDS[(family, connector)]['d']
-    todo = [(d, L, s) for d in ds for L in L_GRID[family] for s in S_GRID[family]
+    Ls = L_GRID_N[family] if connector == 'n' else L_GRID[family]
+    todo = [(d, L, s) for d in ds for L in Ls for s in S_GRID[family]
             if (round(d, 4), round(L, 4), round(s, 4)) not in done]
     total = len(todo) + len(done)
     t_start = time.time()
@@ -622,6 +627,31 @@ def mesh_check():
               CHECK_CELLS, loc.rl(d, L0, s0, x0), r['rl'], Lb, sb, Lb - L0, sb - s0, rl0, 100 * k * BAND_STEP))
 
 
+def mesh_curve():
+    """The WR-90 design of mesh_check run directly on both meshes: its return
+    loss over the band beside the table's, and the largest difference where
+    either is below 25 dB (a deeper match's figure in dB is not a measure of
+    anything a builder sees)."""
+    t = Table('rect', 'sma')
+    size, fmhz = A_MODEL, 10368.0
+    x0 = size / (C0 / (fmhz * 1e6) / UNIT)
+    d = 1.27 / size
+    r = best_design(t, d, x0)
+    curves = {'table': np.array([t.rl(d, r['L'], r['s'], f) for f in t.f])}
+    for cells in (SWEEP_CELLS, CHECK_CELLS):
+        s11, facts = run('curve', 'rect', 'sma', 1.27, r['L'] * size, r['s'] * size, cells=cells,
+                         guide=(size, B_OVER_A * size), threads=THREADS)
+        curves['x{}'.format(cells)] = rl_db(s11)
+    names = list(curves)
+    print('a/lambda ' + ' '.join('{:>7}'.format(n) for n in names))
+    for n, f in enumerate(t.f):
+        print('{:8.2f} '.format(f) + ' '.join('{:7.1f}'.format(curves[k][n]) for k in names))
+    for a, b in (('table', 'x{}'.format(SWEEP_CELLS)), ('x{}'.format(SWEEP_CELLS), 'x{}'.format(CHECK_CELLS))):
+        low = (curves[a] < 25) | (curves[b] < 25)
+        print('{} against {}: largest difference {:.2f} dB where either is below 25 dB'.format(
+            a, b, np.max(np.abs(curves[a] - curves[b])[low])))
+
+
 def main(argv):
     p = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     sub = p.add_subparsers(dest='cmd', required=True)
@@ -638,6 +668,7 @@ def main(argv):
     v.add_argument('--cells', type=float, default=SWEEP_CELLS)
     v.add_argument('--only', type=int, nargs='*')
     sub.add_parser('mesh-check')
+    sub.add_parser('mesh-curve')
     h = sub.add_parser('header')
     h.add_argument('family', choices=('rect', 'circ'))
     h.add_argument('connector', choices=sorted(CONNECTORS))
@@ -648,6 +679,8 @@ def main(argv):
         verify(args.cells, args.only)
     elif args.cmd == 'mesh-check':
         mesh_check()
+    elif args.cmd == 'mesh-curve':
+        mesh_curve()
     elif args.cmd == 'header':
         rewrite_header(args.family, args.connector)
     elif args.cmd == 'check':
