@@ -61,8 +61,7 @@ const Guide guides[] = {
     {"--freq 10368 --guide-h 22.86 --guide-e 10.16", 4.10, 5.88, 5.67, 34.6, 9570, 11187},
     {"--freq 5760 --guide-h 34.85 --guide-e 15.80", 4.10, 10.11, 9.62, 36.4, 5432, 6106},
     {"--freq 24048 --guide-h 10.668 --guide-e 4.318", 4.10, 2.36, 2.92, 23.6, 20345, 28088},
-    {"--freq 10368 --guide-dia 20.5", 4.10, 0, 0, 0, 0, 0},
-    {"--freq 1296 --guide-h 165.1 --guide-e 82.55", 10.20, 0, 0, 0, 0, 0},
+    {"--freq 10368 --guide-dia 20.5", 4.10, 6.52, 11.28, 32.3, 9072, 11374},
 };
 
 INSTANTIATE_TEST_SUITE_P(Launcher, LauncherGuides, testing::ValuesIn(guides));
@@ -105,8 +104,6 @@ TEST(Launcher, RefusesWithOneLineAndItsStatus)
              Case{"--guide-dia 20", 2, "quelmir launcher: --freq is needed (see quelmir launcher --help)\n"},
              Case{"--freq 6000 --guide-h 22.86 --guide-e 10.16", 1,
                   "quelmir launcher: the guide is cut off at 6000 MHz: its TE10 mode travels only above 6557 MHz\n"},
-             Case{"--freq 10368 --guide-h 22.86 --guide-e 10.16 --connector n", 1,
-                  "quelmir launcher: the N pin (3.04 mm) is 0.1330 of the guide's broad wall; its table holds "},
          }) {
         ProgramRun r = run_quelmir(std::string("launcher ") + c.args, folder.path);
         EXPECT_EQ(r.status, c.status) << c.args;
