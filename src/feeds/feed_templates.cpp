@@ -77,7 +77,7 @@ Conical_horn menu_cone(const ConeDimensions& d, double freq, bool dual_mode)
 }  // namespace
 
 bool write_feed_template(const Candidate& chosen, double freq, const std::string& name, const std::string& descriptor,
-                         const CompanionOptions& options, const std::vector<std::string>& facts)
+                         const CompanionOptions& options, const std::vector<std::string>& facts, double sheet)
 {
     if (chosen.kind == FeedKind::open_guide) {
         console().err << "quelmir feed: no template for the open waveguide, a plain tube: cut it to the report's "
@@ -119,7 +119,7 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
         double position = -chosen.focus_mm;
         write_template_files(t, options, [&](std::ostream& os) {
             return with_facts(
-                write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor));
+                write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor, sheet));
         });
         break;
     }
