@@ -209,5 +209,6 @@ Conical_horn built_cone(const BuiltFeed& feed)
     } else {
         h.con_gain = conical_corrected_gain(h.con_aperture_dia, h.flare_angle, h.wavelength);
     }
+    h.titled_dual_mode = feed.kind == FeedKind::dual_mode;
     return h;
 }

@@ -29,6 +29,9 @@ public:
     // The dual-mode feed's straight output section of the mouth's
     // diameter (W): its length, 0 for a plain cone.
     double phasing_section_length = 0;
+    // The template's title names the dual-mode feed, so that a reader
+    // takes the cone for one (the command's template; W's names the cone).
+    bool titled_dual_mode = false;
 
     // The dialogue steps return false when the horn cannot be calculated
     // (the dialogue gave up, or no real geometry exists); they have then

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iomanip>
 #include <optional>
 #include <sstream>
 
@@ -123,6 +124,27 @@ void blocks(Candidate& c, const FeedDish& dish, const Struts& struts)
     }
     c.low *= c.blockage;
     c.high *= c.blockage;
+}
+
+// A choke design is offered when it comes within this much aperture
+// efficiency of the best of the other kinds: below, its tables are read
+// far from the dishes they were made for.
+constexpr double choke_competitive = 0.05;
+
+void not_competitive(std::vector<Candidate>& all, const FeedDish& dish)
+{
+    double others = -1;
+    for (const Candidate& c : all)
+        if (c.kind != FeedKind::choke && c.cannot.empty())
+            others = std::max(others, c.net());
+    for (Candidate& c : all)
+        if (c.kind == FeedKind::choke && c.cannot.empty() && c.net() < others - choke_competitive) {
+            std::ostringstream why;
+            why << std::fixed << std::setprecision(2) << "no checked choke design fits f/D " << sizing_f_over_D(dish)
+                << std::setprecision(1) << " (the best, " << c.choke->design.name << ", gives " << 100 * c.net()
+                << " %)";
+            c.cannot = why.str();
+        }
 }
 
 Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches)
@@ -238,11 +260,15 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
     return c;
 }
 
-// W's rules: the mouth between TM11's cutoff and TE12's, the cone's
+// W's rules: the mouth between TM11's cutoff and TE12's (TM11 carried
+// at 2 % below the frequency, TE12 cut off at 2 % above it with 2 % more
+// to spare for the building: 48.9 mm at 10368 MHz, 0.2 mm under TE12's
+// limit, left none), the cone's
 // half-angle 44.8 degrees times a wavelength over the mouth, the straight
 // section that brings the two modes into phase, and the mouth 2.35 f/D
 // wavelengths across.
-constexpr double dual_mode_least = 1 / TM11_cutoff_diameters, dual_mode_most = 1 / TE12_cutoff_diameters;  // wavelengths
+constexpr double dual_mode_least = 1.02 / TM11_cutoff_diameters;                // wavelengths
+constexpr double dual_mode_most = 1 / (1.02 * 1.02 * TE12_cutoff_diameters);  // wavelengths
 constexpr double dual_mode_mouth_per_fd = 2.35;
 
 bool dual_mode_shape(ConeDimensions& d, bool inches)
@@ -375,39 +401,60 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
         c.cannot = why.str();
         return c;
     }
-    ChokeChoice pick = choose_choke(usable, fd);
+    // Every design lit on this dish, where it lights it best, and ranked
+    // by its figure less its ring's shadow.
     const ChokeTable* own = nullptr;
-    for (const ChokeTable& t : chokes)
-        if (t.design.name == pick.table->design.name)
-            own = &t;
-    c.choke = own;
-    c.across = own->design.ring_outside() * wavelength;
-    if (!pick.fits()) {
-        why << "no checked choke design fits f/D " << std::fixed;
-        why.precision(2);
-        why << fd << " (the best, " << own->design.name << ", gives ";
-        why.precision(1);
-        why << 100 * pick.fit.dish.aperture << " %)";
-        c.cannot = why.str();
-        return c;
-    }
-    FeedPattern p = choke_pattern(*own->at(1.0), wavelength);
-    c.pattern = p;
-    c.focus_mm = -pick.fit.position * wavelength;
-    if (dish.offset) {
-        // The real reflector has its own best position, near the one of
-        // the centre-fed dish that subtends as much.
-        double best = -1;
-        double around = c.focus_mm;
-        for (int i = -40; i <= 40; ++i) {
-            double focus = around + 0.005 * i * wavelength;
-            double a = light_dish(p, focus, dish).aperture;
-            if (a > best) {
-                best = a;
-                c.focus_mm = focus;
+    FeedPattern p;
+    double best_net = -1;
+    for (const ChokeTable& u : usable) {
+        const ChokeTable* t = nullptr;
+        for (const ChokeTable& s : chokes)
+            if (s.design.name == u.design.name)
+                t = &s;
+        FeedPattern pattern = choke_pattern(*t->at(1.0), wavelength);
+        double focus_mm = -choke_fit(choke_pattern(*t->at(1.0)), fd).position * wavelength;
+        if (dish.offset) {
+            // The real reflector has its own best position, near the one of
+            // the centre-fed dish that subtends as much.
+            double best = -1;
+            double around = focus_mm;
+            for (int i = -40; i <= 40; ++i) {
+                double focus = around + 0.005 * i * wavelength;
+                double a = light_dish(pattern, focus, dish).aperture;
+                if (a > best) {
+                    best = a;
+                    focus_mm = focus;
+                }
             }
         }
+        Lighting lit = light_dish(pattern, focus_mm, dish);
+        double ring = t->design.ring_outside() * wavelength;
+        double kept = dish.offset ? offset_blockage(dish, ring, focus_mm, dish.aim ? *dish.aim : rim_view(dish).aim())
+                                  : centre_fed_blockage(pattern, focus_mm, dish.f_over_D, dish.diameter,
+                                                        exact_pi * ring * ring / 4, Struts{});
+        if (std::isfinite(lit.aperture) && lit.aperture * kept > best_net) {
+            best_net = lit.aperture * kept;
+            own = t;
+            p = pattern;
+            c.focus_mm = focus_mm;
+            c.lit = lit;
+        }
     }
+    if (!own) {
+        c.cannot = "no choke design could be computed for it";
+        return c;
+    }
+    c.choke = own;
+    c.across = own->design.ring_outside() * wavelength;
+    if (guide.kind == Waveguide::circular && std::fabs(guide.dia - own->design.D * wavelength) >= 0.005) {
+        std::ostringstream note;
+        note << std::fixed << std::setprecision(current_units() == UnitSystem::english ? 4 : 2)
+             << "the choke-ring feed is built on its design's own guide, " << user_length(own->design.D * wavelength)
+             << " " << unit_symbol() << " inside, in place of the " << user_length(guide.dia) << " " << unit_symbol()
+             << " given (within the 2 % the design allows, but its figures hold for its own)";
+        c.note = note.str();
+    }
+    c.pattern = p;
     double peak = peak_power(p);
     auto bw = [&](const std::vector<Complex>& cut) {
         double h = half_width(cut_dB(cut, peak), p.step(), 10);
@@ -415,7 +462,6 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
     };
     c.bw10_E = bw(p.E);
     c.bw10_H = bw(p.H);
-    c.lit = light_dish(p, c.focus_mm, dish);
     auto at = [&](double ratio) {
         const ChokeCuts* cuts = own->at(ratio);
         return cuts ? light_dish(choke_pattern(*cuts, wavelength), c.focus_mm, dish).aperture : NAN;
@@ -453,6 +499,7 @@ std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, 
                                   choke(dish, wavelength, guide, chokes)};
     for (Candidate& c : all)
         blocks(c, dish, struts);
+    not_competitive(all, dish);
     std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
         if (a.cannot.empty() != b.cannot.empty())
             return a.cannot.empty();

@@ -40,6 +40,7 @@ struct Candidate {
     double blockage = 1;       // the gain its front (and a centre-fed dish's struts) leave the dish
     FeedPattern pattern;       // its far field, the phase referred to the mouth
     std::string cannot;        // why it cannot serve; empty when it can
+    std::string note;          // what the builder must know of one that serves, or empty
     // The aperture efficiency with the blockage taken off: what it is ranked by.
     double net() const { return lit.aperture * blockage; }
 };

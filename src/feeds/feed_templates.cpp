@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "feeds/choke_template.h"
 #include "horn/horn.h"
+#include "pattern/feed_pattern.h"
 #include "postscript/template_file.h"
 
 #include <ostream>
@@ -25,12 +26,19 @@ TemplateFile template_file(const std::string& name, const std::string& descripto
 }  // namespace
 
 bool write_feed_template(const Candidate& chosen, double freq, const std::string& name, const std::string& descriptor,
-                         const CompanionOptions& options)
+                         const CompanionOptions& options, const std::vector<std::string>& facts)
 {
     if (chosen.kind == FeedKind::open_guide) {
-        console().out << " No template: the open waveguide is a plain tube \n";
-        return true;
+        console().err << "quelmir feed: no template for the open waveguide, a plain tube: cut it to the report's "
+                         "inside diameter\n";
+        return false;
     }
+    auto with_facts = [&](Drawing d) {
+        if (!d.pages.empty())
+            d.pages.front().notes.insert(d.pages.front().notes.end(), facts.begin(), facts.end());
+        return d;
+    };
+    double gain = std::round(100 * 10 * std::log10(directivity(chosen.pattern))) / 100;
     bool opened = false;
     TemplateFile t = template_file(name, descriptor, opened);
     if (!opened)
@@ -38,24 +46,28 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
     switch (chosen.kind) {
     case FeedKind::pyramidal: {
         Horn h = built_horn(built_of(chosen, freq));
-        write_template_files(t, options, [&](std::ostream& os) { return h.write_template(os, t.descriptor); });
+        h.horn_gain = gain;
+        write_template_files(t, options,
+                             [&](std::ostream& os) { return with_facts(h.write_template(os, t.descriptor)); });
         break;
     }
     case FeedKind::conical:
     case FeedKind::dual_mode: {
         Conical_horn h = built_cone(built_of(chosen, freq));
+        h.con_gain = gain;
         // As the menu's cone: its notes and the dual-mode feed's straight section.
         write_template_files(t, options, [&](std::ostream& os) {
             Drawing d = h.write_template(os, t.descriptor);
             h.add_companion_parts(d);
-            return d;
+            return with_facts(d);
         });
         break;
     }
     case FeedKind::choke: {
         double position = -chosen.focus_mm;
         write_template_files(t, options, [&](std::ostream& os) {
-            return write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor);
+            return with_facts(
+                write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor));
         });
         break;
     }

@@ -172,6 +172,7 @@ std::optional<PatternRefusal> design_from_template(const std::string& text, Patt
     d.pyramidal = t->feed.pyramidal();
     d.pyramid = pyramid_of(t->feed, 0);
     d.cone = cone_of(t->feed, 0, false);
+    r.dual_mode = r.dual_mode || t->feed.kind == FeedKind::dual_mode;
     d.menu_E = t->E_phase_center;
     d.menu_H = t->H_phase_center;
     return std::nullopt;

@@ -88,6 +88,7 @@ std::optional<TemplateHorn> read_template(const std::string& text, std::string& 
 {
     TemplateHorn d;
     double freq = 0;
+    bool dual_mode = false;
     std::istringstream in(text);
     std::string line;
     // A template carried through a system with CR LF line ends reads as
@@ -124,6 +125,7 @@ std::optional<TemplateHorn> read_template(const std::string& text, std::string& 
                 shape = HornShape::pyramidal;
             else if (line.find(template_line::conical_title) != std::string::npos)
                 shape = HornShape::conical;
+            dual_mode = line.find(template_line::dual_mode_title) != std::string::npos;
         }
         length_after(line, template_line::horn_axial_length, axial);
         length_after(line, template_line::cone_axial_length, axial);
@@ -177,7 +179,7 @@ std::optional<TemplateHorn> read_template(const std::string& text, std::string& 
         d.inches = d.inches || n->r->inches;
     }
     BuiltFeed& f = d.feed;
-    f.kind = pyramidal ? FeedKind::pyramidal : FeedKind::conical;
+    f.kind = pyramidal ? FeedKind::pyramidal : dual_mode ? FeedKind::dual_mode : FeedKind::conical;
     f.freq = freq;
     f.axial_length = axial.mm;
     f.H_aperture = H_ap.mm;

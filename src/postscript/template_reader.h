@@ -12,7 +12,7 @@
 #include <string>
 
 struct TemplateHorn {
-    BuiltFeed feed;       // pyramidal or conical, with its design frequency
+    BuiltFeed feed;       // pyramidal, conical or (titled so) dual-mode, with its design frequency
     bool inches = false;  // the template's lengths were written in inches
     // The phase centres the menu wrote into a pyramidal horn template, in
     // wavelengths; none where the lines are missing.
