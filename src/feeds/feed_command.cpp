@@ -23,6 +23,7 @@
 const char* const feed_usage =
     "  quelmir feed --freq MHZ --diameter L (--fd F | --depth L) [OPTION]...\n"
     "  quelmir feed --freq MHZ --focal L --width L [--height L | --clearance L] [OPTION]...\n"
+    "  quelmir feed --freq MHZ --survey FILE (--large L --small L | --diameter L) [OPTION]...\n"
     "\n"
     "The best feed for a centre-fed or an offset dish: pyramidal and conical horns\n"
     "sized for it, the dual-mode feed, the open waveguide and the choke-ring feeds,\n"
@@ -35,6 +36,9 @@ const char* const feed_usage =
     "                  projected aperture), and --height L, its large axis measured\n"
     "                  across the rim, or --clearance L from the parabola's axis to\n"
     "                  the rim; with neither, the clearance is 0 as O and T take it\n"
+    "  --survey FILE   the dish from its depth readings, as quelmir survey --depths\n"
+    "                  fits them, with the rim's --large and --small axes or the\n"
+    "                  --diameter\n"
     "  --aim DEG       offset dish: the feed's axis DEG degrees from the parabola's\n"
     "                  axis, instead of at the bisector of the rim angles\n"
     "  --guide-h L --guide-e L, or --guide-dia L   the waveguide you have\n"
@@ -106,12 +110,19 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
             << "a wavelength of 1 mm)";
         return refuse(bad_data, why.str());
     }
+    SurveyedDish surveyed;
+    SurveyFit fit;
+    if (!r.survey.empty())
+        if (auto why = read_survey(r, surveyed, fit))
+            return refuse(bad_data, *why);
     FeedDish dish;
     Waveguide guide;
     if (auto why = read_dish(r, wavelength, dish, guide))
         return refuse(bad_data, *why);
     if (r.inches)
         set_units(UnitSystem::english);
+    if (!r.survey.empty())
+        write_survey_summary(con.out, surveyed, fit);
 
     Struts struts;
     if (r.struts) {

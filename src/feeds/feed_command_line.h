@@ -17,6 +17,7 @@ struct FeedRequest {
     bool inches = false;
     bool svg = false, dxf = false;  // the template's companions for cutting machines
     std::string output;  // -o NAME
+    std::string survey;  // --survey FILE: the dish from its depth readings, with --large and --small or --diameter
     bool offset() const { return lengths.count("--focal") != 0; }
     bool has(const char* name) const { return lengths.count(name) != 0; }
 };

@@ -5,6 +5,7 @@
 #include "console/units.h"
 #include "feeds/standard_guides.h"
 #include "pattern/dish_options.h"
+#include "survey/survey_command.h"
 
 #include <cmath>
 
@@ -66,6 +67,31 @@ std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, Fe
             return "the circular waveguide is more than 2 wavelengths across: it carries more than one mode";
         if (auto why = circular_guide_fault(guide.dia, wavelength))
             return why;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> read_survey(FeedRequest& r, SurveyedDish& dish, SurveyFit& fit)
+{
+    auto mm = [&](const char* n) { return length_in_mm(r.lengths.at(n), r.inches); };
+    dish.offset = r.has("--large");
+    if (dish.offset) {
+        dish.large = mm("--large");
+        dish.small = mm("--small");
+    } else {
+        dish.diameter = mm("--diameter");
+    }
+    if (auto why = survey_dish(SurveyFiles{r.survey, "", r.inches}, dish, fit))
+        return why;
+    FeedFigures g = feed_figures(dish, fit, r.inches ? UnitSystem::english : UnitSystem::millimetres);
+    if (dish.offset) {
+        r.lengths.erase("--large");
+        r.lengths.erase("--small");
+        r.lengths["--focal"] = g.focal;
+        r.lengths["--width"] = g.width;
+        r.lengths["--clearance"] = g.clearance;
+    } else {
+        r.fd = g.f_over_D;
     }
     return std::nullopt;
 }
