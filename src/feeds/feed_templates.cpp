@@ -47,29 +47,26 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
     case FeedKind::pyramidal: {
         Horn h = built_horn(built_of(chosen, freq));
         h.horn_gain = gain;
-        write_template_files(t, options,
-                             [&](std::ostream& os) { return with_facts(h.write_template(os, t.descriptor)); });
-        break;
+        return write_template_files(t, options,
+                                    [&](std::ostream& os) { return with_facts(h.write_template(os, t.descriptor)); });
     }
     case FeedKind::conical:
     case FeedKind::dual_mode: {
         Conical_horn h = built_cone(built_of(chosen, freq));
         h.con_gain = gain;
         // As the menu's cone: its notes and the dual-mode feed's straight section.
-        write_template_files(t, options, [&](std::ostream& os) {
+        return write_template_files(t, options, [&](std::ostream& os) {
             Drawing d = h.write_template(os, t.descriptor);
             h.add_companion_parts(d);
             return with_facts(d);
         });
-        break;
     }
     case FeedKind::choke: {
         double position = -chosen.focus_mm;
-        write_template_files(t, options, [&](std::ostream& os) {
+        return write_template_files(t, options, [&](std::ostream& os) {
             return with_facts(
                 write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor));
         });
-        break;
     }
     case FeedKind::open_guide:
         break;
