@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 // The parts of a design built for `wavelength` (mm at f0) from sheet
@@ -31,7 +32,7 @@ struct ChokeParts {
     double cap = 0;                         // the disc that closes the tube's foot: the tube's outside
     double slot = 0;                        // the ring's radial width, tube's outside to the wall's inside
     double plate_behind_mouth = 0;          // the plate's front face, from the mouth
-    double launch = 0;                      // the probe, from the mouth; NaN when the table gives none
+    std::optional<double> launch;           // the probe, from the mouth; none when the table gives none
     double overlap = 0;                     // of each wrap, for the solder seam
     double piece() const { return wall_wrap / wall_pieces; }
 };
