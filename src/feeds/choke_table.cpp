@@ -2,6 +2,7 @@
 
 #include "pattern/ideal_feed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -149,12 +150,33 @@ DishIllumination choke_at(const FeedPattern& feed, double f_over_D, double posit
 
 ChokeFit choke_fit(const FeedPattern& feed, double f_over_D)
 {
-    ChokeFit best;
-    for (int i = -300; i <= 600; ++i) {
+    // Positions i * 0.002 wavelengths, i from -300 to 600: every tenth,
+    // then each within ten of the best of those. The efficiency against
+    // the position has one broad peak, a tenth of a wavelength and more
+    // across, so that the fine search finds the best of all 901 (the
+    // shipped designs' tables check it at every f/D they list).
+    const int first = -300, last = 600, coarse = 10;
+    FocusSweep sweep(feed);
+    auto at = [&](int i) {
         double position = 0.002 * i;
-        DishIllumination d = choke_at(feed, f_over_D, position);
-        if (i == -300 || d.aperture > best.dish.aperture)
-            best = ChokeFit{position, d};
+        // The dish code's focus lies behind the mouth: the position ahead of it.
+        return ChokeFit{position, sweep.at(-position, f_over_D)};
+    };
+    ChokeFit best = at(first);
+    int best_i = first;
+    for (int i = first + coarse; i <= last; i += coarse) {
+        ChokeFit fit = at(i);
+        if (fit.dish.aperture > best.dish.aperture) {
+            best = fit;
+            best_i = i;
+        }
     }
-    return best;
+    int lo = std::max(first, best_i - coarse + 1), hi = std::min(last, best_i + coarse - 1);
+    ChokeFit fine = at(lo);
+    for (int i = lo + 1; i <= hi; ++i) {
+        ChokeFit fit = i == best_i ? best : at(i);
+        if (fit.dish.aperture > fine.dish.aperture)
+            fine = fit;
+    }
+    return fine;
 }

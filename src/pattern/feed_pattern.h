@@ -47,7 +47,9 @@ std::vector<double> cut_dB(const std::vector<Complex>& cut, double peak);
 std::vector<double> cut_dB(const std::vector<double>& power, double peak);
 
 // The angle at which the cut first falls `level_dB` below the peak,
-// interpolated between samples; negative when it never does.
+// searched outwards from the cut's own highest sample (off the axis where
+// the axis is a dip), interpolated between samples; negative when it
+// never does.
 double half_width(const std::vector<double>& dB, double step, double level_dB);
 
 // Where the phase centre of a cut lies along the axis, mm behind the mouth
