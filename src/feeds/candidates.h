@@ -46,6 +46,12 @@ struct Candidate {
     double net() const { return lit.aperture * blockage; }
 };
 
+// The shortest wavelength the feeds here are sized for, mm (300 GHz):
+// below it no guide or horn is built by hand. Between it and the lowest
+// frequency of the standard guides every kind's search is bounded in
+// wavelengths, and so in time and memory.
+inline constexpr double least_feed_wavelength = 1;
+
 // Every kind, those that serve first by falling aperture efficiency net
 // of blockage (`low` and `high` net of it too); the horns' lengths rounded
 // to 0.1 mm, or with `inches` to 0.001 inch.

@@ -10,6 +10,7 @@
 #include "feeds/feed_input.h"
 #include "feeds/feed_report.h"
 #include "feeds/feed_templates.h"
+#include "feeds/standard_guides.h"
 
 #include <cerrno>
 #include <cmath>
@@ -99,8 +100,16 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
     if (!positive(*r.freq))
         return refuse(bad_data, "the frequency must be above 0 MHz");
     double wavelength = c / (*r.freq * 1000.0);
-    if (!positive(wavelength))
-        return refuse(bad_data, "the frequency is out of range");
+    // Below the standard guides' band, and above a wavelength of 1 mm, no
+    // guide or horn is built.
+    const double lowest = standard_guides_lowest_mhz(), highest = c / (least_feed_wavelength * 1000.0);
+    if (!(*r.freq >= lowest && *r.freq <= highest)) {
+        std::ostringstream why;
+        why << std::fixed << std::setprecision(0) << "the frequency is outside the band that feeds are built for here, "
+            << std::ceil(lowest) << " to " << std::floor(highest) << " MHz (the standard guides' lowest frequency to "
+            << "a wavelength of 1 mm)";
+        return refuse(bad_data, why.str());
+    }
     SurveyedDish surveyed;
     SurveyFit fit;
     if (!r.survey.empty())

@@ -98,9 +98,8 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
     case FeedKind::pyramidal: {
         Horn h = menu_horn(chosen.pyramid, freq);
         h.horn_gain = gain;
-        write_template_files(t, options,
-                             [&](std::ostream& os) { return with_facts(h.write_template(os, t.descriptor)); });
-        break;
+        return write_template_files(t, options,
+                                    [&](std::ostream& os) { return with_facts(h.write_template(os, t.descriptor)); });
     }
     case FeedKind::conical:
     case FeedKind::dual_mode: {
@@ -108,20 +107,18 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
         h.con_gain = gain;
         h.titled_dual_mode = chosen.kind == FeedKind::dual_mode;
         // As the menu's cone: its notes and the dual-mode feed's straight section.
-        write_template_files(t, options, [&](std::ostream& os) {
+        return write_template_files(t, options, [&](std::ostream& os) {
             Drawing d = h.write_template(os, t.descriptor);
             h.add_companion_parts(d);
             return with_facts(d);
         });
-        break;
     }
     case FeedKind::choke: {
         double position = -chosen.focus_mm;
-        write_template_files(t, options, [&](std::ostream& os) {
+        return write_template_files(t, options, [&](std::ostream& os) {
             return with_facts(
                 write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor));
         });
-        break;
     }
     case FeedKind::open_guide:
         break;

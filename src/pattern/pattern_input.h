@@ -36,6 +36,9 @@ std::optional<PatternRefusal> design_from_template(const std::string& text, Patt
 // The physical checks, on the lengths in mm; sets the wavelength.
 std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternRequest& r);
 
-// The offset dish in mm from its typed lengths (the units as for the
-// horn: call it after the horn is read); none without --focal.
-std::optional<PatternRefusal> offset_dish(const PatternRequest& r, std::optional<OffsetReflector>& dish);
+// The dish's options checked at the wavelength (pattern, feed and
+// simulate check them alike); the offset dish in mm from its typed lengths
+// (the units as for the horn: call it after the horn is read), none
+// without --focal.
+std::optional<PatternRefusal> check_dish(const PatternRequest& r, double wavelength,
+                                         std::optional<OffsetReflector>& dish);
