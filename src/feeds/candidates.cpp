@@ -337,7 +337,7 @@ constexpr double dual_mode_mouth_per_fd = 2.35;
 
 bool dual_mode_shape(ConeDimensions& d, bool inches)
 {
-    double flare = 44.8 * radians_per_degree * d.wavelength / d.mouth_dia;
+    double flare = dual_mode_flare_angle(d.mouth_dia, d.wavelength);
     d.axial_length = built((d.mouth_dia - d.guide_dia) * 0.5 / std::tan(flare), inches);
     d.dual_mode = true;
     return d.axial_length > 0 && dual_mode_phasing_section(d.mouth_dia, d.wavelength, d.straight_length)
@@ -575,4 +575,26 @@ std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, 
 bool wide_front(const Candidate& c, const FeedDish& dish)
 {
     return !dish.offset && c.cannot.empty() && c.across > largest_blockage * dish.diameter;
+}
+
+BuiltFeed built_of(const Candidate& c, double freq)
+{
+    if (c.kind == FeedKind::choke)
+        return built_choke(c.choke->design, freq);
+    BuiltFeed f;
+    f.kind = c.kind;
+    f.freq = freq;
+    if (c.kind == FeedKind::pyramidal) {
+        f.H_wg = c.pyramid.H_wg;
+        f.E_wg = c.pyramid.E_wg;
+        f.H_aperture = c.pyramid.H_aperture;
+        f.E_aperture = c.pyramid.E_aperture;
+        f.axial_length = c.pyramid.axial_length;
+    } else {
+        f.guide_dia = c.cone.guide_dia;
+        f.mouth_dia = c.cone.mouth_dia;
+        f.axial_length = c.cone.axial_length;
+        f.straight_length = c.cone.straight_length;
+    }
+    return f;
 }

@@ -6,6 +6,7 @@
 // in radians, efficiencies as ratios. Pure computation.
 #pragma once
 
+#include "antenna/built_feed.h"
 #include "feeds/blockage.h"
 #include "feeds/choke_table.h"
 #include "feeds/feed_dish.h"
@@ -22,8 +23,6 @@ struct Waveguide {
     double H = 0, E = 0;  // rectangular, inside
     double dia = 0;       // circular, inside
 };
-
-enum class FeedKind { pyramidal, conical, dual_mode, open_guide, choke };
 
 struct Candidate {
     FeedKind kind = FeedKind::pyramidal;
@@ -65,3 +64,6 @@ inline constexpr double largest_blockage = 0.10;
 bool wide_front(const Candidate& c, const FeedDish& dish);
 
 const char* kind_name(FeedKind kind);
+
+// The candidate as it is built, designed for `freq` MHz.
+BuiltFeed built_of(const Candidate& c, double freq);

@@ -154,17 +154,17 @@ std::optional<PatternRefusal> design_from_template(const std::string& text, Patt
     if (text.size() > largest_template)
         return data_refusal(r.file + " is larger than any template this program writes (8 MB)");
     std::string why;
-    TemplateDesign t = read_template(text, why);
-    if (t.shape == HornShape::none)
+    std::optional<TemplateHorn> t = read_template(text, why);
+    if (!t)
         return data_refusal(r.file + ": " + why);
-    r.template_inches = t.inches;
-    d.freq = t.freq;
-    d.pyramidal = t.shape == HornShape::pyramidal;
-    d.pyramid = PyramidDimensions{0, t.H_wg, t.E_wg, t.H_aperture, t.E_aperture, t.axial_length};
-    d.cone = ConeDimensions{0, t.guide_dia, t.mouth_dia, t.axial_length, false, 0};
-    r.dual_mode = r.dual_mode || t.dual_mode;
-    d.menu_E = t.E_phase_center;
-    d.menu_H = t.H_phase_center;
+    r.template_inches = t->inches;
+    d.freq = t->feed.freq;
+    d.pyramidal = t->feed.pyramidal();
+    d.pyramid = pyramid_of(t->feed, 0);
+    d.cone = cone_of(t->feed, 0, false);
+    r.dual_mode = r.dual_mode || t->feed.kind == FeedKind::dual_mode;
+    d.menu_E = t->E_phase_center;
+    d.menu_H = t->H_phase_center;
     return std::nullopt;
 }
 

@@ -17,9 +17,9 @@ struct PatternDesign {
     ConeDimensions cone;
     double freq = 0;
     // The menu's own phase centres, as a template gives them: the menu's
-    // figure in its wavelengths, only ever shown as it stands; NaN when the
-    // horn came from options.
-    double menu_E = NAN, menu_H = NAN;
+    // figure in its wavelengths, only ever shown as it stands; none when
+    // the horn came from options or the template has none.
+    std::optional<double> menu_E, menu_H;
 };
 
 // The horn from its dimension options, typed in mm or (--inches) inches.

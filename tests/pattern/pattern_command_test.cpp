@@ -86,12 +86,12 @@ TEST_F(PatternCommand, ReadsTheTemplatesOfEveryHornTaskInBothUnits)
 {
     std::map<std::string, double> directivity;
     for (const Written& w : written) {
-        TemplateDesign t;
         std::string why;
-        t = read_template(read_file(path(w.file)), why);
-        ASSERT_EQ(t.shape, w.conical ? HornShape::conical : HornShape::pyramidal) << w.file << ": " << why;
-        EXPECT_EQ(t.inches, w.inches) << w.file;
-        EXPECT_NEAR(w.conical ? t.mouth_dia : t.H_aperture, w.mouth_mm, 0.06) << w.file;
+        std::optional<TemplateHorn> t = read_template(read_file(path(w.file)), why);
+        ASSERT_TRUE(t) << w.file << ": " << why;
+        ASSERT_EQ(t->feed.kind, w.conical ? FeedKind::conical : FeedKind::pyramidal) << w.file;
+        EXPECT_EQ(t->inches, w.inches) << w.file;
+        EXPECT_NEAR(w.conical ? t->feed.mouth_dia : t->feed.H_aperture, w.mouth_mm, 0.06) << w.file;
 
         ProgramRun r = pattern(std::string(w.file) + (w.dual_mode ? " --dual-mode" : "") + " --fd 0.5");
         ASSERT_EQ(r.status, 0) << w.file << ": " << r.err;
@@ -113,7 +113,7 @@ TEST_F(PatternCommand, ReadsTheTemplatesOfEveryHornTaskInBothUnits)
         if (!w.conical) {
             const std::string text = read_file(path(w.file));
             EXPECT_EQ(figure_after(r.out, "(menu: "), figure_after(text, "%   E-Plane phase center is ")) << w.file;
-            EXPECT_EQ(t.H_phase_center, figure_after(text, "%   H-Plane phase center is ")) << w.file;
+            EXPECT_EQ(t->H_phase_center, figure_after(text, "%   H-Plane phase center is ")) << w.file;
         }
     }
     // The same designs in the two units are the same horns, to the
@@ -293,7 +293,7 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
     ProgramRun onto_itself = pattern("h_mm.PS -o ./h_mm.PS");
     EXPECT_EQ(onto_itself.status, 2);
     EXPECT_NE(onto_itself.err.find("would replace the template it reads"), std::string::npos) << onto_itself.err;
-    EXPECT_EQ(read_template(read_file(path("h_mm.PS")), why).shape, HornShape::pyramidal);
+    EXPECT_EQ(read_template(read_file(path("h_mm.PS")), why)->feed.kind, FeedKind::pyramidal);
     ProgramRun unwritable = pattern(std::string(pyramid) + " -o no/such/folder/plot.ps");
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.out, "");
@@ -493,12 +493,13 @@ TEST_F(PatternCommand, CrLfLineEndsReadAsLf)
     for (char ch : lf)
         crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     std::string why;
-    TemplateDesign a = read_template(lf, why), b = read_template(crlf, why);
-    ASSERT_EQ(b.shape, HornShape::conical) << why;
-    EXPECT_EQ(b.mouth_dia, a.mouth_dia);
-    EXPECT_EQ(b.guide_dia, a.guide_dia);
-    EXPECT_EQ(b.axial_length, a.axial_length);
-    EXPECT_NEAR(b.mouth_dia, 100, 0.06);
+    std::optional<TemplateHorn> a = read_template(lf, why), b = read_template(crlf, why);
+    ASSERT_TRUE(a && b) << why;
+    ASSERT_EQ(b->feed.kind, FeedKind::conical);
+    EXPECT_EQ(b->feed.mouth_dia, a->feed.mouth_dia);
+    EXPECT_EQ(b->feed.guide_dia, a->feed.guide_dia);
+    EXPECT_EQ(b->feed.axial_length, a->feed.axial_length);
+    EXPECT_NEAR(b->feed.mouth_dia, 100, 0.06);
 }
 
 // The W feed as built: the cone, then the straight output section, the
