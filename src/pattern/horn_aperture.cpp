@@ -29,8 +29,9 @@ Complex flare_integral(double w, double k, double rho, double kappa)
     double t1 = scale * (-w / 2 - centre);
     double t2 = scale * (w / 2 - centre);
     Complex diff = std::conj(fresnel_cs(t2) - fresnel_cs(t1));
-    double turn = rho * kappa * kappa / (2 * k);
-    return std::polar(std::sqrt(exact_pi * rho / k), turn) * diff;
+    double size = std::sqrt(exact_pi * rho / k);
+    Turn turn = turn_of(rho * kappa * kappa / (2 * k));
+    return Complex(size * turn.cos, size * turn.sin) * diff;
 }
 
 }  // namespace
