@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <iomanip>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -67,8 +68,17 @@ double rim_lag(double guide, double mouth, double length, double wavelength)
 // each halved when no move in any one coordinate betters the score;
 // returns the best point.
 std::vector<double> climb(std::vector<double> x, double step, double finest,
-                          const std::function<double(const std::vector<double>&)>& value)
+                          const std::function<double(const std::vector<double>&)>& value_of)
 {
+    // The search comes back to points it has scored (each a whole far
+    // field): each is scored once.
+    std::map<std::vector<double>, double> scored;
+    auto value = [&](const std::vector<double>& y) {
+        auto at = scored.find(y);
+        if (at == scored.end())
+            at = scored.emplace(y, value_of(y)).first;
+        return at->second;
+    };
     double best = value(x);
     while (step >= finest) {
         bool moved = false;
