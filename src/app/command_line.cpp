@@ -112,11 +112,13 @@ int run_command_line(int argc, const char* const argv[])
             (std::string(argv[i]) == "--svg" ? companions.svg : companions.dxf) = true;
         return run_program(companions);
     }
-    if (first == "feed")
+    // The report, summary or table is the command's result: a reader
+    // that went away, or a full file, is a failed write, said with status 1.
+    if (first == "feed") {
+        report_broken_pipes();
         return feed_command(std::vector<std::string>(argv + 2, argv + argc), companions);
+    }
     if (first == "pattern") {
-        // The summary or table is the command's result: a reader that
-        // went away is a failed write, said with status 1.
         report_broken_pipes();
         return pattern_command(std::vector<std::string>(argv + 2, argv + argc), companions.paper);
     }

@@ -64,33 +64,62 @@ double rim_lag(double guide, double mouth, double length, double wavelength)
     return std::isfinite(R) ? (mouth / 2) * (mouth / 2) / (2 * R) / wavelength : 0.0;
 }
 
+// After this many moves in a row the same way along one coordinate, the
+// search strides on along it, doubling the stride while that still gains:
+// a start far from the best (a long horn for a shallow dish starts tens
+// of wavelengths off) then costs steps as the logarithm of the distance,
+// not in proportion to it. A shorter walk takes the plain steps.
+constexpr int long_walk = 3;
+// However the score runs, the search ends after this many evaluations:
+// the longest of 600 random dishes took 178, the shallow dishes about 100.
+constexpr int most_evaluations = 400;
+
 // Coordinate search from `x` in steps from `step` down to `finest`,
 // each halved when no move in any one coordinate betters the score;
 // returns the best point.
 std::vector<double> climb(std::vector<double> x, double step, double finest,
-                          const std::function<double(const std::vector<double>&)>& value_of)
+                          const std::function<double(const std::vector<double>&)>& value)
 {
-    // The search comes back to points it has scored (each a whole far
-    // field): each is scored once.
+    // A point is scored once: the search comes back to where it was
+    // after each move (the same sums, so the very same numbers).
     std::map<std::vector<double>, double> scored;
-    auto value = [&](const std::vector<double>& y) {
+    int evaluations = 0;
+    auto counted = [&](const std::vector<double>& y) {
         auto at = scored.find(y);
-        if (at == scored.end())
-            at = scored.emplace(y, value_of(y)).first;
-        return at->second;
+        if (at != scored.end())
+            return at->second;
+        ++evaluations;
+        return scored[y] = value(y);
     };
-    double best = value(x);
-    while (step >= finest) {
+    double best = counted(x);
+    std::size_t walked = 0;
+    double walked_sign = 0;
+    int run = 0;
+    while (step >= finest && evaluations < most_evaluations) {
         bool moved = false;
         for (std::size_t i = 0; i < x.size(); ++i) {
             for (double sign : {1.0, -1.0}) {
                 std::vector<double> y = x;
                 y[i] += sign * step;
-                double v = value(y);
+                double v = counted(y);
                 if (v > best + 1e-7) {
                     best = v;
                     x = y;
                     moved = true;
+                    run = walked == i && walked_sign == sign ? run + 1 : 1;
+                    walked = i;
+                    walked_sign = sign;
+                    for (double stride = 2 * step; run >= long_walk; stride *= 2) {
+                        y = x;
+                        y[i] += sign * stride;
+                        v = counted(y);
+                        if (!(v > best + 1e-7)) {
+                            run = 0;
+                        } else {
+                            best = v;
+                            x = y;
+                        }
+                    }
                     break;
                 }
             }
@@ -178,6 +207,13 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
         c.cannot = no_standard_guide(wavelength) + ": give yours with --guide-h and --guide-e";
         return c;
     }
+    // The horn grows from a guide that carries TE10 and is at most 2
+    // wavelengths across, whatever guide the table gave: its search and
+    // its patterns then stay within their bounds in wavelengths.
+    if (!(2 * h.H_wg > wavelength && h.H_wg <= 2 * wavelength && h.E_wg <= 2 * wavelength)) {
+        c.cannot = "no standard rectangular waveguide serves this frequency";
+        return c;
+    }
     double fd = sizing_f_over_D(dish);
     double l = wavelength;
     // From the rectangular-feed rule of thumb, clipped to the guide.
@@ -191,18 +227,25 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
         d.axial_length = x[2] * l;
         return d;
     };
-    auto value = [&](const std::vector<double>& x) {
+    auto inside = [&](const std::vector<double>& x) {
         PyramidDimensions d = horn(x);
-        if (d.H_aperture < d.H_wg || d.E_aperture < d.E_wg || x[2] < 0.25
-            || std::hypot(x[0], x[1]) > largest_mouth
-            || std::max(rim_lag(d.H_wg, d.H_aperture, d.axial_length, l),
-                        rim_lag(d.E_wg, d.E_aperture, d.axial_length, l)) > largest_rim_lag)
+        return !(d.H_aperture < d.H_wg || d.E_aperture < d.E_wg || x[2] < 0.25
+                 || std::hypot(x[0], x[1]) > largest_mouth
+                 || std::max(rim_lag(d.H_wg, d.H_aperture, d.axial_length, l),
+                             rim_lag(d.E_wg, d.E_aperture, d.axial_length, l)) > largest_rim_lag);
+    };
+    auto value = [&](const std::vector<double>& x) {
+        if (!inside(x))
             return -1.0;
-        PyramidAperture a(d);
+        PyramidAperture a(horn(x));
         Scored s = score(a, l, dish);
         return s.valid ? s.lit.aperture - worth_per_wavelength * x[2] : -1.0;
     };
     std::vector<double> x = climb(start, 0.4, 0.05, value);
+    if (!inside(x)) {
+        c.cannot = "no horn could be computed for it";
+        return c;
+    }
     PyramidDimensions d = horn(x);
     h.H_aperture = std::max(built(d.H_aperture, inches), h.H_wg);
     h.E_aperture = std::max(built(d.E_aperture, inches), h.E_wg);
@@ -241,20 +284,31 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
     if (!circular_guide(guide, wavelength, inches, h.guide_dia, c.cannot))
         return c;
     double l = wavelength;
-    auto value = [&](const std::vector<double>& x) {
+    auto cone = [&](const std::vector<double>& x) {
         ConeDimensions d = h;
         d.mouth_dia = x[0] * l;
         d.axial_length = x[1] * l;
-        if (d.mouth_dia < d.guide_dia || x[1] < 0.25 || x[0] > largest_mouth
-            || rim_lag(d.guide_dia, d.mouth_dia, d.axial_length, l) > largest_rim_lag)
+        return d;
+    };
+    auto inside = [&](const std::vector<double>& x) {
+        ConeDimensions d = cone(x);
+        return !(d.mouth_dia < d.guide_dia || x[1] < 0.25 || x[0] > largest_mouth
+                 || rim_lag(d.guide_dia, d.mouth_dia, d.axial_length, l) > largest_rim_lag);
+    };
+    auto value = [&](const std::vector<double>& x) {
+        if (!inside(x))
             return -1.0;
-        ConeAperture a(d);
+        ConeAperture a(cone(x));
         Scored s = score(a, l, dish);
         return s.valid ? s.lit.aperture - worth_per_wavelength * x[1] : -1.0;
     };
     double fd = sizing_f_over_D(dish);
     std::vector<double> start = {std::max(h.guide_dia / l + 0.05, 2.5 * fd - 0.2), 1.5};
     std::vector<double> x = climb(start, 0.4, 0.05, value);
+    if (!inside(x)) {
+        c.cannot = "no horn could be computed for it";
+        return c;
+    }
     h.mouth_dia = std::max(built(x[0] * l, inches), h.guide_dia);
     h.axial_length = built(x[1] * l, inches);
     ConeAperture a(h);
@@ -283,7 +337,7 @@ constexpr double dual_mode_mouth_per_fd = 2.35;
 
 bool dual_mode_shape(ConeDimensions& d, bool inches)
 {
-    double flare = 44.8 * radians_per_degree * d.wavelength / d.mouth_dia;
+    double flare = dual_mode_flare_angle(d.mouth_dia, d.wavelength);
     d.axial_length = built((d.mouth_dia - d.guide_dia) * 0.5 / std::tan(flare), inches);
     d.dual_mode = true;
     return d.axial_length > 0 && dual_mode_phasing_section(d.mouth_dia, d.wavelength, d.straight_length)
@@ -521,4 +575,26 @@ std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, 
 bool wide_front(const Candidate& c, const FeedDish& dish)
 {
     return !dish.offset && c.cannot.empty() && c.across > largest_blockage * dish.diameter;
+}
+
+BuiltFeed built_of(const Candidate& c, double freq)
+{
+    if (c.kind == FeedKind::choke)
+        return built_choke(c.choke->design, freq);
+    BuiltFeed f;
+    f.kind = c.kind;
+    f.freq = freq;
+    if (c.kind == FeedKind::pyramidal) {
+        f.H_wg = c.pyramid.H_wg;
+        f.E_wg = c.pyramid.E_wg;
+        f.H_aperture = c.pyramid.H_aperture;
+        f.E_aperture = c.pyramid.E_aperture;
+        f.axial_length = c.pyramid.axial_length;
+    } else {
+        f.guide_dia = c.cone.guide_dia;
+        f.mouth_dia = c.cone.mouth_dia;
+        f.axial_length = c.cone.axial_length;
+        f.straight_length = c.cone.straight_length;
+    }
+    return f;
 }

@@ -6,6 +6,7 @@
 // in radians, efficiencies as ratios. Pure computation.
 #pragma once
 
+#include "antenna/built_feed.h"
 #include "feeds/blockage.h"
 #include "feeds/choke_table.h"
 #include "feeds/feed_dish.h"
@@ -22,8 +23,6 @@ struct Waveguide {
     double H = 0, E = 0;  // rectangular, inside
     double dia = 0;       // circular, inside
 };
-
-enum class FeedKind { pyramidal, conical, dual_mode, open_guide, choke };
 
 struct Candidate {
     FeedKind kind = FeedKind::pyramidal;
@@ -46,6 +45,12 @@ struct Candidate {
     double net() const { return lit.aperture * blockage; }
 };
 
+// The shortest wavelength the feeds here are sized for, mm (300 GHz):
+// below it no guide or horn is built by hand. Between it and the lowest
+// frequency of the standard guides every kind's search is bounded in
+// wavelengths, and so in time and memory.
+inline constexpr double least_feed_wavelength = 1;
+
 // Every kind, those that serve first by falling aperture efficiency net
 // of blockage (`low` and `high` net of it too); the horns' lengths rounded
 // to 0.1 mm, or with `inches` to 0.001 inch.
@@ -59,3 +64,6 @@ inline constexpr double largest_blockage = 0.10;
 bool wide_front(const Candidate& c, const FeedDish& dish);
 
 const char* kind_name(FeedKind kind);
+
+// The candidate as it is built, designed for `freq` MHz.
+BuiltFeed built_of(const Candidate& c, double freq);

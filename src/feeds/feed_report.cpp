@@ -111,10 +111,10 @@ void write_dimensions(std::ostream& os, const Candidate& c)
         both(os, "Set-back s, the ring's opening behind the waveguide's mouth", d.s * l, l);
         both(os, "Back plate's front face behind the mouth (s + h)", (d.s + d.h) * l, l);
         both(os, "Back plate's hole (the tube's outside)", (d.D + 2 * d.wall) * l, l);
-        if (std::isfinite(d.tube_closed))
-            both(os, "Tube closed behind the mouth", d.tube_closed * l, l);
-        if (std::isfinite(d.launch))
-            both(os, "Probe (TE11 launched) behind the mouth", d.launch * l, l);
+        if (d.tube_closed)
+            both(os, "Tube closed behind the mouth", *d.tube_closed * l, l);
+        if (d.launch)
+            both(os, "Probe (TE11 launched) behind the mouth", *d.launch * l, l);
         return;
     }
     }

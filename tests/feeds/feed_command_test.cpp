@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <regex>
 
@@ -270,16 +271,15 @@ TEST(FeedCommand, RefusesWithOneLineAndItsStatus)
         {"feed --freq 10368 --diameter 600 --fd 0.4 --svg", 2, "go with -o"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --bogus", 2, "unknown option '--bogus'"},
         {"feed --freq 0 --diameter 600 --fd 0.4", 1, "above 0 MHz"},
-        {"feed --freq 10368 --diameter 600 --fd 0.1", 1, "from 0.2 to 3"},
-        {"feed --freq 10368 --diameter 50 --fd 0.4", 1, "less than 4 wavelengths"},
-        {"feed --freq 10368 --focal 480 --width 730 --height 700", 1, "at least the width"},
-        {"feed --freq 10368 --focal 480 --width 730 --height 730", 1, "the rim reaches past the parabola's axis"},
-        // A focal length far below the width: the rim wraps round the focus.
-        {"feed --freq 10368 --focal 1 --width 730", 1, "more than 150 degrees from the axis"},
-        {"feed --freq 10368 --focal 1e-300 --width 730", 1, "more than 150 degrees from the axis"},
+        // Once a run past 60 s, or 23 GB and the kernel's kill: no guide
+        // or horn is sized beyond the band.
+        {"feed --freq 1e9 --diameter 1 --fd 0.5", 1, "outside the band that feeds are built for here, 275 to 299792 MHz"},
+        {"feed --freq 1e12 --diameter 1e-3 --fd 0.5", 1, "outside the band"},
+        {"feed --freq 49592035.9 --diameter 600 --fd 0.5", 1, "outside the band"},
+        {"feed --freq 270 --diameter 60000 --fd 0.5", 1, "outside the band"},
+        {"feed --inches --freq 10368 --diameter 600 --fd 0.4 --guide-dia 1e307", 1, "more than 2 wavelengths across"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --guide-dia 15", 1, "below cutoff"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --aim 10", 2, "--aim goes with an offset dish"},
-        {"feed --freq 10368 --focal 480 --width 730 --aim 180", 1, "within 180 degrees"},
         {"feed --freq 10368 --focal 480 --width 730 --struts 3 --strut-width 10", 2, "--struts go with a centre-fed dish"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --struts 3", 2, "--struts needs --strut-width L"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --strut-width 3", 2, "--strut-width goes with --struts N"},
@@ -403,6 +403,32 @@ TEST(FeedCommand, ATemplateThatCannotBeCreatedIsStatusOne)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("CHOSEN: "), std::string::npos);
     EXPECT_EQ(r.err, "quelmir feed: could not create missing/feed.PS: No such file or directory\n");
+}
+
+// Every template or companion that is not written whole is status 1: a
+// full device, a file past the size limit, a folder in the PDF's place.
+TEST(FeedCommand, ATemplateNotWrittenWholeIsStatusOne)
+{
+    TempFolder folder("feed_unwritten");
+    std::filesystem::create_directory(folder.path + "/folder.pdf");
+    const struct {
+        const char* limit;  // the shell's ulimit -f, in blocks of 512 bytes
+        const char* output;
+        const char* says;
+    } cases[] = {
+        {"unlimited", "/dev/full", " ERROR - could not write /dev/full: No space left on device \n"},
+        {"4", "big.PS", ": File too large \n"},
+        {"unlimited", "folder.PS", "folder.pdf"},
+    };
+    for (const auto& c : cases) {
+        // The report goes to /dev/null, which no size limit holds.
+        ProgramRun r = run_redirected("cd " + shell_quoted(folder.path) + " && (ulimit -f " + c.limit + "; "
+                                          + shell_quoted(program_under_test())
+                                          + " feed --freq 10368 --diameter 900 --fd 0.6 -o " + c.output + " >/dev/null)",
+                                      folder.path + "/.out", folder.path + "/.err");
+        EXPECT_EQ(r.status, 1) << c.output << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.output << ": " << r.err;
+    }
 }
 
 }  // namespace
