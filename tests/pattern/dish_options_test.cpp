@@ -1,7 +1,9 @@
 // The dish options as the commands take them: one table of dishes, each
-// given to `pattern` (on a horn template for 10368 MHz) and `feed` (at
-// 10368 MHz), which must refuse it with the same line and status, or both
-// take it. Beside it, the shared check on plain numbers.
+// given to `pattern` and `simulate` (on a horn template for 10368 MHz) and
+// to `feed` (at 10368 MHz), which must refuse it with the same line and
+// status, or all take it; simulate refuses before its engine starts (a
+// stand-in that only notes it was started). Beside it, the shared check on
+// plain numbers.
 #include "pattern/dish_options.h"
 
 #include "support/program_run.h"
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -54,6 +58,10 @@ const DishCase dish_cases[] = {
     {"--focal 480 --width 730 --aim 1e300", 1, "the aim must lie within 180 degrees of the axis"},
 };
 
+// The Python that simulate would drive openEMS with: it passes the import
+// check, then notes that the engine was started and fails.
+const char* const started_python = "#!/bin/sh\nif [ \"$1\" = -c ]; then exit 0; fi\ntouch \"$ENGINE_STARTED\"\nexit 3\n";
+
 class DishOptionsCommands : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -61,6 +69,21 @@ protected:
         folder_ = new TempFolder("dish_options");
         ProgramRun made = run_quelmir("", folder_->path, "\nh\n10368\n22.86 10.16\n20\nn\ny\nWR-90 horn\nhorn.PS\nc\nq\n");
         ASSERT_EQ(made.status, 0);
+        std::ofstream(folder_->path + "/python") << started_python;
+        std::filesystem::permissions(folder_->path + "/python", std::filesystem::perms::owner_all);
+        std::filesystem::create_directory(folder_->path + "/tmp");
+    }
+    static std::string started() { return folder_->path + "/started"; }
+    static ProgramRun simulate(const std::string& dish)
+    {
+        const std::string& f = folder_->path;
+        std::remove(started().c_str());
+        return run_redirected("cd " + shell_quoted(f) + " && QUELMIR_PYTHON=" + shell_quoted(f + "/python")
+                                  + " ENGINE_STARTED=" + shell_quoted(started()) + " XDG_CACHE_HOME="
+                                  + shell_quoted(f + "/cache") + " TMPDIR=" + shell_quoted(f + "/tmp") + " "
+                                  + shell_quoted(program_under_test()) + " simulate horn.PS --mesh quick " + dish
+                                  + " </dev/null",
+                              f + "/.out", f + "/.err");
     }
     static void TearDownTestSuite()
     {
@@ -89,6 +112,55 @@ TEST_F(DishOptionsCommands, PatternAndFeedTakeAndRefuseTheSameDishes)
             EXPECT_EQ(lines_of(r.err).size(), 1u) << args << "\n" << r.err;
         }
     }
+}
+
+TEST_F(DishOptionsCommands, SimulateTakesAndRefusesThemAsWellBeforeItsEngineStarts)
+{
+    for (const DishCase& c : dish_cases) {
+        std::string dish = c.dish;
+        if (dish.find("--inches") != std::string::npos)
+            continue;  // simulate's lengths are in mm
+        ProgramRun r = simulate(dish);
+        bool engine = std::filesystem::exists(started());
+        if (c.status == 0) {
+            EXPECT_TRUE(engine) << dish << "\n" << r.err;
+            continue;
+        }
+        EXPECT_FALSE(engine) << dish;
+        EXPECT_EQ(r.status, c.status) << dish << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << dish;
+        EXPECT_EQ(r.err.rfind("quelmir simulate: " + std::string(c.says), 0), 0u) << dish << "\n" << r.err;
+        EXPECT_EQ(lines_of(r.err).size(), 1u) << dish << "\n" << r.err;
+    }
+}
+
+// The guide, as each command is given it: feed as the builder's own (just
+// above cutoff, a standard guide's rule: 5 % above it across 2 % of band),
+// pattern and simulate as the template's. Below cutoff all three refuse it
+// alike.
+TEST_F(DishOptionsCommands, AGuideBelowCutoffIsRefusedByAllThree)
+{
+    const struct {
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {"feed --freq 6000 --diameter 1200 --fd 0.5 --guide-h 22.86 --guide-e 10.16",
+         "quelmir feed: the waveguide is below cutoff"},
+        // Just above cutoff feed asks the margin a builder's guide needs.
+        {"feed --freq 6700 --diameter 1200 --fd 0.5 --guide-h 22.86 --guide-e 10.16",
+         "quelmir feed: the waveguide is less than 5 % above its cutoff at 2 % below the frequency"},
+        {"pattern --freq 6000 --guide-h 22.86 --guide-e 10.16 --mouth-h 135.2 --mouth-e 100.1 --length 150.4",
+         "quelmir pattern: the waveguide is below cutoff"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun r = run_quelmir(c.args, folder_->path);
+        EXPECT_EQ(r.status, 1) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << c.args << "\n" << r.err;
+    }
+    ProgramRun r = simulate("--freq 6000");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.rfind("quelmir simulate: the waveguide is below cutoff", 0), 0u) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(started()));
 }
 
 TEST(DishOptions, CheckedDishInMillimetres)
