@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <regex>
 
 namespace {
@@ -54,6 +58,25 @@ void PrintTo(const DishCase& c, std::ostream* os) { *os << c.dish; }
 
 class FeedChoice : public testing::TestWithParam<DishCase> {};
 
+// The best aperture efficiency, %, that the choke tables' generator found
+// for a centre-fed dish of this f/D among the shipped designs, by its own
+// physical optics (NAME.efficiency.txt beside each table).
+double best_generated_choke(double f_over_D)
+{
+    char key[16];
+    std::snprintf(key, sizeof key, "\n%.2f ", f_over_D);
+    double best = 0;
+    for (const ChokeTable& t : shipped_chokes()) {
+        std::string lit = read_file(std::string(QUELMIR_TEST_DATA) + "/../share/feeds/choke/" + t.design.name
+                                    + ".efficiency.txt");
+        auto at = lit.find(key);
+        double e = 0;
+        if (at != std::string::npos && std::sscanf(lit.c_str() + at + std::strlen(key), "%lf", &e) == 1)
+            best = std::max(best, e);
+    }
+    return 100 * best;
+}
+
 TEST_P(FeedChoice, ChoosesAFeedForEachKindOfDish)
 {
     const DishCase& c = GetParam();
@@ -69,8 +92,7 @@ TEST_P(FeedChoice, ChoosesAFeedForEachKindOfDish)
     // Less the shadow of its front, which the first row of the table gives.
     std::smatch row;
     double block = std::regex_search(r.out, row, std::regex("% +([0-9.]+) % +[0-9.]+ % +[0-9.]+\n")) ? std::stod(row[1]) : 0;
-    double efficiency = c.efficiency >= 0 ? c.efficiency
-                                          : choose_choke(shipped_chokes(), 0.38).fit.dish.aperture * block;
+    double efficiency = c.efficiency >= 0 ? c.efficiency : best_generated_choke(0.38) * block / 100;
     EXPECT_EQ(got.kind, c.kind) << c.dish << "\n" << r.out;
     EXPECT_NEAR(got.efficiency, efficiency, 0.15) << c.dish << "\n" << r.out;
     if (c.needs_chokes) {
@@ -175,6 +197,34 @@ TEST(FeedCommand, AnOffsetDishsFeedAimedWhereAimSays)
               std::string::npos)
         << aimed.out;
     EXPECT_LT(chosen(aimed.out).efficiency, 76.6 - 1);
+}
+
+// The offset dish of focal length 480 mm, 730 mm wide and 800 mm high
+// across its rim, worked out by hand: its lower rim 65.37 mm from the
+// axis, its rim angles 7.79 and 79.28 degrees, their bisector 43.54. The
+// feed aimed there by --aim is the feed aimed by default: the same feed,
+// the same figures.
+double worked_bisector_degrees()
+{
+    double f = 480, w = 730, h = 800;
+    double lower = (4 * f * std::sqrt(h * h - w * w) - w * w) / (2 * w), upper = lower + w;
+    return std::atan(lower / (2 * f)) * 180 / M_PI + std::atan(upper / (2 * f)) * 180 / M_PI;
+}
+
+TEST(FeedCommand, AnAimAtTheBisectorIsTheDefaultAim)
+{
+    TempFolder folder("feed_bisector");
+    const std::string dish = "feed --freq 10368 --focal 480 --width 730 --height 800";
+    ProgramRun plain = run_quelmir(dish, folder.path);
+    char aim[40];
+    std::snprintf(aim, sizeof aim, " --aim %.4f", worked_bisector_degrees());
+    ProgramRun aimed = run_quelmir(dish + aim, folder.path);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(aimed.status, 0) << aimed.err;
+    EXPECT_NE(plain.out.find("Aim at their bisector = 43.5 degrees"), std::string::npos) << plain.out;
+    EXPECT_EQ(chosen(aimed.out).kind, chosen(plain.out).kind);
+    EXPECT_EQ(chosen(aimed.out).efficiency, chosen(plain.out).efficiency) << aimed.out;
+    EXPECT_GT(chosen(plain.out).efficiency, 70);
 }
 
 TEST(FeedCommand, CandidatesThatCannotServeSayWhy)

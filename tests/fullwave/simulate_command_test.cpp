@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <chrono>
@@ -100,6 +101,9 @@ TEST_F(Simulate, RefusesBadUsageAndBadData)
         {"missing.PS", 1, "cannot read missing.PS"},
         {"horn.pdf", 1, "written beside a template"},
         {"horn.PS --freq 5000", 1, "the waveguide is below cutoff"},
+        // The 20 dB horn at twice its frequency, at lambda/70: over 40 M
+        // cells, refused before any engine runs.
+        {"horn.PS --freq 20000 --mesh fine", 1, "more than this command runs (40 million)"},
     };
     for (const auto& c : cases) {
         ProgramRun r = simulate(c.args, path("fake-python"));
@@ -207,6 +211,29 @@ TEST_F(Simulate, ReportsBesideTheApertureModelAndCachesTheRun)
     EXPECT_NE(other_mesh.err.find("apt-get install openems python3-openems"), std::string::npos);
 }
 
+// The engine's E- and H-plane cuts shown in their own rows: cos^2 in the
+// E-plane, cos^4 in the H-plane, each beamwidth that of its own power
+// pattern, cos^(2q) at -3 and -10 dB.
+TEST_F(Simulate, TheFullWaveCutsStandInTheirOwnRows)
+{
+    std::ofstream(path("results.txt"), std::ios::trunc) << synthetic_results(2, 0, 299.792456 / 10.368, 4);
+    ProgramRun r = simulate("horn.PS --mesh quick", path("fake-python"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto shown = [&](const std::string& row) {
+        auto at = r.out.find(row);
+        double full = NAN;
+        if (at != std::string::npos)
+            std::sscanf(r.out.c_str() + at + row.size(), "%lf", &full);
+        return full;
+    };
+    auto bw = [](double q, double dB) { return 2 * std::acos(std::pow(10, -dB / (20 * q))) * 180 / M_PI; };
+    EXPECT_NEAR(shown("E-plane -3 dB beamwidth, degrees"), bw(2, 3), 0.06) << r.out;
+    EXPECT_NEAR(shown("H-plane -3 dB beamwidth, degrees"), bw(4, 3), 0.06) << r.out;
+    EXPECT_NEAR(shown("E-plane -10 dB beamwidth, degrees"), bw(2, 10), 0.1) << r.out;
+    EXPECT_NEAR(shown("H-plane -10 dB beamwidth, degrees"), bw(4, 10), 0.1) << r.out;
+    EXPECT_NEAR(shown("Directivity, dBi"), 10 * std::log10(4 / (1.0 / 5 + 1.0 / 9)), 0.006) << r.out;
+}
+
 // An offset dish: the aperture model's column is what the pattern command
 // gives for the same template and dish.
 TEST_F(Simulate, OffsetDishBesideThePatternCommandsFigures)
@@ -226,6 +253,27 @@ TEST_F(Simulate, OffsetDishBesideThePatternCommandsFigures)
     ASSERT_EQ(std::sscanf(r.out.c_str() + row, "Aperture efficiency, %% %lf %lf", &full, &model), 2);
     EXPECT_NEAR(model, pattern_eff, 0.05);
     EXPECT_GT(full, 0);
+}
+
+// --aim at the bisector of the rim angles, worked out by hand (43.54
+// degrees for this dish: its lower rim 65.37 mm from the axis), gives the
+// default aim's figures in both columns.
+TEST_F(Simulate, AnAimAtTheBisectorIsTheDefaultAim)
+{
+    const std::string dish = "horn.PS --mesh quick --focal 480 --width 730 --height 800";
+    double f = 480, w = 730, h = 800;
+    double lower = (4 * f * std::sqrt(h * h - w * w) - w * w) / (2 * w), upper = lower + w;
+    char aim[40];
+    std::snprintf(aim, sizeof aim, " --aim %.4f",
+                  std::atan(lower / (2 * f)) * 180 / M_PI + std::atan(upper / (2 * f)) * 180 / M_PI);
+    ProgramRun plain = simulate(dish, path("fake-python"));
+    ProgramRun aimed = simulate(dish + aim, path("fake-python"));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(aimed.status, 0) << aimed.err;
+    auto rows = [](const std::string& out) { return out.substr(out.find("Spillover efficiency, %", out.find("Offset dish"))); };
+    EXPECT_NE(plain.out.find("the feed aimed 43.5 degrees from the axis (the rim's bisector)"), std::string::npos)
+        << plain.out;
+    EXPECT_EQ(rows(aimed.out), rows(plain.out));
 }
 
 // A link planted where the cache keeps a result is neither read nor
@@ -281,6 +329,28 @@ TEST_F(Simulate, ChokeFeedAgainstItsTable)
     EXPECT_NEAR(table, on_axis, 0.05);
     EXPECT_NEAR(table_peak, peak, 0.05);
     EXPECT_NE(r.out.find("Centre-fed dish with f/D = 0.380"), std::string::npos);
+    // The table's dish figures as the table's generator worked them out
+    // by its own physical optics (its focus where the dish is best, here
+    // the feed's phase centre): at f/D 0.38, and its best f/D.
+    std::string lit = read_file(std::string(QUELMIR_TEST_DATA) + "/../share/feeds/choke/" + name + ".efficiency.txt");
+    auto line = lit.find("\n0.38 ");
+    auto best = lit.find("# best f/D ");
+    ASSERT_NE(line, std::string::npos);
+    ASSERT_NE(best, std::string::npos);
+    double generator = 0, best_fd = 0, best_eff = 0;
+    ASSERT_EQ(std::sscanf(lit.c_str() + line, "\n0.38 %lf", &generator), 1);
+    ASSERT_EQ(std::sscanf(lit.c_str() + best, "# best f/D %lf at %lf", &best_fd, &best_eff), 2);
+    auto table_column = [&](const std::string& label) {
+        double full_wave = 0, reference = 0;
+        auto found = r.out.find(label);
+        EXPECT_NE(found, std::string::npos) << label;
+        if (found != std::string::npos)
+            std::sscanf(r.out.c_str() + found + label.size(), "%lf %lf", &full_wave, &reference);
+        return reference;
+    };
+    EXPECT_NEAR(table_column("Aperture efficiency, %"), 100 * generator, 0.2) << r.out;
+    EXPECT_NEAR(table_column("Best f/D (0.25 to 3)"), best_fd, 0.01) << r.out;
+    EXPECT_NEAR(table_column("Aperture efficiency at the best f/D, %"), 100 * best_eff, 0.2) << r.out;
 }
 
 // An entry of the cache that is not what this program wrote (a field
