@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double radians_per_degree = exact_pi / 180;
 // What the command builds to: a tenth of a millimetre, or in inches a
 // thousandth, taken into mm as a typed inch length is, so that the menu
 // given the dimensions as shown computes from the very same lengths.
