@@ -160,6 +160,12 @@ void blocks(Candidate& c, const FeedDish& dish, const Struts& struts)
                                                     : exact_pi * c.across * c.across / 4;
         c.blockage = centre_fed_blockage(c.pattern, c.focus_mm, dish.f_over_D, dish.diameter, area, struts);
     }
+    // A front as wide as a small dish leaves it no aperture (a gain of
+    // -inf dBi in the table).
+    if (!(c.blockage > 0)) {
+        c.cannot = "its front shades the whole dish";
+        return;
+    }
     c.low *= c.blockage;
     c.high *= c.blockage;
 }
