@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double radians_per_degree = exact_pi / 180;
 // What the command builds to: a tenth of a millimetre, or in inches a
 // thousandth, taken into mm as a typed inch length is, so that the menu
 // given the dimensions as shown computes from the very same lengths.
@@ -160,6 +159,12 @@ void blocks(Candidate& c, const FeedDish& dish, const Struts& struts)
         double area = c.kind == FeedKind::pyramidal ? c.pyramid.H_aperture * c.pyramid.E_aperture
                                                     : exact_pi * c.across * c.across / 4;
         c.blockage = centre_fed_blockage(c.pattern, c.focus_mm, dish.f_over_D, dish.diameter, area, struts);
+    }
+    // A front as wide as a small dish leaves it no aperture (a gain of
+    // -inf dBi in the table).
+    if (!(c.blockage > 0)) {
+        c.cannot = "its front shades the whole dish";
+        return;
     }
     c.low *= c.blockage;
     c.high *= c.blockage;

@@ -455,6 +455,17 @@ TEST(FeedCommand, ATemplateThatCannotBeCreatedIsStatusOne)
     EXPECT_EQ(r.err, "quelmir feed: could not create missing/feed.PS: No such file or directory\n");
 }
 
+// A horn as wide as a small dish shades all of it: it cannot serve, and no
+// gain of -inf dBi is shown (the random feed runs found it).
+TEST(FeedCommand, AFrontThatShadesTheWholeDishCannotServe)
+{
+    TempFolder folder("feed_shade");
+    ProgramRun r = run_quelmir("feed --freq 118384 --diameter 13.4407 --fd 2.622", folder.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("  pyramidal horn: its front shades the whole dish\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
+}
+
 // Every template or companion that is not written whole is status 1: a
 // full device, a file past the size limit, a folder in the PDF's place.
 TEST(FeedCommand, ATemplateNotWrittenWholeIsStatusOne)
