@@ -171,6 +171,22 @@ TEST_F(Simulate, RefusesBeforeTheRunWhatCannotBeModelled)
     }
 }
 
+// A summary past the shell's size limit (ulimit -f) is a failed write, said
+// in one line with status 1, not the end by SIGXFSZ (status 153).
+TEST_F(Simulate, ASummaryPastTheSizeLimitIsAFailedWrite)
+{
+    ProgramRun first = simulate("horn.PS --mesh quick", path("fake-python"));
+    ASSERT_EQ(first.status, 0) << first.err;
+    // The second run reads the first one's results from the cache.
+    ProgramRun r = run_redirected("cd " + shell_quoted(folder_.path) + " && (ulimit -f 1; "
+                                      + environment(path("fake-python"), "fail") + " " + shell_quoted(QUELMIR_BINARY)
+                                      + " simulate horn.PS --mesh quick </dev/null)",
+                                  path(".out"), path(".err"));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("quelmir simulate: could not write the summary to the standard output"), std::string::npos)
+        << r.err;
+}
+
 TEST_F(Simulate, AnInchTemplateIsDescribedInInches)
 {
     ProgramRun made = run_quelmir("", folder_.path, "\nu\ny\nc\nh\n10368\n0.9 0.4\n20\nn\ny\nWR-90 horn\nhorn_in.PS\nc\nq\n");
