@@ -6,6 +6,7 @@
 #include "antenna/constants.h"
 #include "console/option_words.h"
 #include "feeds/choke_catalogue.h"
+#include "feeds/facts_page.h"
 #include "postscript/template_file.h"
 #include "postscript/template_lines.h"
 
@@ -66,30 +67,6 @@ void wrap(Pen& pen, double x, double y, double around, double along, double over
 }
 
 void label(Pen& pen, double x, double y, const std::string& text) { pen.text(x, y, text); }
-
-void scale_bars(Pen& pen, double x, double y)
-{
-    pen.newpath();
-    pen.move(x, y);
-    pen.line(x + 100, y);
-    for (int i = 0; i <= 10; ++i) {
-        pen.move(x + 10 * i, y);
-        pen.line(x + 10 * i, y + (i % 5 == 0 ? 4 : 2));
-    }
-    pen.stroke("\n", Ink::mark);
-    pen.text(x, y - 5, "100 mm");
-    double inch = 25.4;
-    double y2 = y - 16;
-    pen.newpath();
-    pen.move(x, y2);
-    pen.line(x + 4 * inch, y2);
-    for (int i = 0; i <= 4; ++i) {
-        pen.move(x + i * inch, y2);
-        pen.line(x + i * inch, y2 + 4);
-    }
-    pen.stroke("\n", Ink::mark);
-    pen.text(x, y2 - 5, "4 inches");
-}
 
 }  // namespace
 

@@ -56,7 +56,7 @@ SimulateRefusal data(const std::string& why) { return simulate_data_refusal(why)
 
 int refuse(const SimulateRefusal& r)
 {
-    console().err << "quelmir simulate: " << r.why << "\n";
+    console().err << "quelmir simulate: " << r.reason << "\n";
     return r.status;
 }
 

@@ -66,7 +66,7 @@ namespace {
 
 int refuse(const PatternRefusal& r)
 {
-    console().err << "quelmir pattern: " << r.why << "\n";
+    console().err << "quelmir pattern: " << r.reason << "\n";
     return r.status;
 }
 

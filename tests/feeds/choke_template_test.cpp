@@ -87,26 +87,27 @@ const ChokeTable* chosen_table(const std::string& out)
     return nullptr;
 }
 
-// The ink's distance from each edge of an A4 page it is rendered on, mm:
-// left, bottom, right, top.
+// The ink's least distance from each edge of the A4 pages it is rendered
+// on, mm: left, bottom, right, top.
 std::array<double, 4> a4_margins(const std::string& path)
 {
-    std::vector<Raster> pages = ghostscript_raster(path, dpi, 2100, 2970);
-    std::array<double, 4> m = {-1, -1, -1, -1};
-    if (pages.size() != 1)
-        return m;
-    const Raster& r = pages[0];
-    int left = r.width, right = -1, top = r.height, bottom = -1;
-    for (int row = 0; row < r.height; ++row)
-        for (int col = 0; col < r.width; ++col)
-            if (r.ink(col, row)) {
-                left = std::min(left, col);
-                right = std::max(right, col);
-                top = std::min(top, row);
-                bottom = std::max(bottom, row);
-            }
-    return {left / px_per_mm, (r.height - 1 - bottom) / px_per_mm, (r.width - 1 - right) / px_per_mm,
-            top / px_per_mm};
+    std::array<double, 4> m = {1e9, 1e9, 1e9, 1e9};
+    for (const Raster& r : ghostscript_raster(path, dpi, 2100, 2970)) {
+        int left = r.width, right = -1, top = r.height, bottom = -1;
+        for (int row = 0; row < r.height; ++row)
+            for (int col = 0; col < r.width; ++col)
+                if (r.ink(col, row)) {
+                    left = std::min(left, col);
+                    right = std::max(right, col);
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                }
+        std::array<double, 4> page = {left / px_per_mm, (r.height - 1 - bottom) / px_per_mm,
+                                      (r.width - 1 - right) / px_per_mm, top / px_per_mm};
+        for (int i = 0; i < 4; ++i)
+            m[i] = std::min(m[i], page[i]);
+    }
+    return m;
 }
 
 TEST(ChokeTemplate, RendersItsPartsFullSizeClearOfTheA4Edges)
@@ -136,8 +137,9 @@ TEST(ChokeTemplate, RendersItsPartsFullSizeClearOfTheA4Edges)
 
         std::string path = folder.path + "/choke.PS";
         ASSERT_TRUE(rendered_cleanly(ghostscript_bbox(path)));
+        // The parts, then the report's facts on a page of their own.
         std::vector<Raster> pages = ghostscript_raster(path, dpi, 2300, 3400);
-        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(pages.size(), 2u);
         std::vector<double> runs = long_runs(pages[0], 30);
         EXPECT_TRUE(has_run(runs, parts.tube_wrap + parts.overlap)) << "tube wrap " << parts.tube_wrap;
         // The ring's wall, 187 mm around, in two pieces that each fit A4.

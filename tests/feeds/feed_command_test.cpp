@@ -387,13 +387,22 @@ TEST_P(FeedTemplate, WritesAHornsTemplateAsTheMenuDoes)
     ProgramRun menu = run_quelmir("", menu_folder.path, c.answers(r.out));
     std::string feed = read_file(folder.path + "/feed.PS");
     ASSERT_FALSE(feed.empty()) << c.kind;
-    // The same lines, but for the title's gain, which is the directivity
-    // that `pattern` finds for the template, and the dual-mode feed's name.
+    // The same pages, but for the title's gain, which is the directivity
+    // that `pattern` finds for the template, and the dual-mode feed's name;
+    // then a page of the report's facts with scale bars.
     auto plain = [](const std::string& text) {
         return std::regex_replace(std::regex_replace(text, std::regex("[0-9.]+ dBi"), "G dBi"),
                                   std::regex(" dual-mode conical horn for "), " conical horn for ");
     };
-    EXPECT_EQ(plain(feed), plain(read_file(menu_folder.path + "/feed.PS"))) << c.kind << "\n" << menu.out;
+    const std::string facts_page = "% THE BUILDER'S FACTS";
+    std::size_t facts_at = feed.find(facts_page);
+    ASSERT_NE(facts_at, std::string::npos) << c.kind;
+    EXPECT_EQ(plain(feed.substr(0, facts_at)), plain(read_file(menu_folder.path + "/feed.PS"))) << c.kind << "\n"
+                                                                                               << menu.out;
+    std::string facts = feed.substr(facts_at);
+    for (const char* fact : {"(Dimensions, position and aim)", "(CHOSEN: ", "(Phase centre ", "(The mouth stands ",
+                             "(Aperture efficiency at ", "(100 mm)", "(4 inches)"})
+        EXPECT_NE(facts.find(fact), std::string::npos) << c.kind << ": " << fact << "\n" << facts;
     std::smatch title, found;
     ASSERT_TRUE(std::regex_search(feed, title, std::regex("\\(Template for ([0-9.]+) dBi (dual-mode )?[a-z]+ ?[a-z]* for")))
         << feed.substr(0, 600);
@@ -401,11 +410,11 @@ TEST_P(FeedTemplate, WritesAHornsTemplateAsTheMenuDoes)
     ASSERT_TRUE(std::regex_search(pattern.out, found, std::regex("Directivity = ([0-9.]+) dBi"))) << pattern.out << pattern.err;
     EXPECT_NEAR(std::stod(title[1]), std::stod(found[1]), 0.051) << c.kind;
     EXPECT_EQ(std::string(c.kind) == "dual-mode feed", pattern.out.find("DUAL-MODE") != std::string::npos) << pattern.out;
-    // The PDF beside it carries the report's dimensions and where the feed goes.
+    // The PDF beside it prints the same page.
     std::string pdf = read_file(folder.path + "/feed.pdf");
     const bool pyramidal = std::string(c.kind) == "pyramidal horn";
-    for (const char* fact : {"(CHOSEN: ", "(Phase centre ", "The mouth stands ", "Aperture efficiency at ",
-                             pyramidal ? "E-plane aperture = " : "Aperture diameter = "})
+    for (const char* fact : {"(Dimensions, position and aim)", "(CHOSEN: ", "(Phase centre ",
+                             pyramidal ? "(E-plane aperture = " : "(Aperture diameter = "})
         EXPECT_NE(pdf.find(fact), std::string::npos) << c.kind << ": " << fact;
 }
 
