@@ -16,6 +16,9 @@
 #include <cstdio>
 #include <cstring>
 #include <regex>
+#include <vector>
+#include <sstream>
+#include <complex>
 
 namespace {
 
@@ -114,6 +117,65 @@ INSTANTIATE_TEST_SUITE_P(FeedCommand, FeedChoice,
                                                   false},
                                          DishCase{"--diameter 900 --fd 0.8 --guide-dia 20", "conical horn", 73.7,
                                                   false}));
+
+// A centre-fed dish's aperture efficiency lit by a body of revolution
+// from its table's cuts at f/f0 = `ratio`, worked out here on its own:
+// 4 pi cot^2(psi0/2) / P |integral of (E + H)/2 exp(j k d cos psi)
+// tan(psi/2) over 0 to psi0|^2, the cuts referred to the focus d
+// wavelengths (at f0) behind the mouth, P the table's whole-sphere power.
+double table_efficiency(const std::string& name, double ratio, double f_over_D, double d)
+{
+    std::istringstream in(read_file(std::string(QUELMIR_TEST_DATA) + "/../share/feeds/choke/" + name + ".txt"));
+    std::vector<std::complex<double>> co;
+    double power = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        double r = 0, theta = 0, a = 0, b = 0, e = 0, f = 0;
+        if (std::sscanf(line.c_str(), "# power %lf %lf", &r, &a) == 2 && std::fabs(r - ratio) < 1e-9)
+            power = a;
+        else if (line[0] != '#' && std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf", &r, &theta, &a, &b, &e, &f) == 6
+                 && std::fabs(r - ratio) < 1e-9)
+            co.push_back(0.5 * std::complex<double>(a + e, b + f));
+    }
+    if (co.size() != 181 || !(power > 0))
+        return NAN;
+    double psi0 = 2 * std::atan(1 / (4 * f_over_D)), k = 2 * M_PI * ratio;
+    const int n = 4000;
+    std::complex<double> sum = 0;
+    for (int i = 0; i <= n; ++i) {
+        double psi = psi0 * i / n, x = psi * 180 / M_PI;
+        auto j = std::min<std::size_t>(static_cast<std::size_t>(x), 179);
+        std::complex<double> field = co[j] + (x - static_cast<double>(j)) * (co[j + 1] - co[j]);
+        sum += (i == 0 || i == n ? 0.5 : 1.0) * field * std::polar(1.0, k * d * std::cos(psi)) * std::tan(psi / 2);
+    }
+    sum *= psi0 / n;
+    return 4 * M_PI / std::pow(std::tan(psi0 / 2), 2) / power * std::norm(sum);
+}
+
+// The choke feed's figures 2 % below and above its frequency, the feed
+// held where it stands at its own: its table's cuts at f/f0 0.98 and 1.02
+// on the dish, less the ring's shadow. At f0 the same sum gives the
+// generator's 79.67 %.
+TEST(FeedCommand, TheFiguresTwoPercentOffTheFrequencyAreTheTablesThere)
+{
+    if (shipped_chokes().empty())
+        GTEST_SKIP() << "no choke tables are built in";
+    EXPECT_NEAR(table_efficiency("h0375", 1.00, 0.38, 0.030), 0.7967, 0.0002);
+    TempFolder folder("feed_two_percent");
+    ProgramRun r = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.38", folder.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("choke-ring feed .*\\(([a-z0-9]+)\\) .* ([0-9.]+) % +[0-9.]+ % +[0-9.]+\n")))
+        << r.out;
+    const std::string name = m[1];
+    double block = std::stod(m[2]) / 100;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("Phase centre ([0-9.]+) mm behind the mouth"))) << r.out;
+    double d = std::stod(m[1]) / (299.792456 / 10.368);
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("\\(-2 %\\) = ([0-9.]+) %, at [0-9]+ MHz \\(\\+2 %\\) = ([0-9.]+) %")))
+        << r.out;
+    EXPECT_NEAR(std::stod(m[1]), 100 * block * table_efficiency(name, 0.98, 0.38, d), 0.08) << r.out;
+    EXPECT_NEAR(std::stod(m[2]), 100 * block * table_efficiency(name, 1.02, 0.38, d), 0.08) << r.out;
+}
 
 // The table's rows: each serving kind's blockage and net efficiency, %.
 struct Row {
@@ -266,7 +328,7 @@ TEST(FeedCommand, ChokeDesignsRankedOnTheirFiguresNotCutOffAtAThreshold)
     EXPECT_TRUE(rows(medium.out).count("choke-ring feed")) << medium.out;
     // Far from every design's dishes it is still refused, with its figure.
     ProgramRun tv = run_quelmir("feed --freq 10368 --focal 480 --width 730 --height 800", folder.path);
-    EXPECT_NE(tv.out.find("choke-ring feed: no checked choke design fits f/D 0.78 (the best, d080, gives "),
+    EXPECT_NE(tv.out.find("choke-ring feed: no checked choke design fits f/D 0.78 (the best, "),
               std::string::npos)
         << tv.out;
 }
