@@ -32,11 +32,11 @@ struct SimulateDesign {
 std::optional<SimulateRefusal> read_simulated_design(const SimulateRequest& r, SimulateDesign& d);
 
 // The checks, before anything is written or run: the template's numbers
-// as pattern checks them (pattern/horn_checks.h), the model's own (a
-// frequency from 100 to 300000 MHz, the guide 5 % clear of its cutoff,
-// no dimension under a hundredth of a wavelength), and the dish's options
-// as pattern and feed check them (pattern/dish_options.h); sets the
-// wavelength and a cone's straight section.
+// and its frequency as pattern checks them (pattern/horn_checks.h), the
+// model's own (the guide 5 % clear of its cutoff, no dimension under a
+// hundredth of a wavelength), and the dish's options as pattern and feed
+// check them (pattern/dish_options.h); sets the wavelength and a cone's
+// straight section.
 std::optional<SimulateRefusal> check_simulated_design(const SimulateRequest& r, SimulateDesign& d);
 
 // The model as built, before anything is written or run: at most the

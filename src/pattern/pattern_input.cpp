@@ -182,6 +182,8 @@ std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternReques
     if (d.sampled) {
         if (r.dual_mode)
             return usage_refusal("--dual-mode is for conical horns");
+        if (!(d.freq >= least_built_mhz && d.freq <= largest_built_mhz))
+            return data_refusal(built_band_refusal(d.freq));
         d.cone.wavelength = d.sampled->pattern.wavelength;
         return std::nullopt;
     }

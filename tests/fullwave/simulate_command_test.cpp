@@ -132,9 +132,6 @@ TEST_F(Simulate, RefusesBeforeTheRunWhatCannotBeModelled)
         text.replace(at, line.size(), with);
         std::ofstream(path(to), std::ios::binary) << text;
     };
-    edited("horn.PS", "x 10.16  mm.", "x 0  mm.", "flat.PS");
-    edited("horn.PS", "x 10.16  mm.", "x -10.16  mm.", "negative.PS");
-    edited("cone.PS", "Axial length = 150", "Axial length = 1e-300", "short.PS");
     edited("choke.PS", " for 10368 MHz", " for 1e300 MHz", "far.PS");
     const struct {
         const char* args;
@@ -143,20 +140,15 @@ TEST_F(Simulate, RefusesBeforeTheRunWhatCannotBeModelled)
     } cases[] = {
         // Once 160.91 M cells started; 1e9 MHz wrote a 148 MB driver.
         {"choke.PS --freq 200000 --mesh quick", 1, "the model would have 1"},
-        {"horn.PS --freq 1e9", 1, "the frequency modelled must be from 100 to 300000 MHz"},
-        {"horn.PS --freq 50", 1, "the frequency modelled must be from 100 to 300000 MHz"},
+        {"horn.PS --freq 1e9", 1, "the frequency must be from 100 to 300000 MHz, not above"},
+        {"horn.PS --freq 50", 1, "the frequency must be from 100 to 300000 MHz, not below"},
         // Just above cutoff the port's guide grows without end (51.46 M cells).
         {"horn.PS --freq 6557.141208 --mesh quick", 1, "the waveguide is within 5 % of its cutoff"},
         {"horn.PS --freq 6800 --mesh quick", 1, "the waveguide is within 5 % of its cutoff"},
         // Once "about -9223372036854775808 million cells".
         {"cone.PS --straight 1e300", 1, "the horn is more than 10,000 wavelengths long"},
-        // Once 3 minutes of the engine, or a report of an unconverged run.
-        {"flat.PS", 1, "the waveguide and the mouth must be larger than 0"},
-        {"negative.PS", 1, "the waveguide and the mouth must be larger than 0"},
-        // Once inf and -nan in the driver.
-        {"short.PS", 1, "the flare opens too fast for its length"},
-        {"far.PS", 1, "the frequency modelled must be from 100 to 300000 MHz"},
-        {"far.PS --freq 10368", 1, "the choke feed's template is for more than the 100 to 300000 MHz"},
+        // Edited templates: tests/pattern/horn_checks_test.cpp, as pattern takes them.
+        {"far.PS --freq 10368", 1, "the frequency must be from 100 to 300000 MHz, not above"},
         // The plot's name before the run, not after it.
         {"horn.PS --mesh quick -o horn.PS", 2, "-o horn.PS would replace the template it reads"},
         {"horn.PS --mesh quick -o missing/plot.ps", 1, "cannot create the plot file missing/plot.ps"},
@@ -169,6 +161,22 @@ TEST_F(Simulate, RefusesBeforeTheRunWhatCannotBeModelled)
         EXPECT_EQ(r.out, "") << c.args;
         EXPECT_FALSE(work_left()) << c.args;
     }
+}
+
+// A summary past the shell's size limit (ulimit -f) is a failed write, said
+// in one line with status 1, not the end by SIGXFSZ (status 153).
+TEST_F(Simulate, ASummaryPastTheSizeLimitIsAFailedWrite)
+{
+    ProgramRun first = simulate("horn.PS --mesh quick", path("fake-python"));
+    ASSERT_EQ(first.status, 0) << first.err;
+    // The second run reads the first one's results from the cache.
+    ProgramRun r = run_redirected("cd " + shell_quoted(folder_.path) + " && (ulimit -f 1; "
+                                      + environment(path("fake-python"), "fail") + " " + shell_quoted(QUELMIR_BINARY)
+                                      + " simulate horn.PS --mesh quick </dev/null)",
+                                  path(".out"), path(".err"));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("quelmir simulate: could not write the summary to the standard output"), std::string::npos)
+        << r.err;
 }
 
 TEST_F(Simulate, AnInchTemplateIsDescribedInInches)
