@@ -454,9 +454,12 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
         return c;
     }
     // Each design's waveguide is its own: one given must match it to 2 %.
+    // A design whose guide carries TM01 as well (d080's 0.80 wavelength)
+    // is left out, as every guide that carries a second mode is.
     std::vector<ChokeTable> usable;
     for (const ChokeTable& t : chokes)
-        if (guide.kind != Waveguide::circular || std::fabs(guide.dia / wavelength - t.design.D) <= 0.02 * t.design.D)
+        if ((guide.kind != Waveguide::circular || std::fabs(guide.dia / wavelength - t.design.D) <= 0.02 * t.design.D)
+            && circular_guide_serves(t.design.D * wavelength, wavelength))
             usable.push_back(t);
     std::ostringstream why;
     why.precision(3);
@@ -464,7 +467,8 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
         why << "your waveguide is " << guide.dia / wavelength << " wavelengths across; the checked designs need";
         std::vector<double> sizes;
         for (const ChokeTable& t : chokes)
-            if (std::find(sizes.begin(), sizes.end(), t.design.D) == sizes.end())
+            if (std::find(sizes.begin(), sizes.end(), t.design.D) == sizes.end()
+                && circular_guide_serves(t.design.D * wavelength, wavelength))
                 sizes.push_back(t.design.D);
         std::sort(sizes.begin(), sizes.end());
         for (std::size_t i = 0; i < sizes.size(); ++i)

@@ -63,9 +63,11 @@ std::complex<double> fresnel_positive(double a)
 {
     namespace fc = fresnel_coefficients;
     constexpr std::size_t last = sizeof fc::pieces / sizeof fc::pieces[0] - 1;
+    // The piece: how many pieces end below a (none for NaN).
     std::size_t at = 0;
-    while (at < last && !(a <= fc::pieces[at].to))
-        ++at;
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < last; ++i)
+        at += a > fc::pieces[i].to ? 1 : 0;
     const fc::Piece& piece = fc::pieces[at];
     double inv = 1 / a;
     double v = at == 0 ? a * a * (a * a) : at == last ? inv * inv * (inv * inv) : inv;
@@ -73,14 +75,21 @@ std::complex<double> fresnel_positive(double a)
     // Both polynomials side by side by Estrin's scheme: neighbouring
     // coefficients joined by t, those sums by t^2, then t^4, ..., in the
     // order the generator checked, short chains instead of Horner's one.
-    double p[fc::length], q[fc::length];
-    for (int i = 0; i < fc::length; ++i) {
-        p[i] = piece.pair[i][0];
-        q[i] = piece.pair[i][1];
-    }
-    double power = t;
+    constexpr int half = (fc::length + 1) / 2;
+    double p[half], q[half];
 #pragma GCC unroll 8
-    for (int n = fc::length; n > 1; n = (n + 1) / 2) {
+    for (int k = 0; k < half; ++k) {
+        if (2 * k + 1 < fc::length) {
+            p[k] = piece.pair[2 * k][0] + piece.pair[2 * k + 1][0] * t;
+            q[k] = piece.pair[2 * k][1] + piece.pair[2 * k + 1][1] * t;
+        } else {
+            p[k] = piece.pair[2 * k][0];
+            q[k] = piece.pair[2 * k][1];
+        }
+    }
+    double power = t * t;
+#pragma GCC unroll 8
+    for (int n = half; n > 1; n = (n + 1) / 2) {
 #pragma GCC unroll 8
         for (int k = 0; k < n / 2; ++k) {
             p[k] = p[2 * k] + p[2 * k + 1] * power;
@@ -128,7 +137,7 @@ double bessel_j0(double x)
     double t0 = x - 0.78539816
                 + y * (-0.04166397
                        + y * (-0.00003954 + y * (0.00262573 + y * (-0.00054125 + y * (-0.00029333 + y * 0.00013558)))));
-    return f0 * std::cos(t0) / std::sqrt(x);
+    return f0 * turn_of(t0).cos / std::sqrt(x);
 }
 
 double bessel_j1(double x)
@@ -147,7 +156,7 @@ double bessel_j1(double x)
     double t1 = x - 2.35619449
                 + y * (0.12499612
                        + y * (0.00005650 + y * (-0.00637879 + y * (0.00074348 + y * (0.00079824 + y * -0.00029166)))));
-    return f1 * std::cos(t1) / std::sqrt(x);
+    return f1 * turn_of(t1).cos / std::sqrt(x);
 }
 
 void bessel_j0_j2(double x, double& j0, double& j2)

@@ -328,7 +328,7 @@ TEST(FeedCommand, ChokeDesignsRankedOnTheirFiguresNotCutOffAtAThreshold)
     EXPECT_TRUE(rows(medium.out).count("choke-ring feed")) << medium.out;
     // Far from every design's dishes it is still refused, with its figure.
     ProgramRun tv = run_quelmir("feed --freq 10368 --focal 480 --width 730 --height 800", folder.path);
-    EXPECT_NE(tv.out.find("choke-ring feed: no checked choke design fits f/D 0.78 (the best, d080, gives "),
+    EXPECT_NE(tv.out.find("choke-ring feed: no checked choke design fits f/D 0.78 (the best, "),
               std::string::npos)
         << tv.out;
 }
