@@ -77,6 +77,10 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
                            "available in the Windows program; on Linux, apt-get install openems python3-openems"));
     SimulateDesign d;
     auto refusal = read_simulated_design(r, d);
+    // The dual-mode feed's template says what it is: its straight
+    // section is then W's, as --dual-mode would make it.
+    if (!refusal && d.geometry.kind == FeedKind::dual_mode)
+        r.dual_mode = true;
     if (!refusal)
         refusal = check_simulated_design(r, d);
     if (refusal)

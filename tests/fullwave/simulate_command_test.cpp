@@ -450,6 +450,18 @@ TEST_F(Simulate, AFailedRunShowsTheDriversLastLines)
     EXPECT_FALSE(work_left());
 }
 
+// The dual-mode feed's template from feed -o is modelled as that feed,
+// its straight section W's, without --dual-mode.
+TEST_F(Simulate, TheDualModeTemplateIsModelledAsTheDualModeFeed)
+{
+    ProgramRun made = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.65 --guide-dia 19 -o dual.PS", folder_.path);
+    ASSERT_EQ(made.status, 0) << made.err;
+    ASSERT_NE(made.out.find("CHOSEN: dual-mode feed"), std::string::npos) << made.out;
+    ProgramRun r = simulate("dual.PS --mesh quick", path("fake-python"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("FULL-WAVE CHECK OF DUAL-MODE CONICAL"), std::string::npos) << r.out;
+}
+
 TEST_F(Simulate, KeepKeepsTheModelAndTheResults)
 {
     ProgramRun r = simulate("horn.PS --mesh quick --keep kept", path("fake-python"));
