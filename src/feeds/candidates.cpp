@@ -161,14 +161,9 @@ void blocks(Candidate& c, const FeedDish& dish, const Struts& struts)
         c.blockage = centre_fed_blockage(c.pattern, c.focus_mm, dish.f_over_D, dish.diameter, area, struts);
     }
     // A front as wide as a small dish leaves it no aperture (a gain of
-    // -inf dBi in the table), and one nearly as wide keeps less of the gain
-    // than the table's Block column can show (0.0 %): neither serves.
+    // -inf dBi in the table).
     if (!(c.blockage > 0)) {
         c.cannot = "its front shades the whole dish";
-        return;
-    }
-    if (c.blockage < 0.0005) {
-        c.cannot = "its front shades nearly the whole dish, keeping less than 0.05 % of the gain";
         return;
     }
     c.low *= c.blockage;
