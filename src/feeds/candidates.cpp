@@ -4,6 +4,7 @@
 #include "antenna/exact_pi.h"
 #include "conical/dual_mode.h"
 #include "feeds/choke_catalogue.h"
+#include "feeds/horn_tables.h"
 #include "console/units.h"
 #include "pattern/feed_analysis.h"
 
@@ -50,10 +51,10 @@ struct Scored {
     Lighting lit;
 };
 
-Scored score(const Aperture& aperture, double wavelength, const FeedDish& dish)
+Scored score(FeedPattern pattern, const FeedDish& dish)
 {
     Scored s;
-    s.analysis = analyse_feed(aperture, wavelength);
+    s.analysis = analyse_pattern(std::move(pattern));
     if (!finite(s.analysis))
         return s;
     s.lit = light_dish(s.analysis.pattern, s.analysis.focus_mm, dish);
@@ -97,20 +98,36 @@ std::vector<double> climb(std::vector<double> x, double step, double finest,
 
 void fill(Candidate& c, const Scored& s)
 {
+    if (c.kind != FeedKind::dual_mode && !shipped_horn_tables().axes(c.kind == FeedKind::pyramidal ? HornFamily::pyramidal
+                                                                     : c.kind == FeedKind::conical ? HornFamily::conical
+                                                                                                     : HornFamily::open_guide)
+                                                  .empty())
+        c.model = FigureModel::corrected;
     c.focus_mm = s.analysis.focus_mm;
     c.bw10_E = s.analysis.E.bw10;
     c.bw10_H = s.analysis.H.bw10;
     c.lit = s.lit;
 }
 
+// The horns' patterns as feed judges them: the aperture model corrected
+// by the full-wave tables.
+FeedPattern horn_pattern(const PyramidDimensions& d) { return pyramid_pattern(d, shipped_horn_tables()); }
+FeedPattern horn_pattern(const ConeDimensions& d)
+{
+    // The dual-mode feed's TM11 is not in the cones' tables.
+    if (d.dual_mode)
+        return sample_pattern(ConeAperture(d), d.wavelength);
+    HornFamily family = d.mouth_dia == d.guide_dia ? HornFamily::open_guide : HornFamily::conical;
+    return cone_pattern(d, family, shipped_horn_tables());
+}
+
 // The horn's efficiency a little off its frequency, its phase centre where
 // the design frequency put it.
-template <typename Dimensions, typename Shape>
+template <typename Dimensions>
 double off_frequency(Dimensions d, double freq_ratio, double focus_mm, const FeedDish& dish)
 {
     d.wavelength /= freq_ratio;
-    Shape aperture(d);
-    FeedAnalysis a = analyse_feed(aperture, d.wavelength);
+    FeedAnalysis a = analyse_pattern(horn_pattern(d));
     return light_dish(a.pattern, focus_mm, dish).aperture;
 }
 
@@ -162,8 +179,7 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
             || std::max(rim_lag(d.H_wg, d.H_aperture, d.axial_length, l),
                         rim_lag(d.E_wg, d.E_aperture, d.axial_length, l)) > largest_rim_lag)
             return -1.0;
-        PyramidAperture a(d);
-        Scored s = score(a, l, dish);
+        Scored s = score(horn_pattern(d), dish);
         return s.valid ? s.lit.aperture - worth_per_wavelength * x[2] : -1.0;
     };
     std::vector<double> x = climb(start, 0.4, 0.05, value);
@@ -171,16 +187,15 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
     h.H_aperture = std::max(built(d.H_aperture, inches), h.H_wg);
     h.E_aperture = std::max(built(d.E_aperture, inches), h.E_wg);
     h.axial_length = built(d.axial_length, inches);
-    PyramidAperture a(h);
-    Scored s = score(a, l, dish);
+    Scored s = score(horn_pattern(h), dish);
     if (!s.valid) {
         c.cannot = "no horn could be computed for it";
         return c;
     }
     fill(c, s);
     c.across = std::max(h.H_aperture, h.E_aperture);
-    c.low = off_frequency<PyramidDimensions, PyramidAperture>(h, 0.98, c.focus_mm, dish);
-    c.high = off_frequency<PyramidDimensions, PyramidAperture>(h, 1.02, c.focus_mm, dish);
+    c.low = off_frequency<PyramidDimensions>(h, 0.98, c.focus_mm, dish);
+    c.high = off_frequency<PyramidDimensions>(h, 1.02, c.focus_mm, dish);
     return c;
 }
 
@@ -212,8 +227,7 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
         if (d.mouth_dia < d.guide_dia || x[1] < 0.25 || x[0] > largest_mouth
             || rim_lag(d.guide_dia, d.mouth_dia, d.axial_length, l) > largest_rim_lag)
             return -1.0;
-        ConeAperture a(d);
-        Scored s = score(a, l, dish);
+        Scored s = score(horn_pattern(d), dish);
         return s.valid ? s.lit.aperture - worth_per_wavelength * x[1] : -1.0;
     };
     double fd = sizing_f_over_D(dish);
@@ -221,16 +235,15 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
     std::vector<double> x = climb(start, 0.4, 0.05, value);
     h.mouth_dia = std::max(built(x[0] * l, inches), h.guide_dia);
     h.axial_length = built(x[1] * l, inches);
-    ConeAperture a(h);
-    Scored s = score(a, l, dish);
+    Scored s = score(horn_pattern(h), dish);
     if (!s.valid) {
         c.cannot = "no horn could be computed for it";
         return c;
     }
     fill(c, s);
     c.across = h.mouth_dia;
-    c.low = off_frequency<ConeDimensions, ConeAperture>(h, 0.98, c.focus_mm, dish);
-    c.high = off_frequency<ConeDimensions, ConeAperture>(h, 1.02, c.focus_mm, dish);
+    c.low = off_frequency<ConeDimensions>(h, 0.98, c.focus_mm, dish);
+    c.high = off_frequency<ConeDimensions>(h, 1.02, c.focus_mm, dish);
     return c;
 }
 
@@ -276,8 +289,7 @@ Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& gu
         d.mouth_dia = built(m * wavelength, inches);
         if (d.mouth_dia <= d.guide_dia || mode_state(TM11_cutoff_diameters, d.mouth_dia, wavelength) != ModeState::carried || !dual_mode_shape(d, inches))
             continue;
-        ConeAperture a(d);
-        Scored s = score(a, wavelength, dish);
+        Scored s = score(horn_pattern(d), dish);
         if (s.valid && (!best.valid || s.lit.aperture > best.lit.aperture)) {
             best = s;
             chosen = d;
@@ -290,8 +302,8 @@ Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& gu
     h = chosen;
     fill(c, best);
     c.across = h.mouth_dia;
-    c.low = off_frequency<ConeDimensions, ConeAperture>(h, 0.98, c.focus_mm, dish);
-    c.high = off_frequency<ConeDimensions, ConeAperture>(h, 1.02, c.focus_mm, dish);
+    c.low = off_frequency<ConeDimensions>(h, 0.98, c.focus_mm, dish);
+    c.high = off_frequency<ConeDimensions>(h, 1.02, c.focus_mm, dish);
     return c;
 }
 
@@ -318,8 +330,7 @@ Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& g
         ConeDimensions d = h;
         d.guide_dia = d.mouth_dia = dia;
         d.axial_length = wavelength;
-        ConeAperture a(d);
-        Scored s = score(a, wavelength, dish);
+        Scored s = score(horn_pattern(d), dish);
         if (s.valid && (!best.valid || s.lit.aperture > best.lit.aperture)) {
             best = s;
             h = d;
@@ -331,8 +342,8 @@ Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& g
     }
     fill(c, best);
     c.across = h.mouth_dia;
-    c.low = off_frequency<ConeDimensions, ConeAperture>(h, 0.98, c.focus_mm, dish);
-    c.high = off_frequency<ConeDimensions, ConeAperture>(h, 1.02, c.focus_mm, dish);
+    c.low = off_frequency<ConeDimensions>(h, 0.98, c.focus_mm, dish);
+    c.high = off_frequency<ConeDimensions>(h, 1.02, c.focus_mm, dish);
     return c;
 }
 
@@ -340,6 +351,7 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
 {
     Candidate c;
     c.kind = FeedKind::choke;
+    c.model = FigureModel::table;
     c.wavelength = wavelength;
     double fd = sizing_f_over_D(dish);
     if (chokes.empty()) {

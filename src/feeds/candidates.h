@@ -24,6 +24,11 @@ struct Waveguide {
 
 enum class FeedKind { pyramidal, conical, dual_mode, open_guide, choke };
 
+// Where a candidate's figures come from: the aperture model alone, the
+// aperture model corrected by the horns' full-wave tables, or a full-wave
+// table of the design itself.
+enum class FigureModel { aperture, corrected, table };
+
 struct Candidate {
     FeedKind kind = FeedKind::pyramidal;
     PyramidDimensions pyramid;          // pyramidal
@@ -38,6 +43,7 @@ struct Candidate {
     double low = 0, high = 0;  // aperture efficiency at -2 % and +2 % in frequency
     double across = 0;         // the largest width of the feed's front, for blockage
     std::string cannot;        // why it cannot serve; empty when it can
+    FigureModel model = FigureModel::aperture;
 };
 
 // Every kind, those that serve first by falling aperture efficiency; the
@@ -53,3 +59,12 @@ void standard_guide(double wavelength, double& H, double& E);
 inline constexpr double largest_blockage = 0.10;
 
 const char* kind_name(FeedKind kind);
+
+// The largest difference between a model's aperture efficiency and full
+// wave's (the program's check at the normal mesh) on the horns measured,
+// points: share/feeds/horn_checks.txt for the corrected model, the
+// dual-mode feed's runs for the aperture model, the mesh check of the
+// choke tables.
+inline constexpr double corrected_model_error = 2.0;
+inline constexpr double dual_mode_model_error = 2.0;
+inline constexpr double choke_table_error = 0.2;

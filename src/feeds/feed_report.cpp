@@ -119,6 +119,31 @@ void write_dimensions(std::ostream& os, const Candidate& c)
     }
 }
 
+std::string model_words(FigureModel m, FeedKind kind)
+{
+    switch (m) {
+    case FigureModel::corrected:
+        return "the aperture model corrected by full-wave tables of horns, within "
+               + fixed(corrected_model_error, 1) + " points of full wave on the horns checked";
+    case FigureModel::table:
+        return "full-wave tables of the design, within " + fixed(choke_table_error, 1) + " point of full wave";
+    case FigureModel::aperture:
+        break;
+    }
+    return kind == FeedKind::dual_mode
+               ? "the aperture model, within " + fixed(dual_mode_model_error, 1) + " points of full wave where checked"
+               : "the aperture model alone, not checked against full wave";
+}
+
+// Which model each serving kind's figures come from.
+void write_models(std::ostream& os, const std::vector<Candidate>& all)
+{
+    os << "Figures from models, none from a full-wave run of this feed:\n";
+    for (const Candidate& c : all)
+        if (c.cannot.empty())
+            os << "  " << kind_name(c.kind) << ": " << model_words(c.model, c.kind) << "\n";
+}
+
 }  // namespace
 
 void write_dish(std::ostream& os, const FeedDish& dish, double freq, bool clearance_from_rim)
@@ -170,6 +195,7 @@ void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const
            << fixed(dish_gain_dBi(c.lit.aperture, aperture_diameter(dish), c.wavelength), 1) << "\n";
     }
     os << "(beamwidths in degrees; gain in dBi)\n";
+    write_models(os, all);
     if (!refused)
         return;
     os << "\nCannot serve this dish:\n";
@@ -183,7 +209,7 @@ void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, do
     os << "\nCHOSEN: " << kind_name(c.kind);
     if (c.kind == FeedKind::choke)
         os << ", design " << c.choke->design.name;
-    os << ", aperture efficiency " << percent(c.lit.aperture) << "\n\n";
+    os << ", aperture efficiency " << percent(c.lit.aperture) << " (" << model_words(c.model, c.kind) << ")\n\n";
     write_dimensions(os, c);
     os << "\nPhase centre " << length(std::fabs(c.focus_mm)) << (c.focus_mm >= 0 ? " behind" : " in front of")
        << " the mouth: put it at the focus, " << position(c.focus_mm, c.wavelength) << ".\n";
