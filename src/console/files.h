@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 enum class NameStyle { posix, windows };
@@ -80,6 +81,17 @@ struct PendingFile {
     std::string base;       // the own name of the file it is to become
     std::string temporary;  // the hidden name; "" while the file has none
 };
+
+// A hidden temporary's own name ends ".ID-XXXXXXXX.tmp", ID the process
+// that made it: the tail for this process, and the process of a name
+// that is such a temporary (none for any other name).
+std::string temporary_tail(const std::string& letters);
+std::optional<long> temporary_owner(const std::string& own_name);
+
+// Removes the hidden temporaries in `folder` ("" for the current one)
+// that are the user's own plain files and whose process is gone: a kill
+// (SIGKILL, a power cut) between naming a file and renaming it leaves one.
+void clear_stale_temporaries(const std::string& folder);
 
 // Removes the hidden temporaries of the files being written; only
 // async-signal-safe calls, for a handler that ends the program.

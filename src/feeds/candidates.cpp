@@ -5,12 +5,14 @@
 #include "conical/dual_mode.h"
 #include "feeds/choke_catalogue.h"
 #include "feeds/horn_tables.h"
+#include "feeds/standard_guides.h"
 #include "console/units.h"
 #include "pattern/feed_analysis.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -25,13 +27,6 @@ double built(double mm, bool inches)
         return length_in_mm(std::round(mm / length_in_mm(1, true) * 1000) / 1000, true);
     return std::round(mm * 10) / 10;
 }
-
-// Inside widths of the standard rectangular guides, mm.
-constexpr struct {
-    double H, E;
-} standard_guides[] = {{109.22, 54.61}, {86.36, 43.18}, {72.14, 34.04}, {58.17, 29.08}, {47.55, 22.15},
-                       {40.39, 20.19},  {34.85, 15.80}, {28.50, 12.62}, {22.86, 10.16}, {19.05, 9.525},
-                       {15.80, 7.90},   {12.95, 6.48},  {10.67, 4.32},  {8.636, 4.318}, {7.112, 3.556}};
 
 // The circular guide a kind gets when none is given: TE11 runs at 1.19
 // times its cutoff and TM01 is cut off.
@@ -103,6 +98,7 @@ void fill(Candidate& c, const Scored& s)
                                                                                                      : HornFamily::open_guide)
                                                   .empty())
         c.model = FigureModel::corrected;
+    c.pattern = s.analysis.pattern;
     c.focus_mm = s.analysis.focus_mm;
     c.bw10_E = s.analysis.E.bw10;
     c.bw10_H = s.analysis.H.bw10;
@@ -131,15 +127,19 @@ double off_frequency(Dimensions d, double freq_ratio, double focus_mm, const Fee
     return light_dish(a.pattern, focus_mm, dish).aperture;
 }
 
-void blocks(Candidate& c, const FeedDish& dish)
+void blocks(Candidate& c, const FeedDish& dish, const Struts& struts)
 {
-    if (dish.offset || !c.cannot.empty() || c.across <= largest_blockage * dish.diameter)
+    if (!c.cannot.empty())
         return;
-    std::ostringstream why;
-    why.precision(3);
-    why << "its front, " << 100 * c.across / dish.diameter << " % of the dish's diameter across, would block "
-        << "more than " << 100 * largest_blockage << " %";
-    c.cannot = why.str();
+    if (dish.offset) {
+        c.blockage = offset_blockage(dish, c.across, c.focus_mm, dish.aim ? *dish.aim : rim_view(dish).aim());
+    } else {
+        double area = c.kind == FeedKind::pyramidal ? c.pyramid.H_aperture * c.pyramid.E_aperture
+                                                    : exact_pi * c.across * c.across / 4;
+        c.blockage = centre_fed_blockage(c.pattern, c.focus_mm, dish.f_over_D, dish.diameter, area, struts);
+    }
+    c.low *= c.blockage;
+    c.high *= c.blockage;
 }
 
 Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches)
@@ -156,8 +156,12 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
     if (guide.kind == Waveguide::rectangular) {
         h.H_wg = guide.H;
         h.E_wg = guide.E;
+    } else if (std::optional<StandardGuide> g = standard_guide(wavelength)) {
+        h.H_wg = g->H;
+        h.E_wg = g->E;
     } else {
-        standard_guide(wavelength, h.H_wg, h.E_wg);
+        c.cannot = no_standard_guide(wavelength) + ": give yours with --guide-h and --guide-e";
+        return c;
     }
     double fd = sizing_f_over_D(dish);
     double l = wavelength;
@@ -322,9 +326,10 @@ Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& g
     if (guide.kind == Waveguide::circular)
         sizes.push_back(guide.dia);
     else
-        // Above TE11's cutoff and below TM01's.
+        // TE11 clear of its cut-off and TM01 cut off across the band.
         for (double d = 0.60; d <= 0.76 + 1e-9; d += 0.01)
-            sizes.push_back(built(d * wavelength, inches));
+            if (circular_guide_serves(built(d * wavelength, inches), wavelength))
+                sizes.push_back(built(d * wavelength, inches));
     Scored best;
     for (double dia : sizes) {
         ConeDimensions d = h;
@@ -399,6 +404,7 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
         return c;
     }
     FeedPattern p = choke_pattern(*own->at(1.0), wavelength);
+    c.pattern = p;
     c.focus_mm = -pick.fit.position * wavelength;
     if (dish.offset) {
         // The real reflector has its own best position, near the one of
@@ -450,32 +456,24 @@ const char* kind_name(FeedKind kind)
     return "";
 }
 
-void standard_guide(double wavelength, double& H, double& E)
-{
-    double best = INFINITY;
-    for (const auto& g : standard_guides) {
-        double ratio = 2 * g.H / wavelength;  // frequency over cutoff
-        if (ratio > 1.05 && std::fabs(ratio - 1.5) < best) {
-            best = std::fabs(ratio - 1.5);
-            H = g.H;
-            E = g.E;
-        }
-    }
-}
-
 std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,
-                                       const std::vector<ChokeTable>& chokes, bool inches)
+                                       const std::vector<ChokeTable>& chokes, bool inches, const Struts& struts)
 {
     std::vector<Candidate> all = {pyramidal(dish, wavelength, guide, inches), conical(dish, wavelength, guide, inches),
                                   dual_mode(dish, wavelength, guide, inches),
                                   open_guide(dish, wavelength, guide, inches),
                                   choke(dish, wavelength, guide, chokes)};
     for (Candidate& c : all)
-        blocks(c, dish);
+        blocks(c, dish, struts);
     std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
         if (a.cannot.empty() != b.cannot.empty())
             return a.cannot.empty();
-        return a.cannot.empty() && a.lit.aperture > b.lit.aperture;
+        return a.cannot.empty() && a.net() > b.net();
     });
     return all;
+}
+
+bool wide_front(const Candidate& c, const FeedDish& dish)
+{
+    return !dish.offset && c.cannot.empty() && c.across > largest_blockage * dish.diameter;
 }

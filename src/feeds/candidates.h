@@ -6,6 +6,7 @@
 // in radians, efficiencies as ratios. Pure computation.
 #pragma once
 
+#include "feeds/blockage.h"
 #include "feeds/choke_table.h"
 #include "feeds/feed_dish.h"
 #include "pattern/horn_aperture.h"
@@ -42,21 +43,25 @@ struct Candidate {
     Lighting lit;
     double low = 0, high = 0;  // aperture efficiency at -2 % and +2 % in frequency
     double across = 0;         // the largest width of the feed's front, for blockage
+    double blockage = 1;       // the gain its front (and a centre-fed dish's struts) leave the dish
+    FeedPattern pattern;       // its far field, the phase referred to the mouth
     std::string cannot;        // why it cannot serve; empty when it can
     FigureModel model = FigureModel::aperture;
+    // The aperture efficiency with the blockage taken off: what it is ranked by.
+    double net() const { return lit.aperture * blockage; }
 };
 
-// Every kind, those that serve first by falling aperture efficiency; the
-// horns' lengths rounded to 0.1 mm, or with `inches` to 0.001 inch.
+// Every kind, those that serve first by falling aperture efficiency net
+// of blockage (`low` and `high` net of it too); the horns' lengths rounded
+// to 0.1 mm, or with `inches` to 0.001 inch.
 std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,
-                                       const std::vector<ChokeTable>& chokes, bool inches = false);
+                                       const std::vector<ChokeTable>& chokes, bool inches = false,
+                                       const Struts& struts = {});
 
-// The standard rectangular guide for a frequency: the one run nearest to
-// 1.5 times its cutoff.
-void standard_guide(double wavelength, double& H, double& E);
-
-// A feed wider than this part of a centre-fed dish's diameter blocks it.
+// A feed wider than this part of a centre-fed dish's diameter is warned of:
+// its shadow is counted all the same.
 inline constexpr double largest_blockage = 0.10;
+bool wide_front(const Candidate& c, const FeedDish& dish);
 
 const char* kind_name(FeedKind kind);
 

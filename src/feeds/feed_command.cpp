@@ -37,6 +37,9 @@ const char* const feed_usage =
     "  --aim DEG       offset dish: the feed's axis DEG degrees from the parabola's\n"
     "                  axis, instead of at the bisector of the rim angles\n"
     "  --guide-h L --guide-e L, or --guide-dia L   the waveguide you have\n"
+    "  --struts N --strut-width L   centre-fed dish: the feed held by N struts\n"
+    "                  of width L from the rim, whose shadow is counted with the\n"
+    "                  feed's own\n"
     "  --inches        lengths typed and shown in inches\n"
     "  -o NAME         the chosen feed's template NAME (PostScript) with NAME.pdf\n"
     "  --svg, --dxf    with -o: NAME.svg and NAME.dxf as well, for cutting machines\n"
@@ -101,7 +104,16 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
     if (r.inches)
         set_units(UnitSystem::english);
 
-    std::vector<Candidate> all = feed_candidates(dish, wavelength, guide, shipped_chokes(), r.inches);
+    Struts struts;
+    if (r.struts) {
+        struts.count = *r.struts;
+        struts.width = length_in_mm(r.lengths.at("--strut-width"), r.inches);
+        if (!positive(struts.width))
+            return refuse(bad_data, "the struts' width must be larger than 0");
+        if (!(struts.width < 0.05 * dish.diameter))
+            return refuse(bad_data, "the struts' width must be below 5 % of the dish's diameter");
+    }
+    std::vector<Candidate> all = feed_candidates(dish, wavelength, guide, shipped_chokes(), r.inches, struts);
     const Candidate& chosen = all.front();
     // A rim that reaches round behind the focus leaves no feed any power
     // on the dish: no figure of it would be a number.

@@ -2,10 +2,12 @@
 
 #include "console/option_words.h"
 
+#include <cmath>
+
 namespace {
 
 const char* const length_options[] = {"--diameter", "--depth",  "--focal",    "--width",   "--height",
-                                      "--clearance", "--guide-h", "--guide-e", "--guide-dia"};
+                                      "--clearance", "--guide-h", "--guide-e", "--guide-dia", "--strut-width"};
 
 bool is_length_option(const std::string& name)
 {
@@ -42,6 +44,10 @@ std::optional<std::string> check_combination(const FeedRequest& r)
     }
     if (r.aim && !offset)
         return see_help("--aim goes with an offset dish (--focal, --width)");
+    if ((r.struts || r.has("--strut-width")) && offset)
+        return see_help("--struts go with a centre-fed dish: an offset dish's feed arm stays out of its beam");
+    if (r.struts.has_value() != r.has("--strut-width"))
+        return see_help(r.struts ? "--struts needs --strut-width L as well" : "--strut-width goes with --struts N");
     bool rectangular = r.has("--guide-h") || r.has("--guide-e");
     if (rectangular && r.has("--guide-dia"))
         return see_help("a rectangular waveguide (--guide-h, --guide-e) or a circular one (--guide-dia), not both");
@@ -68,7 +74,8 @@ std::optional<std::string> parse_feed_request(const std::vector<std::string>& ar
             (name == "--inches" ? r.inches : name == "--svg" ? r.svg : r.dxf) = true;
             continue;
         }
-        bool numeric = name == "--freq" || name == "--fd" || name == "--aim" || is_length_option(name);
+        bool numeric = name == "--freq" || name == "--fd" || name == "--aim" || name == "--struts"
+                       || is_length_option(name);
         if (!numeric && name != "-o")
             return see_help(name.empty() || name[0] != '-' ? "unexpected argument '" + name + "'"
                                                            : "unknown option '" + name + "'");
@@ -89,6 +96,11 @@ std::optional<std::string> parse_feed_request(const std::vector<std::string>& ar
             r.fd = v;
         else if (name == "--aim")
             r.aim = v;
+        else if (name == "--struts") {
+            if (!(*v >= 1 && *v <= 16 && *v == std::floor(*v)))
+                return see_help("--struts takes a whole number from 1 to 16");
+            r.struts = static_cast<int>(*v);
+        }
         else
             r.lengths[name] = *v;
     }

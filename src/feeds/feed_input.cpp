@@ -3,6 +3,7 @@
 #include "antenna/circular_guide.h"
 #include "antenna/exact_pi.h"
 #include "console/units.h"
+#include "feeds/standard_guides.h"
 #include "pattern/offset_reflector.h"
 
 #include <cmath>
@@ -73,6 +74,8 @@ std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, Fe
             return "the waveguide is below cutoff: its H-plane width must exceed half a wavelength";
         if (guide.H > 2 * wavelength)
             return "the waveguide is more than 2 wavelengths wide: it carries more than one mode";
+        if (auto why = rectangular_guide_fault(guide.H, guide.E, wavelength))
+            return why;
     } else if (r.has("--guide-dia")) {
         guide.kind = Waveguide::circular;
         guide.dia = mm("--guide-dia");
@@ -82,6 +85,8 @@ std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, Fe
             return "the circular waveguide is below cutoff: its diameter must exceed 0.586 wavelength";
         if (guide.dia > 2 * wavelength)
             return "the circular waveguide is more than 2 wavelengths across: it carries more than one mode";
+        if (auto why = circular_guide_fault(guide.dia, wavelength))
+            return why;
     }
     return std::nullopt;
 }

@@ -178,7 +178,7 @@ void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const
        << std::setw(10) << "-10 dB E/H" << std::setw(8) << "Spill" << std::setw(8) << "Illum";
     if (dish.offset)
         os << std::setw(8) << "X-pol";
-    os << std::setw(9) << "Aperture" << std::setw(9) << "Gain" << "\n";
+    os << std::setw(8) << "Block" << std::setw(9) << "Aperture" << std::setw(9) << "Gain" << "\n";
     bool refused = false;
     for (const Candidate& c : all) {
         if (!c.cannot.empty()) {
@@ -191,10 +191,16 @@ void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const
            << percent(c.lit.illumination);
         if (dish.offset)
             os << std::setw(8) << percent(c.lit.cross_polar);
-        os << std::setw(9) << percent(c.lit.aperture) << std::setw(9)
-           << fixed(dish_gain_dBi(c.lit.aperture, aperture_diameter(dish), c.wavelength), 1) << "\n";
+        os << std::setw(8) << percent(c.blockage) << std::setw(9) << percent(c.net()) << std::setw(9)
+           << fixed(dish_gain_dBi(c.net(), aperture_diameter(dish), c.wavelength), 1) << "\n";
     }
-    os << "(beamwidths in degrees; gain in dBi)\n";
+    os << "(beamwidths in degrees; gain in dBi; Block: the gain that the feed's shadow leaves, counted in "
+          "Aperture)\n";
+    for (const Candidate& c : all)
+        if (wide_front(c, dish))
+            os << "Note: the " << kind_name(c.kind) << "'s front is " << fixed(100 * c.across / dish.diameter, 1)
+               << " % of the dish's diameter across, more than " << fixed(100 * largest_blockage, 0)
+               << " %: its shadow takes " << fixed(100 * (1 - c.blockage), 1) << " % of the gain.\n";
     write_models(os, all);
     if (!refused)
         return;
@@ -209,7 +215,7 @@ void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, do
     os << "\nCHOSEN: " << kind_name(c.kind);
     if (c.kind == FeedKind::choke)
         os << ", design " << c.choke->design.name;
-    os << ", aperture efficiency " << percent(c.lit.aperture) << " (" << model_words(c.model, c.kind) << ")\n\n";
+    os << ", aperture efficiency " << percent(c.net()) << " (" << model_words(c.model, c.kind) << ")\n\n";
     write_dimensions(os, c);
     os << "\nPhase centre " << length(std::fabs(c.focus_mm)) << (c.focus_mm >= 0 ? " behind" : " in front of")
        << " the mouth: put it at the focus, " << position(c.focus_mm, c.wavelength) << ".\n";

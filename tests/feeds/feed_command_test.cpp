@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 
 namespace {
@@ -60,33 +61,81 @@ TEST_P(FeedChoice, ChoosesAFeedForEachKindOfDish)
         GTEST_SKIP() << "no choke tables are built in";
     // The deep dish's feed is whichever checked choke design its table
     // puts first at f/D 0.38, as the catalogue finds it in process.
-    double efficiency = c.efficiency >= 0 ? c.efficiency
-                                          : 100 * choose_choke(shipped_chokes(), 0.38).fit.dish.aperture;
     TempFolder folder("feed_choice");
     ProgramRun r = run_quelmir(std::string("feed --freq 10368 ") + c.dish, folder.path);
     EXPECT_EQ(r.status, 0) << c.dish << "\n" << r.err;
     Chosen got = chosen(r.out);
+    // Less the shadow of its front, which the first row of the table gives.
+    std::smatch row;
+    double block = std::regex_search(r.out, row, std::regex("% +([0-9.]+) % +[0-9.]+ % +[0-9.]+\n")) ? std::stod(row[1]) : 0;
+    double efficiency = c.efficiency >= 0 ? c.efficiency
+                                          : choose_choke(shipped_chokes(), 0.38).fit.dish.aperture * block;
     EXPECT_EQ(got.kind, c.kind) << c.dish << "\n" << r.out;
     EXPECT_NEAR(got.efficiency, efficiency, 0.15) << c.dish << "\n" << r.out;
     if (c.needs_chokes) {
-        EXPECT_GE(got.efficiency, 78.0) << "a checked design lights a dish of f/D 0.38 at 78 to 80 %";
+        EXPECT_GE(got.efficiency, 78.0) << "a checked design lights a dish of f/D 0.38 at 78 to 80 %, less 1 % of shadow";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(FeedCommand, FeedChoice,
                          testing::Values(DishCase{"--diameter 900 --fd 0.38", "choke-ring feed", -1, true},
-                                         DishCase{"--diameter 600 --fd 0.5", "pyramidal horn", 74.1, false},
-                                         DishCase{"--diameter 1200 --depth 50", "pyramidal horn", 77.1, false},
+                                         DishCase{"--diameter 600 --fd 0.5", "pyramidal horn", 73.0, false},
+                                         DishCase{"--diameter 1200 --depth 50", "pyramidal horn", 75.8, false},
                                          // The 80 x 73 cm TV dish: its planar rim puts the near edge
                                          // 65 mm above the parabola's axis.
                                          DishCase{"--focal 480 --width 730 --height 800", "pyramidal horn", 76.6,
                                                   false},
                                          DishCase{"--focal 360 --width 540 --clearance 30", "pyramidal horn", 76.9,
                                                   false},
-                                         DishCase{"--diameter 900 --fd 0.65 --guide-dia 19", "dual-mode feed", 78.3,
+                                         DishCase{"--diameter 900 --fd 0.65 --guide-dia 19", "dual-mode feed", 77.4,
                                                   false},
-                                         DishCase{"--diameter 900 --fd 0.8 --guide-dia 20", "conical horn", 74.5,
+                                         DishCase{"--diameter 900 --fd 0.8 --guide-dia 20", "conical horn", 73.7,
                                                   false}));
+
+// The table's rows: each serving kind's blockage and net efficiency, %.
+struct Row {
+    double block = 0, net = 0;
+    double unblocked() const { return net / block * 100; }
+};
+
+std::map<std::string, Row> rows(const std::string& out)
+{
+    std::map<std::string, Row> r;
+    std::regex line("(pyramidal horn|conical horn|dual-mode feed|open waveguide|choke-ring feed) .* ([0-9.]+) % +([0-9.]+) % +[-0-9.]+");
+    for (const std::string& l : lines_of(out)) {
+        std::smatch m;
+        if (std::regex_match(l, m, line))
+            r[m[1]] = Row{std::stod(m[2]), std::stod(m[3])};
+    }
+    return r;
+}
+
+// On a small deep dish the choke ring lights best, but its 61 mm ring
+// hides the middle of a 200 mm aperture: a horn wins on the net figure.
+TEST(FeedCommand, TheFrontsShadowDecidesASmallDeepDishsFeed)
+{
+    if (shipped_chokes().empty())
+        GTEST_SKIP() << "no choke tables are built in";
+    TempFolder folder("feed_blockage");
+    ProgramRun r = run_quelmir("feed --freq 10368 --diameter 200 --fd 0.35", folder.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<std::string, Row> table = rows(r.out);
+    Chosen got = chosen(r.out);
+    ASSERT_TRUE(table.count("choke-ring feed") && table.count(got.kind)) << r.out;
+    const Row& choke = table["choke-ring feed"];
+    const Row& winner = table[got.kind];
+    EXPECT_NE(got.kind, "choke-ring feed") << r.out;
+    EXPECT_GT(choke.unblocked(), winner.unblocked() + 5) << r.out;
+    EXPECT_LT(choke.net, winner.net) << r.out;
+    EXPECT_NEAR(got.efficiency, winner.net, 0.05);
+    EXPECT_NE(r.out.find("Note: the choke-ring feed's front is 30.5 % of the dish's diameter across"), std::string::npos)
+        << r.out;
+    // Three 6 mm struts shade every feed more.
+    ProgramRun struts = run_quelmir("feed --freq 10368 --diameter 200 --fd 0.35 --struts 3 --strut-width 6", folder.path);
+    ASSERT_EQ(struts.status, 0) << struts.err;
+    for (const auto& [kind, row] : rows(struts.out))
+        EXPECT_LT(row.block, table[kind].block - 3) << kind << "\n" << struts.out;
+}
 
 TEST(FeedCommand, ReportsTheOffsetDishsRimAimAndCrossPolarLoss)
 {
@@ -118,10 +167,13 @@ TEST(FeedCommand, AnOffsetDishsFeedAimedWhereAimSays)
 TEST(FeedCommand, CandidatesThatCannotServeSayWhy)
 {
     TempFolder folder("feed_refused_candidates");
-    // A centre-fed dish knows no blockage-free offset: a large mouth on a
-    // small dish is refused for what it hides.
+    // A large mouth on a small centre-fed dish is warned of, its shadow
+    // counted.
     ProgramRun small = run_quelmir("feed --freq 10368 --diameter 300 --fd 0.9", folder.path);
-    EXPECT_NE(small.out.find("would block more than 10 %"), std::string::npos) << small.out;
+    EXPECT_NE(small.out.find("Note: the pyramidal horn's front is 19.3 % of the dish's diameter across, more than 10 %: "
+                             "its shadow takes "),
+              std::string::npos)
+        << small.out;
     // The builder's own guide rules out what it cannot feed.
     ProgramRun guided = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.38 --guide-dia 20", folder.path);
     EXPECT_NE(guided.out.find("pyramidal horn: it needs a rectangular waveguide"), std::string::npos) << guided.out;
@@ -158,6 +210,12 @@ TEST(FeedCommand, RefusesWithOneLineAndItsStatus)
         {"feed --freq 10368 --diameter 600 --fd 0.4 --guide-dia 15", 1, "below cutoff"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --aim 10", 2, "--aim goes with an offset dish"},
         {"feed --freq 10368 --focal 480 --width 730 --aim 180", 1, "within 180 degrees"},
+        {"feed --freq 10368 --focal 480 --width 730 --struts 3 --strut-width 10", 2, "--struts go with a centre-fed dish"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --struts 3", 2, "--struts needs --strut-width L"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --strut-width 3", 2, "--strut-width goes with --struts N"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --struts 2.5 --strut-width 3", 2, "a whole number from 1 to 16"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --struts 3 --strut-width 0", 1, "struts' width must be larger than 0"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --struts 3 --strut-width 40", 1, "below 5 % of the dish's diameter"},
     };
     TempFolder folder("feed_refusals");
     for (const auto& c : cases) {
