@@ -91,6 +91,48 @@ std::vector<double> climb(std::vector<double> x, double step, double finest,
     return x;
 }
 
+// The horns are sized only where the full-wave grid vouches for the
+// corrected model (x in the grid's coordinates, wavelengths); with no
+// grid, anywhere.
+bool inside_grid(HornFamily family, const std::vector<double>& x)
+{
+    std::vector<std::vector<double>> axes = shipped_horn_tables().axes(family);
+    for (std::size_t k = 0; k < axes.size(); ++k)
+        if (x[k] < axes[k].front() - 1e-9 || x[k] > axes[k].back() + 1e-9)
+            return false;
+    return true;
+}
+
+void clamp_to_grid(HornFamily family, std::vector<double>& x)
+{
+    std::vector<std::vector<double>> axes = shipped_horn_tables().axes(family);
+    for (std::size_t k = 0; k < axes.size(); ++k)
+        x[k] = std::clamp(x[k], axes[k].front(), axes[k].back());
+}
+
+// The full-wave correction gives the efficiency more than one hill over
+// the horn's length: the climb from the rule's start and from longer
+// horns (coordinate `length` of the start), the best of them.
+std::vector<double> best_climb(std::vector<double> start, std::size_t length,
+                               const std::function<double(const std::vector<double>&)>& value)
+{
+    clamp_to_grid(length == 2 ? HornFamily::pyramidal : HornFamily::conical, start);
+    std::vector<double> best = climb(start, 0.4, 0.05, value);
+    double top = value(best);
+    for (double wavelengths : {3.0, 4.4}) {
+        if (start[length] >= wavelengths)
+            continue;
+        start[length] = wavelengths;
+        std::vector<double> x = climb(start, 0.4, 0.05, value);
+        double v = value(x);
+        if (v > top + 1e-7) {
+            top = v;
+            best = x;
+        }
+    }
+    return best;
+}
+
 void fill(Candidate& c, const Scored& s)
 {
     if (c.kind != FeedKind::dual_mode && !shipped_horn_tables().axes(c.kind == FeedKind::pyramidal ? HornFamily::pyramidal
@@ -181,12 +223,13 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
         if (d.H_aperture < d.H_wg || d.E_aperture < d.E_wg || x[2] < 0.25
             || std::hypot(x[0], x[1]) > largest_mouth
             || std::max(rim_lag(d.H_wg, d.H_aperture, d.axial_length, l),
-                        rim_lag(d.E_wg, d.E_aperture, d.axial_length, l)) > largest_rim_lag)
+                        rim_lag(d.E_wg, d.E_aperture, d.axial_length, l)) > largest_rim_lag
+            || !inside_grid(HornFamily::pyramidal, x))
             return -1.0;
         Scored s = score(horn_pattern(d), dish);
         return s.valid ? s.lit.aperture - worth_per_wavelength * x[2] : -1.0;
     };
-    std::vector<double> x = climb(start, 0.4, 0.05, value);
+    std::vector<double> x = best_climb(start, 2, value);
     PyramidDimensions d = horn(x);
     h.H_aperture = std::max(built(d.H_aperture, inches), h.H_wg);
     h.E_aperture = std::max(built(d.E_aperture, inches), h.E_wg);
@@ -229,14 +272,15 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
         d.mouth_dia = x[0] * l;
         d.axial_length = x[1] * l;
         if (d.mouth_dia < d.guide_dia || x[1] < 0.25 || x[0] > largest_mouth
-            || rim_lag(d.guide_dia, d.mouth_dia, d.axial_length, l) > largest_rim_lag)
+            || rim_lag(d.guide_dia, d.mouth_dia, d.axial_length, l) > largest_rim_lag
+            || !inside_grid(HornFamily::conical, x))
             return -1.0;
         Scored s = score(horn_pattern(d), dish);
         return s.valid ? s.lit.aperture - worth_per_wavelength * x[1] : -1.0;
     };
     double fd = sizing_f_over_D(dish);
     std::vector<double> start = {std::max(h.guide_dia / l + 0.05, 2.5 * fd - 0.2), 1.5};
-    std::vector<double> x = climb(start, 0.4, 0.05, value);
+    std::vector<double> x = best_climb(start, 1, value);
     h.mouth_dia = std::max(built(x[0] * l, inches), h.guide_dia);
     h.axial_length = built(x[1] * l, inches);
     Scored s = score(horn_pattern(h), dish);

@@ -47,9 +47,9 @@ LAMBDA = C / (F_MHZ * 1e6) * 1e3   # mm
 WR90 = (22.86, 10.16)
 CONE_GUIDE = 20.2
 
-PYRAMIDS = [(A, B, L) for L in (1.5, 3.5) for B in (0.9, 1.3, 1.7, 2.2) for A in (1.2, 1.7, 2.2, 2.8)]
+PYRAMIDS = [(A, B, L) for L in (1.5, 3.5, 6.0) for B in (0.9, 1.3, 1.7, 2.2) for A in (1.2, 1.7, 2.2, 2.8)]
 CONES = [(M, L) for L in (1.2, 2.5, 4.5) for M in (1.0, 1.4, 1.8, 2.2, 2.6)]
-GUIDES = [0.60, 0.64, 0.68, 0.72, 0.76]
+GUIDES = [0.63, 0.64, 0.68, 0.72, 0.76]
 
 
 def mm(x):
@@ -199,6 +199,7 @@ CHECKS = [
     ('off360_pyramidal', '--freq 10368 --focal 360 --width 540 --clearance 30', '--focal 360 --width 540 --clearance 30',
      'offset 360 540 clearance 30'),
     ('fd065_dualmode', '--freq 10368 --diameter 900 --fd 0.65 --guide-dia 19', '--fd 0.65', 'fd 0.65'),
+    ('fd055_dualmode', '--freq 10368 --diameter 900 --fd 0.55 --guide-dia 19', '--fd 0.55', 'fd 0.55'),
     ('g5760_fd070_pyramidal', '--freq 5760 --diameter 1500 --fd 0.7', '--fd 0.7', 'fd 0.7'),
     ('g5760_fd070_conical', '--freq 5760 --diameter 1500 --fd 0.7 --guide-dia 36.5', '--fd 0.7', 'fd 0.7'),
 ]
