@@ -8,6 +8,7 @@
 #include "pattern/pattern_command.h"
 #include "fullwave/driver_process.h"
 #include "fullwave/simulate_command.h"
+#include "survey/survey_command.h"
 #include "companions/companions.h"
 #include "print/paper.h"
 
@@ -50,6 +51,7 @@ void write_usage(std::ostream& os, Host host)
        << "       quelmir pattern FILE | DIMENSIONS [OPTION]...\n"
        << "       quelmir feed DISH --freq MHZ [OPTION]...\n"
        << "       quelmir simulate FILE [OPTION]...\n"
+       << "       quelmir survey DISH --depths FILE [OPTION]...\n"
        << "       quelmir --help | -h | --version\n"
        << "\n"
        << "QUELMIR is a calculator for radio amateurs who build microwave antennas:\n"
@@ -74,6 +76,9 @@ void write_usage(std::ostream& os, Host host)
        << "\n"
        << "The full-wave check (needs openEMS):\n"
        << simulate_usage
+       << "\n"
+       << "The dish's survey:\n"
+       << survey_usage
        << "\n"
        << manual_line(host);
 }
@@ -110,7 +115,10 @@ int run_command_line(int argc, const char* const argv[])
             (std::string(argv[i]) == "--svg" ? companions.svg : companions.dxf) = true;
         return run_program(companions);
     }
+    // The report, summary or table is the command's result: a reader
+    // that went away, or a full file, is a failed write, said with status 1.
     if (first == "feed") {
+        report_broken_pipes();
         // --verify's checks are simulate's own, its report kept for the
         // figure and its progress shown.
         FullWaveChecker checker;
@@ -133,10 +141,12 @@ int run_command_line(int argc, const char* const argv[])
         return feed_command(std::vector<std::string>(argv + 2, argv + argc), companions, &checker);
     }
     if (first == "pattern") {
-        // The summary or table is the command's result: a reader that
-        // went away is a failed write, said with status 1.
         report_broken_pipes();
         return pattern_command(std::vector<std::string>(argv + 2, argv + argc), companions.paper);
+    }
+    if (first == "survey") {
+        report_broken_pipes();
+        return survey_command(std::vector<std::string>(argv + 2, argv + argc));
     }
     if (first == "simulate") {
         report_broken_pipes();

@@ -11,10 +11,7 @@ namespace {
 // refers it to the focus.
 Complex co_at(const FeedPattern& feed, double focus_mm, double psi)
 {
-    double x = psi / feed.step();
-    auto i = std::min(static_cast<std::size_t>(std::floor(x)), feed.size() - 2);
-    double part = x - static_cast<double>(i);
-    Complex co = feed.co_ring[i] + part * (feed.co_ring[i + 1] - feed.co_ring[i]);
+    Complex co = sample_at(feed.co_ring, feed.step(), psi);
     double k = 2 * exact_pi / feed.wavelength;
     return co * std::polar(1.0, k * focus_mm * std::cos(psi));
 }

@@ -6,6 +6,7 @@
 // in radians, efficiencies as ratios. Pure computation.
 #pragma once
 
+#include "antenna/built_feed.h"
 #include "feeds/blockage.h"
 #include "feeds/choke_table.h"
 #include "feeds/feed_dish.h"
@@ -22,8 +23,6 @@ struct Waveguide {
     double H = 0, E = 0;  // rectangular, inside
     double dia = 0;       // circular, inside
 };
-
-enum class FeedKind { pyramidal, conical, dual_mode, open_guide, choke };
 
 // Where a candidate's figures come from: the aperture model alone, the
 // aperture model corrected by the horns' full-wave tables, or a full-wave
@@ -47,9 +46,16 @@ struct Candidate {
     FeedPattern pattern;       // its far field, the phase referred to the mouth
     std::string cannot;        // why it cannot serve; empty when it can
     FigureModel model = FigureModel::aperture;
+    std::string note;          // what the builder must know of one that serves, or empty
     // The aperture efficiency with the blockage taken off: what it is ranked by.
     double net() const { return lit.aperture * blockage; }
 };
+
+// The shortest wavelength the feeds here are sized for, mm (300 GHz):
+// below it no guide or horn is built by hand. Between it and the lowest
+// frequency of the standard guides every kind's search is bounded in
+// wavelengths, and so in time and memory.
+inline constexpr double least_feed_wavelength = 1;
 
 // Every kind, those that serve first by falling aperture efficiency net
 // of blockage (`low` and `high` net of it too); the horns' lengths rounded
@@ -73,3 +79,5 @@ const char* kind_name(FeedKind kind);
 inline constexpr double corrected_model_error = 2.0;
 inline constexpr double dual_mode_model_error = 2.0;
 inline constexpr double choke_table_error = 0.2;
+// The candidate as it is built, designed for `freq` MHz.
+BuiltFeed built_of(const Candidate& c, double freq);

@@ -7,7 +7,8 @@
 namespace {
 
 const char* const length_options[] = {"--diameter", "--depth",  "--focal",    "--width",   "--height",
-                                      "--clearance", "--guide-h", "--guide-e", "--guide-dia", "--strut-width"};
+                                      "--clearance", "--guide-h", "--guide-e", "--guide-dia", "--strut-width", "--sheet",
+                                      "--large",     "--small"};
 
 bool is_length_option(const std::string& name)
 {
@@ -19,8 +20,34 @@ bool is_length_option(const std::string& name)
 
 std::string see_help(const std::string& why) { return why + " (see quelmir feed --help)"; }
 
-std::optional<std::string> check_combination(const FeedRequest& r)
+// A surveyed dish: the rim's axes or the diameter, and nothing that the
+// readings' fit gives.
+std::optional<std::string> check_survey(const FeedRequest& r)
 {
+    for (const char* given : {"--focal", "--width", "--height", "--clearance", "--depth"})
+        if (r.has(given))
+            return see_help(std::string("--survey gives the dish's ") + given + " itself");
+    if (r.fd)
+        return see_help("--survey gives the dish's --fd itself");
+    bool offset = r.has("--large") || r.has("--small");
+    if (offset && r.has("--diameter"))
+        return see_help("--survey with --large and --small (an offset dish) or --diameter, not both");
+    if (offset && !(r.has("--large") && r.has("--small")))
+        return see_help(std::string("--survey of an offset dish needs ") + (r.has("--large") ? "--small" : "--large")
+                        + " as well");
+    if (!offset && !r.has("--diameter"))
+        return see_help("--survey needs the rim's --large and --small axes, or the --diameter");
+    if (r.aim && !offset)
+        return see_help("--aim goes with an offset dish");
+    if ((r.struts || r.has("--strut-width")) && offset)
+        return see_help("--struts go with a centre-fed dish: an offset dish's feed arm stays out of its beam");
+    return std::nullopt;
+}
+
+std::optional<std::string> check_dish(const FeedRequest& r)
+{
+    if (r.has("--large") || r.has("--small"))
+        return see_help("--large and --small go with --survey FILE");
     bool centre = r.has("--diameter") || r.fd || r.has("--depth");
     bool offset = r.has("--focal") || r.has("--width") || r.has("--height") || r.has("--clearance");
     if (centre && offset)
@@ -46,6 +73,13 @@ std::optional<std::string> check_combination(const FeedRequest& r)
         return see_help("--aim goes with an offset dish (--focal, --width)");
     if ((r.struts || r.has("--strut-width")) && offset)
         return see_help("--struts go with a centre-fed dish: an offset dish's feed arm stays out of its beam");
+    return std::nullopt;
+}
+
+std::optional<std::string> check_combination(const FeedRequest& r)
+{
+    if (auto why = r.survey.empty() ? check_dish(r) : check_survey(r))
+        return why;
     if (r.struts.has_value() != r.has("--strut-width"))
         return see_help(r.struts ? "--struts needs --strut-width L as well" : "--strut-width goes with --struts N");
     bool rectangular = r.has("--guide-h") || r.has("--guide-e");
@@ -53,6 +87,8 @@ std::optional<std::string> check_combination(const FeedRequest& r)
         return see_help("a rectangular waveguide (--guide-h, --guide-e) or a circular one (--guide-dia), not both");
     if (rectangular && !(r.has("--guide-h") && r.has("--guide-e")))
         return see_help("a rectangular waveguide needs --guide-h and --guide-e");
+    if (r.has("--sheet") && r.output.empty())
+        return see_help("--sheet goes with -o NAME");
     if (!r.freq)
         return see_help("--freq is needed");
     return std::nullopt;
@@ -77,7 +113,7 @@ std::optional<std::string> parse_feed_request(const std::vector<std::string>& ar
         }
         bool numeric = name == "--freq" || name == "--fd" || name == "--aim" || name == "--struts" || name == "--threads"
                        || is_length_option(name);
-        if (!numeric && name != "-o" && name != "--mesh")
+        if (!numeric && name != "-o" && name != "--mesh" && name != "--survey")
             return see_help(name.empty() || name[0] != '-' ? "unexpected argument '" + name + "'"
                                                            : "unknown option '" + name + "'");
         if (!take_value(args, i, word))
@@ -93,6 +129,12 @@ std::optional<std::string> parse_feed_request(const std::vector<std::string>& ar
             if (value->empty())
                 return see_help("-o needs a file name");
             r.output = *value;
+            continue;
+        }
+        if (name == "--survey") {
+            if (value->empty())
+                return see_help("--survey needs a file name");
+            r.survey = *value;
             continue;
         }
         std::optional<double> v = option_number(*value);

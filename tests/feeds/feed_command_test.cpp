@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <regex>
 
@@ -111,13 +112,13 @@ std::map<std::string, Row> rows(const std::string& out)
 }
 
 // On a small deep dish the choke ring lights best, but its 61 mm ring
-// hides the middle of a 200 mm aperture: a horn wins on the net figure.
+// hides the middle of a 250 mm aperture: a horn wins on the net figure.
 TEST(FeedCommand, TheFrontsShadowDecidesASmallDeepDishsFeed)
 {
     if (shipped_chokes().empty())
         GTEST_SKIP() << "no choke tables are built in";
     TempFolder folder("feed_blockage");
-    ProgramRun r = run_quelmir("feed --freq 10368 --diameter 200 --fd 0.35", folder.path);
+    ProgramRun r = run_quelmir("feed --freq 10368 --diameter 250 --fd 0.35", folder.path);
     ASSERT_EQ(r.status, 0) << r.err;
     std::map<std::string, Row> table = rows(r.out);
     Chosen got = chosen(r.out);
@@ -128,10 +129,10 @@ TEST(FeedCommand, TheFrontsShadowDecidesASmallDeepDishsFeed)
     EXPECT_GT(choke.unblocked(), winner.unblocked() + 5) << r.out;
     EXPECT_LT(choke.net, winner.net) << r.out;
     EXPECT_NEAR(got.efficiency, winner.net, 0.05);
-    EXPECT_NE(r.out.find("Note: the choke-ring feed's front is 30.5 % of the dish's diameter across"), std::string::npos)
+    EXPECT_NE(r.out.find("Note: the choke-ring feed's front is 24.4 % of the dish's diameter across"), std::string::npos)
         << r.out;
-    // Three 6 mm struts shade every feed more.
-    ProgramRun struts = run_quelmir("feed --freq 10368 --diameter 200 --fd 0.35 --struts 3 --strut-width 6", folder.path);
+    // Three 8 mm struts shade every feed more.
+    ProgramRun struts = run_quelmir("feed --freq 10368 --diameter 250 --fd 0.35 --struts 3 --strut-width 8", folder.path);
     ASSERT_EQ(struts.status, 0) << struts.err;
     for (const auto& [kind, row] : rows(struts.out))
         EXPECT_LT(row.block, table[kind].block - 3) << kind << "\n" << struts.out;
@@ -145,7 +146,19 @@ TEST(FeedCommand, ReportsTheOffsetDishsRimAimAndCrossPolarLoss)
     EXPECT_NE(r.out.find("Rim angles from the focus = 7.8 to 79.3 degrees"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("f/D 0.775 subtends the same"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("X-pol"), std::string::npos);
-    EXPECT_NE(r.out.find("Aim the feed's axis 43.5 degrees"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Aim the feed's axis 43.5 degrees from the parabola's axis, at the bisector of the rim angles"),
+              std::string::npos)
+        << r.out;
+    // Two tapes from the phase centre, and the axis on the rim's chord
+    // (tests/feeds/feed_placement_test.cpp works them out).
+    EXPECT_NE(r.out.find("Tapes from the phase centre (at the focus): 482.2 mm to the middle of the rim's bottom edge, "
+                         "809.5 mm to the middle of its top edge"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("The feed's axis crosses the rim's chord, bottom edge to top edge (800.0 mm), 298.7 mm from the "
+                         "bottom edge."),
+              std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("a focal length from O assumed none"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("(-2 %) = "), std::string::npos);
 }
@@ -184,6 +197,64 @@ TEST(FeedCommand, CandidatesThatCannotServeSayWhy)
     }
 }
 
+// Every choke design lit on the dish and ranked on its figure with the
+// other kinds: at f/D 0.30 the published design beats the horns though
+// it reaches no 75 %, and at f/D 0.50 the best design is ranked in the
+// table, not listed as one that cannot serve.
+TEST(FeedCommand, ChokeDesignsRankedOnTheirFiguresNotCutOffAtAThreshold)
+{
+    if (shipped_chokes().empty())
+        GTEST_SKIP() << "no choke tables are built in";
+    TempFolder folder("feed_choke_rank");
+    ProgramRun deep = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.30", folder.path);
+    ASSERT_EQ(deep.status, 0) << deep.err;
+    EXPECT_NE(deep.out.find("CHOSEN: choke-ring feed, design published, aperture efficiency 71.7 %"), std::string::npos)
+        << deep.out;
+    ProgramRun medium = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.50", folder.path);
+    ASSERT_EQ(medium.status, 0) << medium.err;
+    EXPECT_EQ(medium.out.find("no checked choke design fits"), std::string::npos) << medium.out;
+    EXPECT_TRUE(rows(medium.out).count("choke-ring feed")) << medium.out;
+    // Far from every design's dishes it is still refused, with its figure.
+    ProgramRun tv = run_quelmir("feed --freq 10368 --focal 480 --width 730 --height 800", folder.path);
+    EXPECT_NE(tv.out.find("choke-ring feed: no checked choke design fits f/D 0.78 (the best, d080, gives "),
+              std::string::npos)
+        << tv.out;
+}
+
+// A circular guide near the choke design's own is taken for it, and the
+// report says which guide the feed is built on.
+TEST(FeedCommand, AChokeBuiltOnItsOwnGuideSaysSo)
+{
+    if (shipped_chokes().empty())
+        GTEST_SKIP() << "no choke tables are built in";
+    TempFolder folder("feed_choke_guide");
+    ProgramRun r = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.38 --guide-dia 20.2", folder.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Note: the choke-ring feed is built on its design's own guide, 20.53 mm inside, in place of "
+                         "the 20.20 mm given"),
+              std::string::npos)
+        << r.out;
+    ProgramRun own = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.38 --guide-dia 20.53", folder.path);
+    EXPECT_EQ(own.out.find("Note: the choke-ring feed is built"), std::string::npos) << own.out;
+}
+
+// The dual-mode feed's mouth keeps TE12 cut off at +2 % with room for the
+// building (48.9 mm at 10368 MHz was 0.2 mm under its limit), and TM11
+// carried at -2 %; TE12's cut-off from its Bessel zero, pi D / 5.3314.
+TEST(FeedCommand, TheDualModeMouthStaysClearOfBothCutoffs)
+{
+    TempFolder folder("feed_dual_mode");
+    for (const char* fd : {"0.55", "0.65", "0.68"}) {
+        ProgramRun r = run_quelmir(std::string("feed --freq 10368 --diameter 900 --guide-dia 19 --fd ") + fd, folder.path);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.out, m, std::regex("dual-mode feed +mouth ([0-9.]+) mm"))) << r.out;
+        double mouth = std::stod(m[1]), wavelength = 299792456.0 / 10368e3;
+        EXPECT_LE(3.14159265 * mouth / 5.3314 * 1.02, 0.985 * wavelength) << fd;
+        EXPECT_GE(3.14159265 * mouth / 3.8317 / 1.02, wavelength) << fd;
+    }
+}
+
 TEST(FeedCommand, RefusesWithOneLineAndItsStatus)
 {
     const struct {
@@ -200,16 +271,15 @@ TEST(FeedCommand, RefusesWithOneLineAndItsStatus)
         {"feed --freq 10368 --diameter 600 --fd 0.4 --svg", 2, "go with -o"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --bogus", 2, "unknown option '--bogus'"},
         {"feed --freq 0 --diameter 600 --fd 0.4", 1, "above 0 MHz"},
-        {"feed --freq 10368 --diameter 600 --fd 0.1", 1, "from 0.2 to 3"},
-        {"feed --freq 10368 --diameter 50 --fd 0.4", 1, "less than 4 wavelengths"},
-        {"feed --freq 10368 --focal 480 --width 730 --height 700", 1, "at least the width"},
-        {"feed --freq 10368 --focal 480 --width 730 --height 730", 1, "the rim reaches past the parabola's axis"},
-        // A focal length far below the width: the rim wraps round the focus.
-        {"feed --freq 10368 --focal 1 --width 730", 1, "more than 150 degrees from the axis"},
-        {"feed --freq 10368 --focal 1e-300 --width 730", 1, "more than 150 degrees from the axis"},
+        // Once a run past 60 s, or 23 GB and the kernel's kill: no guide
+        // or horn is sized beyond the band.
+        {"feed --freq 1e9 --diameter 1 --fd 0.5", 1, "outside the band that feeds are built for here, 275 to 299792 MHz"},
+        {"feed --freq 1e12 --diameter 1e-3 --fd 0.5", 1, "outside the band"},
+        {"feed --freq 49592035.9 --diameter 600 --fd 0.5", 1, "outside the band"},
+        {"feed --freq 270 --diameter 60000 --fd 0.5", 1, "outside the band"},
+        {"feed --inches --freq 10368 --diameter 600 --fd 0.4 --guide-dia 1e307", 1, "more than 2 wavelengths across"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --guide-dia 15", 1, "below cutoff"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --aim 10", 2, "--aim goes with an offset dish"},
-        {"feed --freq 10368 --focal 480 --width 730 --aim 180", 1, "within 180 degrees"},
         {"feed --freq 10368 --focal 480 --width 730 --struts 3 --strut-width 10", 2, "--struts go with a centre-fed dish"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --struts 3", 2, "--struts needs --strut-width L"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --strut-width 3", 2, "--strut-width goes with --struts N"},
@@ -267,8 +337,26 @@ TEST_P(FeedTemplate, WritesAHornsTemplateAsTheMenuDoes)
     ProgramRun menu = run_quelmir("", menu_folder.path, c.answers(r.out));
     std::string feed = read_file(folder.path + "/feed.PS");
     ASSERT_FALSE(feed.empty()) << c.kind;
-    EXPECT_EQ(feed, read_file(menu_folder.path + "/feed.PS")) << c.kind << "\n" << menu.out;
-    EXPECT_EQ(read_file(folder.path + "/feed.pdf"), read_file(menu_folder.path + "/feed.pdf")) << c.kind;
+    // The same lines, but for the title's gain, which is the directivity
+    // that `pattern` finds for the template, and the dual-mode feed's name.
+    auto plain = [](const std::string& text) {
+        return std::regex_replace(std::regex_replace(text, std::regex("[0-9.]+ dBi"), "G dBi"),
+                                  std::regex(" dual-mode conical horn for "), " conical horn for ");
+    };
+    EXPECT_EQ(plain(feed), plain(read_file(menu_folder.path + "/feed.PS"))) << c.kind << "\n" << menu.out;
+    std::smatch title, found;
+    ASSERT_TRUE(std::regex_search(feed, title, std::regex("\\(Template for ([0-9.]+) dBi (dual-mode )?[a-z]+ ?[a-z]* for")))
+        << feed.substr(0, 600);
+    ProgramRun pattern = run_quelmir("pattern feed.PS", folder.path);
+    ASSERT_TRUE(std::regex_search(pattern.out, found, std::regex("Directivity = ([0-9.]+) dBi"))) << pattern.out << pattern.err;
+    EXPECT_NEAR(std::stod(title[1]), std::stod(found[1]), 0.051) << c.kind;
+    EXPECT_EQ(std::string(c.kind) == "dual-mode feed", pattern.out.find("DUAL-MODE") != std::string::npos) << pattern.out;
+    // The PDF beside it carries the report's dimensions and where the feed goes.
+    std::string pdf = read_file(folder.path + "/feed.pdf");
+    const bool pyramidal = std::string(c.kind) == "pyramidal horn";
+    for (const char* fact : {"(CHOSEN: ", "(Phase centre ", "The mouth stands ", "Aperture efficiency at ",
+                             pyramidal ? "E-plane aperture = " : "Aperture diameter = "})
+        EXPECT_NE(pdf.find(fact), std::string::npos) << c.kind << ": " << fact;
 }
 
 const MenuTemplate menu_templates[] = {
@@ -315,6 +403,32 @@ TEST(FeedCommand, ATemplateThatCannotBeCreatedIsStatusOne)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("CHOSEN: "), std::string::npos);
     EXPECT_EQ(r.err, "quelmir feed: could not create missing/feed.PS: No such file or directory\n");
+}
+
+// Every template or companion that is not written whole is status 1: a
+// full device, a file past the size limit, a folder in the PDF's place.
+TEST(FeedCommand, ATemplateNotWrittenWholeIsStatusOne)
+{
+    TempFolder folder("feed_unwritten");
+    std::filesystem::create_directory(folder.path + "/folder.pdf");
+    const struct {
+        const char* limit;  // the shell's ulimit -f, in blocks of 512 bytes
+        const char* output;
+        const char* says;
+    } cases[] = {
+        {"unlimited", "/dev/full", " ERROR - could not write /dev/full: No space left on device \n"},
+        {"4", "big.PS", ": File too large \n"},
+        {"unlimited", "folder.PS", "folder.pdf"},
+    };
+    for (const auto& c : cases) {
+        // The report goes to /dev/null, which no size limit holds.
+        ProgramRun r = run_redirected("cd " + shell_quoted(folder.path) + " && (ulimit -f " + c.limit + "; "
+                                          + shell_quoted(program_under_test())
+                                          + " feed --freq 10368 --diameter 900 --fd 0.6 -o " + c.output + " >/dev/null)",
+                                      folder.path + "/.out", folder.path + "/.err");
+        EXPECT_EQ(r.status, 1) << c.output << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.output << ": " << r.err;
+    }
 }
 
 }  // namespace

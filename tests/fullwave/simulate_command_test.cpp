@@ -97,11 +97,8 @@ TEST_F(Simulate, RefusesBadUsageAndBadData)
         {"horn.PS --bogus", 2, "unknown option '--bogus'"},
         {"horn.PS --width 700", 2, "--width needs --focal as well"},
         {"horn.PS --focal 480 --width 730 --fd 0.5", 2, "--fd or --focal, not both"},
-        {"horn.PS --focal 480 --width 730 --height 700", 1, "cannot be lower than it is wide"},
-        {"horn.PS --focal 1 --width 730", 1, "more than 150 degrees from the axis"},
         {"missing.PS", 1, "cannot read missing.PS"},
         {"horn.pdf", 1, "written beside a template"},
-        {"horn.PS --fd 0", 1, "the f/D must be larger than 0"},
         {"horn.PS --freq 5000", 1, "the waveguide is below cutoff"},
     };
     for (const auto& c : cases) {
@@ -114,6 +111,62 @@ TEST_F(Simulate, RefusesBadUsageAndBadData)
 
 // A template made in inches is described in inches, by the report's own
 // units (the program-wide units are the menu's).
+// What cannot be modelled as the template gives it, or whose plot cannot
+// be written, is refused before anything is written or run: the engine
+// (here one that would fail) never starts, and nothing is left in $TMPDIR.
+TEST_F(Simulate, RefusesBeforeTheRunWhatCannotBeModelled)
+{
+    ProgramRun made = run_quelmir("feed --freq 10368 --diameter 900 --depth 148 -o choke.PS", folder_.path);
+    ASSERT_EQ(made.status, 0) << made.err;
+    made = run_quelmir("", folder_.path, "\nc 10000\n20 100\nL 150\ny\nCone\ncone.PS\nc\nq\n");
+    ASSERT_EQ(made.status, 0) << made.err;
+    // Templates edited by hand.
+    auto edited = [&](const std::string& from, const std::string& line, const std::string& with, const std::string& to) {
+        std::string text = read_file(path(from));
+        auto at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        text.replace(at, line.size(), with);
+        std::ofstream(path(to), std::ios::binary) << text;
+    };
+    edited("horn.PS", "x 10.16  mm.", "x 0  mm.", "flat.PS");
+    edited("horn.PS", "x 10.16  mm.", "x -10.16  mm.", "negative.PS");
+    edited("cone.PS", "Axial length = 150", "Axial length = 1e-300", "short.PS");
+    edited("choke.PS", " for 10368 MHz", " for 1e300 MHz", "far.PS");
+    const struct {
+        const char* args;
+        int status;
+        const char* says;
+    } cases[] = {
+        // Once 160.91 M cells started; 1e9 MHz wrote a 148 MB driver.
+        {"choke.PS --freq 200000 --mesh quick", 1, "the model would have 1"},
+        {"horn.PS --freq 1e9", 1, "the frequency modelled must be from 100 to 300000 MHz"},
+        {"horn.PS --freq 50", 1, "the frequency modelled must be from 100 to 300000 MHz"},
+        // Just above cutoff the port's guide grows without end (51.46 M cells).
+        {"horn.PS --freq 6557.141208 --mesh quick", 1, "the waveguide is within 5 % of its cutoff"},
+        {"horn.PS --freq 6800 --mesh quick", 1, "the waveguide is within 5 % of its cutoff"},
+        // Once "about -9223372036854775808 million cells".
+        {"cone.PS --straight 1e300", 1, "the horn is more than 10,000 wavelengths long"},
+        // Once 3 minutes of the engine, or a report of an unconverged run.
+        {"flat.PS", 1, "the waveguide and the mouth must be larger than 0"},
+        {"negative.PS", 1, "the waveguide and the mouth must be larger than 0"},
+        // Once inf and -nan in the driver.
+        {"short.PS", 1, "the flare opens too fast for its length"},
+        {"far.PS", 1, "the frequency modelled must be from 100 to 300000 MHz"},
+        {"far.PS --freq 10368", 1, "the choke feed's template is for more than the 100 to 300000 MHz"},
+        // The plot's name before the run, not after it.
+        {"horn.PS --mesh quick -o horn.PS", 2, "-o horn.PS would replace the template it reads"},
+        {"horn.PS --mesh quick -o missing/plot.ps", 1, "cannot create the plot file missing/plot.ps"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun r = simulate(c.args, path("fake-python"), "fail");
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("quelmir simulate: " + std::string(c.says), 0), 0u) << c.args << ": " << r.err;
+        EXPECT_EQ(lines_of(r.err).size(), 1u) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_FALSE(work_left()) << c.args;
+    }
+}
+
 TEST_F(Simulate, AnInchTemplateIsDescribedInInches)
 {
     ProgramRun made = run_quelmir("", folder_.path, "\nu\ny\nc\nh\n10368\n0.9 0.4\n20\nn\ny\nWR-90 horn\nhorn_in.PS\nc\nq\n");

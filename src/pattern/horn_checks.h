@@ -1,0 +1,19 @@
+// A horn's numbers as a template or the dimension options give them
+// (lengths in mm, the frequency in MHz), checked against what the aperture
+// model and a builder can take: finite, above zero, the mouth no smaller
+// than its guide, the guide above cutoff, within the bounds in wavelengths
+// that keep the computation short. `pattern` and `simulate` take and
+// refuse the same templates by it. A refusal is the line to print as bad
+// data. Pure computation.
+#pragma once
+
+#include "pattern/horn_aperture.h"
+
+#include <optional>
+#include <string>
+
+// Checks the pyramid (pyramidal) or the cone at `freq`, and sets its
+// wavelength; a dual-mode cone (cone.dual_mode) without `straight_given`
+// gets the straight section in which its two modes slip into phase.
+std::optional<std::string> check_horn_numbers(bool pyramidal, double freq, PyramidDimensions& pyramid,
+                                              ConeDimensions& cone, bool straight_given);
