@@ -10,6 +10,7 @@
 #include "feeds/blockage.h"
 #include "feeds/choke_table.h"
 #include "feeds/feed_dish.h"
+#include "feeds/horn_tables.h"
 #include "pattern/horn_aperture.h"
 
 #include <string>
@@ -46,6 +47,7 @@ struct Candidate {
     FeedPattern pattern;       // its far field, the phase referred to the mouth
     std::string cannot;        // why it cannot serve; empty when it can
     FigureModel model = FigureModel::aperture;
+    const HornNode* horn_node = nullptr;  // the full-wave table it is built from, if any
     std::string note;          // what the builder must know of one that serves, or empty
     // The aperture efficiency with the blockage taken off: what it is ranked by.
     double net() const { return lit.aperture * blockage; }

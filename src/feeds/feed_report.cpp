@@ -124,8 +124,8 @@ std::string model_words(FigureModel m, FeedKind kind)
 {
     switch (m) {
     case FigureModel::corrected:
-        return "the aperture model corrected by full-wave tables of horns, within "
-               + fixed(corrected_model_error, 1) + " points of full wave on the horns checked";
+        return "the full-wave table of a horn of this size in wavelengths, within " + fixed(corrected_model_error, 1)
+               + " points of full wave on the horns checked";
     case FigureModel::table:
         return "full-wave tables of the design, within " + fixed(choke_table_error, 1) + " point of full wave";
     case FigureModel::aperture:
@@ -139,7 +139,7 @@ std::string model_words(FigureModel m, FeedKind kind)
 // Which model each serving kind's figures come from.
 void write_models(std::ostream& os, const std::vector<Candidate>& all)
 {
-    os << "Figures from models, none from a full-wave run of this feed:\n";
+    os << "Where the figures come from (none from a run of this very feed):\n";
     for (const Candidate& c : all)
         if (c.cannot.empty())
             os << "  " << kind_name(c.kind) << ": " << model_words(c.model, c.kind) << "\n";
@@ -247,6 +247,9 @@ void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, do
         os << ", design " << c.choke->design.name;
     os << ", aperture efficiency " << percent(c.net()) << " (" << model_words(c.model, c.kind) << ")\n\n";
     write_dimensions(os, c);
+    if (c.horn_node)
+        os << "  (the horn of the full-wave table " << c.horn_node->name
+           << ", built for this wavelength and guide)\n";
     os << "\nPhase centre " << length(std::fabs(c.focus_mm)) << (c.focus_mm >= 0 ? " behind" : " in front of")
        << " the mouth: put it at the focus, " << position(c.focus_mm, c.wavelength) << ".\n";
     for (const std::string& line : placing_lines(c, dish))

@@ -38,7 +38,14 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
             d.pages.front().notes.insert(d.pages.front().notes.end(), facts.begin(), facts.end());
         return d;
     };
-    double gain = std::round(100 * 10 * std::log10(directivity(chosen.pattern))) / 100;
+    // The title's gain is what `pattern` finds for the template: the
+    // aperture model's directivity, not the full-wave table's.
+    FeedPattern model = chosen.pattern;
+    if (chosen.kind == FeedKind::pyramidal)
+        model = sample_pattern(PyramidAperture(chosen.pyramid), chosen.wavelength);
+    else if (chosen.kind == FeedKind::conical || chosen.kind == FeedKind::dual_mode)
+        model = sample_pattern(ConeAperture(chosen.cone), chosen.wavelength);
+    double gain = std::round(100 * 10 * std::log10(directivity(model))) / 100;
     bool opened = false;
     TemplateFile t = template_file(name, descriptor, opened);
     if (!opened)

@@ -1,7 +1,6 @@
 #include "feeds/horn_tables.h"
 
 #include "feeds/embedded_files.h"
-#include "pattern/ideal_feed.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,17 +14,25 @@ constexpr std::size_t table_samples = 181;  // 0 to 180 degrees at 1 degree
 // the same grid line: the templates round lengths to three figures.
 constexpr double same_line = 0.02;
 
-// The aperture model's cut at whole degrees, E(0) = 1.
-void degree_cuts(const FeedPattern& p, std::vector<Complex>& E, std::vector<Complex>& H)
+// The aperture model's pattern at whole degrees, E(0) = 1.
+struct DegreeSamples {
+    std::vector<Complex> E, H, co;
+    std::vector<double> power, D45;
+};
+DegreeSamples degree_samples(const FeedPattern& p)
 {
+    DegreeSamples d;
     Complex ref = p.E[0];
-    E.resize(table_samples);
-    H.resize(table_samples);
     auto per_degree = static_cast<std::size_t>(p.steps_90 / 90);
     for (std::size_t j = 0; j < table_samples; ++j) {
-        E[j] = p.E[j * per_degree] / ref;
-        H[j] = p.H[j * per_degree] / ref;
+        std::size_t i = j * per_degree;
+        d.E.push_back(p.E[i] / ref);
+        d.H.push_back(p.H[i] / ref);
+        d.co.push_back(p.co_ring[i] / ref);
+        d.power.push_back(p.power_ring[i] / std::norm(ref));
+        d.D45.push_back(p.D45[i] / std::norm(ref));
     }
+    return d;
 }
 
 FeedPattern aperture_pattern(HornFamily family, const std::vector<double>& size, double wavelength)
@@ -48,16 +55,6 @@ FeedPattern aperture_pattern(HornFamily family, const std::vector<double>& size,
     d.mouth_dia = family == HornFamily::open_guide ? d.guide_dia : size[1] * wavelength;
     d.axial_length = size[2] * wavelength;
     return sample_pattern(ConeAperture(d), wavelength);
-}
-
-double cuts_power(const FeedPattern& p)
-{
-    double total = 0;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-        double w = (i == 0 || i + 1 == p.size()) ? 0.5 : 1.0;
-        total += w * p.power_ring[i] * std::sin(p.theta(i));
-    }
-    return total * p.step();
 }
 
 std::vector<double> grid_point(const HornNode& n)
@@ -83,88 +80,27 @@ HornTables read_shipped()
     return t;
 }
 
-// Where x lies among the sorted grid values: the lower index and the
-// weight of the upper one, held at the ends.
-void bracket(const std::vector<double>& axis, double x, std::size_t& i, double& w)
+// The aperture model of the horn as built, E(0) = 1, plus a node's
+// differences, interpolated from whole degrees to the pattern's samples.
+FeedPattern add_difference(const FeedPattern& ap, const HornNode& n)
 {
-    if (axis.size() == 1 || x <= axis.front()) {
-        i = 0;
-        w = 0;
-        return;
-    }
-    if (x >= axis.back()) {
-        i = axis.size() - 2;
-        w = 1;
-        return;
-    }
-    i = static_cast<std::size_t>(std::upper_bound(axis.begin(), axis.end(), x) - axis.begin()) - 1;
-    w = (x - axis[i]) / (axis[i + 1] - axis[i]);
-}
-
-const HornNode* node_at(const HornTables& t, HornFamily family, const std::vector<double>& point)
-{
-    for (const HornNode& n : t.nodes) {
-        if (n.family != family)
-            continue;
-        std::vector<double> g = grid_point(n);
-        bool same = true;
-        for (std::size_t k = 0; k < g.size(); ++k)
-            same = same && std::fabs(g[k] - point[k]) < same_line;
-        if (same)
-            return &n;
-    }
-    return nullptr;
-}
-
-// The corrected pattern: the aperture model's, E(0) = 1, plus the nodes'
-// difference interpolated at `point`.
-FeedPattern corrected(FeedPattern ap, HornFamily family, const std::vector<double>& point, const HornTables& tables,
-                      bool* used)
-{
-    std::vector<std::vector<double>> axes = tables.axes(family);
-    if (used)
-        *used = !axes.empty();
-    if (axes.empty())
-        return ap;
-    std::size_t dims = axes.size();
-    std::vector<std::size_t> lo(dims);
-    std::vector<double> w(dims);
-    for (std::size_t k = 0; k < dims; ++k)
-        bracket(axes[k], point[k], lo[k], w[k]);
-    std::vector<Complex> dE(table_samples, 0.0), dH(table_samples, 0.0);
-    double ratio = 0;
-    for (std::size_t corner = 0; corner < (std::size_t{1} << dims); ++corner) {
-        double weight = 1;
-        std::vector<double> at(dims);
-        for (std::size_t k = 0; k < dims; ++k) {
-            bool up = (corner >> k) & 1;
-            std::size_t idx = std::min(lo[k] + (up ? 1 : 0), axes[k].size() - 1);
-            at[k] = axes[k][idx];
-            weight *= up ? w[k] : 1 - w[k];
-        }
-        if (weight == 0)
-            continue;
-        const HornNode* n = node_at(tables, family, at);
-        for (std::size_t j = 0; j < table_samples; ++j) {
-            dE[j] += weight * n->dE[j];
-            dH[j] += weight * n->dH[j];
-        }
-        ratio += weight * n->sphere_over_cuts;
-    }
+    FeedPattern p = ap;
     Complex ref = ap.E[0];
-    std::size_t count = ap.size();
+    double ref2 = std::norm(ref);
     auto per_degree = static_cast<double>(ap.steps_90) / 90;
-    std::vector<Complex> E(count), H(count);
-    for (std::size_t i = 0; i < count; ++i) {
+    auto at = [&](const auto& v, std::size_t i) {
         double deg = static_cast<double>(i) / per_degree;
         auto j = std::min(static_cast<std::size_t>(deg), table_samples - 2);
         double part = deg - static_cast<double>(j);
-        E[i] = ap.E[i] / ref + dE[j] + part * (dE[j + 1] - dE[j]);
-        H[i] = ap.H[i] / ref + dH[j] + part * (dH[j + 1] - dH[j]);
+        return v[j] + part * (v[j + 1] - v[j]);
+    };
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        p.E[i] = ap.E[i] / ref + at(n.dE, i);
+        p.H[i] = ap.H[i] / ref + at(n.dH, i);
+        p.co_ring[i] = ap.co_ring[i] / ref + at(n.dco, i);
+        p.power_ring[i] = std::max(0.0, ap.power_ring[i] / ref2 + at(n.dpower, i));
+        p.D45[i] = std::max(0.0, ap.D45[i] / ref2 + at(n.dD45, i));
     }
-    FeedPattern p = two_cut_feed(ap.wavelength, std::move(E), std::move(H));
-    for (double& v : p.power_ring)
-        v *= ratio;
     return p;
 }
 
@@ -210,7 +146,8 @@ bool read_horn_node(const std::string& name, const std::string& text, HornNode& 
     std::istringstream in(text);
     std::string line, kind;
     double power = 0;
-    std::vector<Complex> E, H;
+    std::vector<Complex> E, H, co;
+    std::vector<double> ring_power, D45;
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string first;
@@ -228,6 +165,15 @@ bool read_horn_node(const std::string& name, const std::string& text, HornNode& 
             } else if (label == "power") {
                 double ratio = 0;
                 words >> ratio >> power;
+            } else if (label == "ring") {
+                double theta = 0, cr = 0, ci = 0, pw = 0, d45 = 0;
+                if (!(words >> theta >> cr >> ci >> pw >> d45) || std::lround(theta) != static_cast<long>(co.size())) {
+                    why = "a ring line is not the next whole degree and four numbers";
+                    return false;
+                }
+                co.emplace_back(cr, ci);
+                ring_power.push_back(pw);
+                D45.push_back(d45);
             }
             continue;
         }
@@ -253,35 +199,39 @@ bool read_horn_node(const std::string& name, const std::string& text, HornNode& 
         why = "its header gives no horn (# dimensions KIND and its lengths in wavelengths)";
         return false;
     }
-    if (E.size() != table_samples || !(power > 0)) {
-        why = "its cuts do not run from 0 to 180 degrees, or it gives no whole-sphere power";
+    if (E.size() != table_samples || co.size() != table_samples || !(power > 0)) {
+        why = "its cuts or its rings do not run from 0 to 180 degrees, or it gives no whole-sphere power";
         return false;
     }
-    // The full-wave cuts' own power, as the sphere rebuilt from them.
-    node.sphere_over_cuts = power / cuts_power(two_cut_feed(1.0, E, H));
-    std::vector<Complex> aE, aH;
-    degree_cuts(aperture_pattern(node.family, node.size, 1.0), aE, aH);
-    node.dE.resize(table_samples);
-    node.dH.resize(table_samples);
+    DegreeSamples ap = degree_samples(aperture_pattern(node.family, node.size, 1.0));
     for (std::size_t j = 0; j < table_samples; ++j) {
-        node.dE[j] = E[j] - aE[j];
-        node.dH[j] = H[j] - aH[j];
+        node.dE.push_back(E[j] - ap.E[j]);
+        node.dH.push_back(H[j] - ap.H[j]);
+        node.dco.push_back(co[j] - ap.co[j]);
+        node.dpower.push_back(ring_power[j] - ap.power[j]);
+        node.dD45.push_back(D45[j] - ap.D45[j]);
     }
     return true;
 }
 
-FeedPattern pyramid_pattern(const PyramidDimensions& horn, const HornTables& tables, bool* used)
+FeedPattern node_pattern(const FeedPattern& aperture, const HornNode& node) { return add_difference(aperture, node); }
+
+const HornNode* nearest_node(const HornTables& tables, HornFamily family, const std::vector<double>& point)
 {
-    double l = horn.wavelength;
-    return corrected(sample_pattern(PyramidAperture(horn), l), HornFamily::pyramidal,
-                     {horn.H_aperture / l, horn.E_aperture / l, horn.axial_length / l}, tables, used);
+    const HornNode* best = nullptr;
+    double gap = INFINITY;
+    for (const HornNode& n : tables.nodes) {
+        if (n.family != family)
+            continue;
+        std::vector<double> g = grid_point(n);
+        double d = 0;
+        for (std::size_t k = 0; k < g.size(); ++k)
+            d += (g[k] - point[k]) * (g[k] - point[k]);
+        if (d < gap) {
+            gap = d;
+            best = &n;
+        }
+    }
+    return best;
 }
 
-FeedPattern cone_pattern(const ConeDimensions& horn, HornFamily family, const HornTables& tables, bool* used)
-{
-    double l = horn.wavelength;
-    std::vector<double> point = family == HornFamily::open_guide
-                                    ? std::vector<double>{horn.guide_dia / l}
-                                    : std::vector<double>{horn.mouth_dia / l, horn.axial_length / l};
-    return corrected(sample_pattern(ConeAperture(horn), l), family, point, tables, used);
-}

@@ -1,12 +1,12 @@
 // The horns that feed sizes (pyramidal and conical horns, the open circular
-// waveguide) as full wave sees them: the aperture model of pattern/, plus
-// the difference between full-wave cuts and the aperture model's cuts on a
-// grid of horns in wavelengths (share/feeds/horn/NAME.txt, built into the
-// program; tools/fullwave/horn_tables.py remakes them with the program's
-// own full-wave check). The difference is interpolated linearly between the
-// grid's nodes in each dimension and held at the last node outside the
-// grid; the sphere's power is the cuts' times the nodes' ratio of the
-// whole sphere's to the cuts'. Lengths in mm; pure computation.
+// waveguide) as full wave sees them: a grid of horns in wavelengths, each
+// with its far field from the program's own full-wave check
+// (share/feeds/horn/NAME.txt, built into the program;
+// tools/fullwave/horn_tables.py remakes them). A horn built at a node's
+// size takes the node's full-wave field; what the builder's guide and the
+// rounding of its lengths change is added by the aperture model of
+// pattern/. Nodes are never blended: the full-wave field changes too
+// quickly between them. Lengths in mm; pure computation.
 #pragma once
 
 #include "pattern/feed_pattern.h"
@@ -17,17 +17,18 @@
 
 enum class HornFamily { pyramidal, conical, open_guide };
 
-// One full-wave run: the horn in wavelengths, its cuts' difference from
-// the aperture model (0 to 180 degrees at 1 degree, E(0) = 1 in both) and
-// the whole sphere's power over the two cuts' power.
+// One full-wave run: the horn in wavelengths, and its far field's
+// difference from the aperture model's (0 to 180 degrees at 1 degree,
+// E(0) = 1 in both): the two cuts, the co-polar field and the power
+// integrated over phi, and the power at phi = 45 degrees.
 struct HornNode {
     std::string name;
     HornFamily family = HornFamily::pyramidal;
     // Pyramidal: guide H, E, mouth H, E, length; conical and open: guide,
     // mouth, length. Wavelengths.
     std::vector<double> size;
-    std::vector<Complex> dE, dH;
-    double sphere_over_cuts = 1;
+    std::vector<Complex> dE, dH, dco;
+    std::vector<double> dpower, dD45;
 };
 
 struct HornTables {
@@ -45,8 +46,12 @@ const HornTables& shipped_horn_tables();
 // Reads one table; the aperture model's cuts at the node are computed here.
 bool read_horn_node(const std::string& name, const std::string& text, HornNode& node, std::string& why);
 
-// The corrected pattern of a horn, or the aperture model's alone when the
-// family has no tables (`corrected` says which).
-FeedPattern pyramid_pattern(const PyramidDimensions& horn, const HornTables& tables, bool* corrected = nullptr);
-FeedPattern cone_pattern(const ConeDimensions& horn, HornFamily family, const HornTables& tables,
-                         bool* corrected = nullptr);
+// The pattern of a horn built at a node's size in wavelengths: its own
+// aperture model (the builder's guide, the lengths as rounded) plus that
+// node's difference alone, never a blend of nodes, so that the horn at the
+// node's very size has the node's full-wave cuts.
+FeedPattern node_pattern(const FeedPattern& aperture, const HornNode& node);
+
+// The node of `family` nearest to `point` (grid coordinates, wavelengths).
+const HornNode* nearest_node(const HornTables& tables, HornFamily family, const std::vector<double>& point);
+

@@ -47,7 +47,7 @@ LAMBDA = C / (F_MHZ * 1e6) * 1e3   # mm
 WR90 = (22.86, 10.16)
 CONE_GUIDE = 20.2
 
-PYRAMIDS = [(A, B, L) for L in (1.5, 3.5, 6.0) for B in (0.9, 1.3, 1.7, 2.2) for A in (1.2, 1.7, 2.2, 2.8)]
+PYRAMIDS = [(A, B, L) for L in (1.5, 3.5) for B in (0.9, 1.3, 1.7, 2.2) for A in (1.2, 1.7, 2.2, 2.8)]
 CONES = [(M, L) for L in (1.2, 2.5, 4.5) for M in (1.0, 1.4, 1.8, 2.2, 2.6)]
 GUIDES = [0.63, 0.64, 0.68, 0.72, 0.76]
 
@@ -62,12 +62,12 @@ def mm(x):
 def nodes():
     out = {}
     for A, B, L in PYRAMIDS:
-        out['pyr_A{:.1f}_B{:.1f}_L{:.1f}'.format(A, B, L)] = dict(kind='pyramidal', A=mm(A), B=mm(B), L=mm(L))
+        out['pyr_A{:03.0f}_B{:03.0f}_L{:03.0f}'.format(100 * A, 100 * B, 100 * L)] = dict(kind='pyramidal', A=mm(A), B=mm(B), L=mm(L))
     for M, L in CONES:
-        out['cone_M{:.1f}_L{:.1f}'.format(M, L)] = dict(kind='conical', M=mm(M), L=mm(L), G=CONE_GUIDE)
+        out['cone_M{:03.0f}_L{:03.0f}'.format(100 * M, 100 * L)] = dict(kind='conical', M=mm(M), L=mm(L), G=CONE_GUIDE)
     for D in GUIDES:
         d = round(D * LAMBDA, 1)
-        out['guide_D{:.2f}'.format(D)] = dict(kind='open', M=round(d + 0.1, 1), L=mm(1.0), G=d)
+        out['guide_D{:03.0f}'.format(100 * D)] = dict(kind='open', M=round(d + 0.1, 1), L=mm(1.0), G=d)
     return out
 
 
@@ -98,7 +98,15 @@ def read_results(path):
     thr = np.radians(th)
     P = np.trapz(ring * np.sin(thr), thr)
     ref = E[0]
-    return np.array(th), E / ref, H / ref, P / abs(ref) ** 2
+    # The phi rings as the program samples a feed: Ludwig's third co-polar
+    # field (y co-polar) and the power, integrated over phi, and the power
+    # at phi = 45 degrees.
+    phr = np.radians(ph)
+    co = np.array([sum(field[(t, p)][0] * np.sin(r) + field[(t, p)][1] * np.cos(r) for p, r in zip(ph, phr))
+                   for t in th]) * np.radians(ph[1] - ph[0])
+    d45 = np.array([abs(field[(t, 45.0)][0]) ** 2 + abs(field[(t, 45.0)][1]) ** 2 for t in th])
+    rings = dict(co=co / ref, power=ring / abs(ref) ** 2, d45=d45 / abs(ref) ** 2)
+    return np.array(th), E / ref, H / ref, P / abs(ref) ** 2, rings
 
 
 def fact(results, key):
@@ -139,8 +147,8 @@ def make(name, node, quelmir, threads):
             print(name + ': simulate failed\n' + run.stderr[-2000:], file=sys.stderr)
             return False
         results = os.path.join(keep, 'results.txt')
-        th, E, H, P = read_results(results)
-        write(name, node, th, E, H, P, fact(results, 'cells')[0], time.time() - t0, s11_dB(results), out)
+        th, E, H, P, rings = read_results(results)
+        write(name, node, th, E, H, P, rings, fact(results, 'cells')[0], time.time() - t0, s11_dB(results), out)
         print('{}: {} cells, {:.0f} s, directivity {:.2f} dBi'.format(
             name, fact(results, 'cells')[0], time.time() - t0, 10 * np.log10(4 * np.pi / P)))
         sys.stdout.flush()
@@ -149,7 +157,7 @@ def make(name, node, quelmir, threads):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def write(name, node, th, E, H, P, cells, seconds, s11, out):
+def write(name, node, th, E, H, P, rings, cells, seconds, s11, out):
     lam = LAMBDA
     if node['kind'] == 'pyramidal':
         dims = 'pyramidal {:.6f} {:.6f} {:.6f} {:.6f} {:.6f}'.format(
@@ -172,7 +180,12 @@ def write(name, node, th, E, H, P, cells, seconds, s11, out):
         '# Remake: /usr/bin/python3 tools/fullwave/horn_tables.py table ' + name,
         '# dimensions ' + dims + ' (kind, then guide, mouth, length in wavelengths)',
         '# power 1.00 {:.6f}'.format(P),
+        '# Rings: "# ring theta co_re co_im power d45", the co-polar field (Ludwig 3, y co-polar) and the',
+        '# power integrated over phi, and the power at phi = 45 deg, in the same units.',
     ]
+    for i, t in enumerate(th):
+        lines.append('# ring {:.0f} {:.6e} {:.6e} {:.6e} {:.6e}'.format(
+            t, rings['co'][i].real, rings['co'][i].imag, rings['power'][i], rings['d45'][i]))
     for i, t in enumerate(th):
         lines.append('1.00 {:.0f} {:.6e} {:.6e} {:.6e} {:.6e}'.format(t, E[i].real, E[i].imag, H[i].real, H[i].imag))
     with open(out + '.part', 'w') as f:
@@ -196,6 +209,8 @@ CHECKS = [
     ('fd045_conical', '--freq 10368 --diameter 900 --fd 0.45 --guide-dia 20.2', '--fd 0.45', 'fd 0.45'),
     ('fd100_pyramidal', '--freq 10368 --diameter 900 --fd 1.0', '--fd 1.0', 'fd 1.0'),
     ('fd100_conical', '--freq 10368 --diameter 900 --fd 1.0 --guide-dia 20.2', '--fd 1.0', 'fd 1.0'),
+    ('tv_pyramidal_wr75', '--freq 10368 --focal 480 --width 730 --height 800 --guide-h 19.05 --guide-e 9.525',
+     '--focal 480 --width 730 --height 800', 'offset 480 730 800'),
     ('off360_pyramidal', '--freq 10368 --focal 360 --width 540 --clearance 30', '--focal 360 --width 540 --clearance 30',
      'offset 360 540 clearance 30'),
     ('fd065_dualmode', '--freq 10368 --diameter 900 --fd 0.65 --guide-dia 19', '--fd 0.65', 'fd 0.65'),
@@ -262,6 +277,40 @@ def check(names, quelmir, threads):
             shutil.rmtree(work, ignore_errors=True)
 
 
+def add_rings(cache):
+    """Adds the ring lines to tables written without them, from the
+    simulate cache's entries of the same runs (matched by their cuts)."""
+    entries = []
+    for fn in os.listdir(cache):
+        try:
+            entries.append(read_results(os.path.join(cache, fn)))
+        except Exception:
+            pass
+    for fn in sorted(os.listdir(TABLE_DIR)):
+        path = os.path.join(TABLE_DIR, fn)
+        text = open(path).read()
+        if '# ring ' in text:
+            continue
+        E = np.array([complex(float(l.split()[2]), float(l.split()[3])) for l in text.splitlines()
+                      if l and not l.startswith('#')])
+        match = [e for e in entries if len(e[1]) == len(E) and np.max(np.abs(e[1] - E)) < 1e-5]
+        if len(match) != 1:
+            print(fn + ': {} runs match'.format(len(match)))
+            continue
+        th, _, _, _, rings = match[0]
+        lines = text.splitlines()
+        at = max(i for i, l in enumerate(lines) if l.startswith('# power'))
+        extra = ['# Rings: "# ring theta co_re co_im power d45", the co-polar field (Ludwig 3, y co-polar) and the',
+                 '# power integrated over phi, and the power at phi = 45 deg, in the same units.']
+        for i, t in enumerate(th):
+            extra.append('# ring {:.0f} {:.6e} {:.6e} {:.6e} {:.6e}'.format(
+                t, rings['co'][i].real, rings['co'][i].imag, rings['power'][i], rings['d45'][i]))
+        lines[at + 1:at + 1] = extra
+        with open(path, 'w') as f:
+            f.write('\n'.join(lines) + '\n')
+        print(fn + ': rings added')
+
+
 def main(argv):
     p = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     sub = p.add_subparsers(dest='cmd', required=True)
@@ -271,6 +320,8 @@ def main(argv):
     t.add_argument('--quelmir', default=os.path.join(REPO, 'build', 'quelmir'))
     t.add_argument('--only', default='', help='a prefix: pyr, cone or guide')
     sub.add_parser('list')
+    r = sub.add_parser('rings')
+    r.add_argument('--cache', default=os.path.expanduser('~/.cache/quelmir/simulate'))
     c = sub.add_parser('check')
     c.add_argument('names', nargs='*')
     c.add_argument('--threads', type=int, default=4)
@@ -279,6 +330,9 @@ def main(argv):
     all_nodes = nodes()
     if args.cmd == 'check':
         check(args.names, os.path.abspath(args.quelmir), args.threads)
+        return
+    if args.cmd == 'rings':
+        add_rings(args.cache)
         return
     if args.cmd == 'list':
         for n, v in all_nodes.items():
