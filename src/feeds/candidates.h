@@ -26,8 +26,9 @@ struct Waveguide {
 };
 
 // Where a candidate's figures come from: the aperture model alone, the
-// aperture model corrected by the horns' full-wave tables, or a full-wave
-// table of the design itself.
+// full-wave table of a horn of its size in wavelengths (the aperture model
+// adding what the guide and the rounding change), or a full-wave table of
+// the design itself.
 enum class FigureModel { aperture, corrected, table };
 
 struct Candidate {
@@ -78,8 +79,8 @@ const char* kind_name(FeedKind kind);
 // points: share/feeds/horn_checks.txt for the corrected model, the
 // dual-mode feed's runs for the aperture model, the mesh check of the
 // choke tables.
-inline constexpr double corrected_model_error = 2.0;
-inline constexpr double dual_mode_model_error = 2.0;
+inline constexpr double corrected_model_error = 0.5;
+inline constexpr double dual_mode_model_error = 1.0;
 inline constexpr double choke_table_error = 0.2;
 // The candidate as it is built, designed for `freq` MHz.
 BuiltFeed built_of(const Candidate& c, double freq);

@@ -131,7 +131,7 @@ int verify_candidates(std::ostream& os, std::ostream& progress, const std::vecto
         os << std::left << std::setw(17) << kind_name(k.c->kind) << std::right << std::setw(12)
            << (k.full >= 0 ? fixed(k.full, 1) + " %" : "-") << std::setw(10)
            << fixed(100 * k.c->net(), 1) + " %" << "  "
-           << (k.c->model == FigureModel::corrected  ? "corrected aperture model"
+           << (k.c->model == FigureModel::corrected  ? "full-wave table of a horn of its size"
                : k.c->model == FigureModel::table    ? "full-wave table"
                                                       : "aperture model")
            << (k.why.empty() ? "" : "; not checked: " + k.why) << "\n";

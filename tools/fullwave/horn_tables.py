@@ -204,9 +204,9 @@ CHECKS = [
     ('fd080_conical', '--freq 10368 --diameter 900 --fd 0.8 --guide-dia 20', '--fd 0.8', 'fd 0.8'),
     ('fd080_pyramidal', '--freq 10368 --diameter 900 --fd 0.8 --guide-h 22.86 --guide-e 10.16', '--fd 0.8', 'fd 0.8'),
     ('fd062_conical', '--freq 10368 --diameter 900 --fd 0.62 --guide-dia 20.2', '--fd 0.62', 'fd 0.62'),
-    ('fd050_pyramidal', '--freq 10368 --diameter 600 --fd 0.5', '--fd 0.5', 'fd 0.5'),
+    ('fd050', '--freq 10368 --diameter 600 --fd 0.5', '--fd 0.5', 'fd 0.5'),
     ('fd045_pyramidal', '--freq 10368 --diameter 900 --fd 0.45', '--fd 0.45', 'fd 0.45'),
-    ('fd045_conical', '--freq 10368 --diameter 900 --fd 0.45 --guide-dia 20.2', '--fd 0.45', 'fd 0.45'),
+    ('fd045_conical', '--freq 10368 --diameter 900 --fd 0.45 --guide-dia 19.5', '--fd 0.45', 'fd 0.45'),
     ('fd100_pyramidal', '--freq 10368 --diameter 900 --fd 1.0', '--fd 1.0', 'fd 1.0'),
     ('fd100_conical', '--freq 10368 --diameter 900 --fd 1.0 --guide-dia 20.2', '--fd 1.0', 'fd 1.0'),
     ('tv_pyramidal_wr75', '--freq 10368 --focal 480 --width 730 --height 800 --guide-h 19.05 --guide-e 9.525',
@@ -215,7 +215,11 @@ CHECKS = [
      'offset 360 540 clearance 30'),
     ('fd065_dualmode', '--freq 10368 --diameter 900 --fd 0.65 --guide-dia 19', '--fd 0.65', 'fd 0.65'),
     ('fd055_dualmode', '--freq 10368 --diameter 900 --fd 0.55 --guide-dia 19', '--fd 0.55', 'fd 0.55'),
-    ('g5760_fd070_pyramidal', '--freq 5760 --diameter 1500 --fd 0.7', '--fd 0.7', 'fd 0.7'),
+    ('g5760_fd070', '--freq 5760 --diameter 1500 --fd 0.7', '--fd 0.7', 'fd 0.7'),
+    ('g5760_fd070_pyramidal', '--freq 5760 --diameter 1500 --fd 0.7 --guide-h 40.39 --guide-e 20.19', '--fd 0.7',
+     'fd 0.7'),
+    ('g2320_off_pyramidal', '--freq 2320 --focal 480 --width 730 --height 800 --guide-h 86.36 --guide-e 43.18',
+     '--focal 480 --width 730 --height 800', 'offset 480 730 800'),
     ('g5760_fd070_conical', '--freq 5760 --diameter 1500 --fd 0.7 --guide-dia 36.5', '--fd 0.7', 'fd 0.7'),
 ]
 CHECK_FILE = os.path.join(REPO, 'share', 'feeds', 'horn_checks.txt')
@@ -266,6 +270,8 @@ def check(names, quelmir, threads):
             eff = [l for l in sr.stdout.splitlines() if l.startswith('Aperture efficiency, %')][0].split()
             what = [l for l in sr.stdout.splitlines() if 'axial length' in l or 'mouth' in l][0]
             lengths = [w for w in what.replace(',', ' ').split() if w.replace('.', '', 1).isdigit()]
+            # simulate's line leaves out the dual-mode feed's straight section.
+            lengths += dual_mode_options(kind, fr.stdout)[2:]
             freq = feed_opts.split()[1]
             line = '{} {} {} {} | {} | {:.1f} {} {}'.format(name, kind, freq, ' '.join(lengths), dish, feed_eff,
                                                              eff[-2], eff[-1])
