@@ -96,7 +96,9 @@ std::optional<std::string> check_combination(const FeedRequest& r)
 
 }  // namespace
 
-std::optional<std::string> parse_feed_request(const std::vector<std::string>& args, FeedRequest& r)
+namespace {
+
+std::optional<std::string> feed_words(const std::vector<std::string>& args, FeedRequest& r)
 {
     bool mesh_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -162,4 +164,13 @@ std::optional<std::string> parse_feed_request(const std::vector<std::string>& ar
     if (mesh_given && !r.verify)
         return see_help("--mesh and --threads go with --verify");
     return check_combination(r);
+}
+
+}  // namespace
+
+Status parse_feed_request(const std::vector<std::string>& args, FeedRequest& r)
+{
+    if (std::optional<std::string> why = feed_words(args, r))
+        return Error{exit_usage, *why, ""};
+    return std::nullopt;
 }

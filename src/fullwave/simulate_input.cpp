@@ -26,9 +26,6 @@ namespace {
 constexpr std::size_t largest_template = 8u << 20;
 // About 100 bytes a cell in the engine: 40 M cells take 4 GB.
 constexpr double largest_model = 40e6;
-// The frequencies modelled, MHz: beyond them no feed is built by hand, and
-// the model's lengths would leave the range the engine's mesh is made in.
-constexpr double least_modelled_mhz = 100, largest_modelled_mhz = 300000;
 // The smallest dimension of a feed modelled, in wavelengths.
 constexpr double least_model_length = 0.01;
 
@@ -65,16 +62,6 @@ std::unique_ptr<Aperture> aperture_of(const FeedGeometry& g, bool dual_mode)
     if (g.pyramidal())
         return std::make_unique<PyramidAperture>(pyramid_of(g, g.wavelength));
     return std::make_unique<ConeAperture>(cone_of(g, g.wavelength, dual_mode));
-}
-
-FeedAnalysis unknown_analysis()
-{
-    FeedAnalysis a;
-    a.directivity_dBi = a.focus_mm = NAN;
-    for (PlaneFigures* f : {&a.E, &a.H, &a.D45})
-        *f = PlaneFigures{NAN, NAN, NAN};
-    a.D45_dB = {NAN};
-    return a;
 }
 
 }  // namespace
@@ -117,10 +104,14 @@ std::optional<SimulateRefusal> check_simulated_design(const SimulateRequest& r, 
     FeedGeometry& g = d.geometry;
     if ((g.pyramidal() || g.choke()) && (r.dual_mode || r.straight))
         return usage(std::string(r.dual_mode ? "--dual-mode" : "--straight") + " is for conical horns");
-    if (!(d.freq > 0))
-        return data("the frequency must be above 0 MHz");
-    if (!(d.freq >= least_modelled_mhz && d.freq <= largest_modelled_mhz))
-        return data("the frequency modelled must be from 100 to 300000 MHz: beyond them no feed is built by hand");
+    // The template's frequency, then the one modelled, within the band of
+    // feeds built by hand (as pattern takes a template).
+    for (double freq : {d.choke ? d.design_freq : d.freq, d.freq}) {
+        if (!(freq > 0))
+            return data("the frequency must be above 0 MHz");
+        if (!(freq >= least_built_mhz && freq <= largest_built_mhz))
+            return data(built_band_refusal(freq));
+    }
     g.wavelength = c / (d.freq * 1000.0);
     const double lam = g.wavelength;
     if (!g.choke()) {
@@ -131,9 +122,6 @@ std::optional<SimulateRefusal> check_simulated_design(const SimulateRequest& r, 
         if (auto why = check_horn_numbers(g.pyramidal(), d.freq, pyramid, cone, r.straight.has_value()))
             return simulate_data_refusal(*why);
         g.straight_length = g.pyramidal() ? 0.0 : cone.straight_length;
-    } else if (!(d.design_freq >= least_modelled_mhz && d.design_freq <= largest_modelled_mhz)) {
-        return data("the choke feed's template is for " + std::string(d.design_freq > largest_modelled_mhz ? "more" : "less")
-                    + " than the 100 to 300000 MHz that feeds are built for");
     }
     // The model's own: a guide clear of its cutoff (near it the guide's
     // wavelength, and so the length of guide the port needs, grows
@@ -178,25 +166,17 @@ std::optional<SimulateRefusal> check_model_size(const FullWaveModel& model)
     return std::nullopt;
 }
 
-DishReport unknown_dish()
-{
-    DishReport d;
-    d.taper_E_dB = d.taper_H_dB = d.best.f_over_D = NAN;
-    d.dish.spillover = d.dish.aperture = d.best.dish.spillover = d.best.dish.aperture = NAN;
-    return d;
-}
-
 // What the full wave is held against: a horn's aperture model, or a choke
 // feed's own table at this frequency (none beyond the table's).
-FeedAnalysis reference_of(const SimulateDesign& d, bool dual_mode, bool& known)
+std::optional<FeedAnalysis> reference_of(const SimulateDesign& d, bool dual_mode)
 {
     const FeedGeometry& g = d.geometry;
-    known = true;
     if (d.choke) {
         double ratio = std::round(100 * d.freq / d.design_freq) / 100;
         const ChokeCuts* cuts = std::fabs(ratio - d.freq / d.design_freq) < 1e-9 ? d.choke->at(ratio) : nullptr;
-        known = cuts != nullptr;
-        return cuts ? analyse_pattern(choke_pattern(*cuts, g.wavelength * cuts->ratio)) : unknown_analysis();
+        if (!cuts)
+            return std::nullopt;
+        return analyse_pattern(choke_pattern(*cuts, g.wavelength * cuts->ratio));
     }
     std::unique_ptr<Aperture> aperture = aperture_of(g, dual_mode);
     return analyse_feed(*aperture, g.wavelength);

@@ -62,11 +62,19 @@ std::optional<std::string> check_cone(ConeDimensions& h, double wavelength, bool
 
 }  // namespace
 
+std::string built_band_refusal(double freq)
+{
+    return std::string("the frequency must be from 100 to 300000 MHz, not ") + (freq > largest_built_mhz ? "above" : "below")
+           + ": beyond them no feed is built by hand";
+}
+
 std::optional<std::string> check_horn_numbers(bool pyramidal, double freq, PyramidDimensions& pyramid,
                                               ConeDimensions& cone, bool straight_given)
 {
     if (!(freq > 0))
         return "the frequency must be above 0 MHz";
+    if (!(freq >= least_built_mhz && freq <= largest_built_mhz))
+        return built_band_refusal(freq);
     double wavelength = c / (freq * 1000.0);
     if (!(wavelength > 0) || !std::isfinite(wavelength))
         return "the frequency is out of range";

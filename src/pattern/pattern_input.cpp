@@ -125,7 +125,7 @@ std::optional<PatternRefusal> design_from_options(const PatternRequest& r, Patte
     return std::nullopt;
 }
 
-std::optional<PatternRefusal> design_from_file(PatternRequest& r, PatternDesign& d)
+std::optional<PatternRefusal> design_from_file(PatternRequest& r, PatternDesign& d, const SampledFeedReader& sampled)
 {
     if (!r.lengths.empty() || r.freq) {
         std::string given = r.freq ? "--freq" : r.lengths.begin()->first;
@@ -146,15 +146,23 @@ std::optional<PatternRefusal> design_from_file(PatternRequest& r, PatternDesign&
     Companion companion = companion_kind(text);
     if (companion != Companion::none)
         return data_refusal(companion_refusal(r.file, companion, marked_template(text)));
-    return design_from_template(text, r, d);
+    return design_from_template(text, r, d, sampled);
 }
 
-std::optional<PatternRefusal> design_from_template(const std::string& text, PatternRequest& r, PatternDesign& d)
+std::optional<PatternRefusal> design_from_template(const std::string& text, PatternRequest& r, PatternDesign& d,
+                                                  const SampledFeedReader& sampled)
 {
     if (text.size() > largest_template)
         return data_refusal(r.file + " is larger than any template this program writes (8 MB)");
     std::string why;
     std::optional<TemplateHorn> t = read_template(text, why);
+    if (!t && sampled) {
+        if ((d.sampled = sampled(text))) {
+            d.freq = d.sampled->freq;
+            d.pyramidal = false;
+            return std::nullopt;
+        }
+    }
     if (!t)
         return data_refusal(r.file + ": " + why);
     r.template_inches = t->inches;
@@ -171,6 +179,14 @@ std::optional<PatternRefusal> design_from_template(const std::string& text, Patt
 // The physical checks, on the lengths in mm.
 std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternRequest& r)
 {
+    if (d.sampled) {
+        if (r.dual_mode)
+            return usage_refusal("--dual-mode is for conical horns");
+        if (!(d.freq >= least_built_mhz && d.freq <= largest_built_mhz))
+            return data_refusal(built_band_refusal(d.freq));
+        d.cone.wavelength = d.sampled->pattern.wavelength;
+        return std::nullopt;
+    }
     if (r.dual_mode && d.pyramidal)
         return usage_refusal("--dual-mode is for conical horns");
     d.cone.dual_mode = !d.pyramidal && r.dual_mode;

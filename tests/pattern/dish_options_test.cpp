@@ -6,6 +6,7 @@
 // plain numbers.
 #include "pattern/dish_options.h"
 
+#include "support/engine_stand_in.h"
 #include "support/program_run.h"
 
 #include <gtest/gtest.h>
@@ -58,41 +59,29 @@ const DishCase dish_cases[] = {
     {"--focal 480 --width 730 --aim 1e300", 1, "the aim must lie within 180 degrees of the axis"},
 };
 
-// The Python that simulate would drive openEMS with: it passes the import
-// check, then notes that the engine was started and fails.
-const char* const started_python = "#!/bin/sh\nif [ \"$1\" = -c ]; then exit 0; fi\ntouch \"$ENGINE_STARTED\"\nexit 3\n";
-
 class DishOptionsCommands : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         folder_ = new TempFolder("dish_options");
+        engine_ = new EngineStandIn(folder_->path);
         ProgramRun made = run_quelmir("", folder_->path, "\nh\n10368\n22.86 10.16\n20\nn\ny\nWR-90 horn\nhorn.PS\nc\nq\n");
         ASSERT_EQ(made.status, 0);
-        std::ofstream(folder_->path + "/python") << started_python;
-        std::filesystem::permissions(folder_->path + "/python", std::filesystem::perms::owner_all);
-        std::filesystem::create_directory(folder_->path + "/tmp");
     }
-    static std::string started() { return folder_->path + "/started"; }
-    static ProgramRun simulate(const std::string& dish)
-    {
-        const std::string& f = folder_->path;
-        std::remove(started().c_str());
-        return run_redirected("cd " + shell_quoted(f) + " && QUELMIR_PYTHON=" + shell_quoted(f + "/python")
-                                  + " ENGINE_STARTED=" + shell_quoted(started()) + " XDG_CACHE_HOME="
-                                  + shell_quoted(f + "/cache") + " TMPDIR=" + shell_quoted(f + "/tmp") + " "
-                                  + shell_quoted(program_under_test()) + " simulate horn.PS --mesh quick " + dish
-                                  + " </dev/null",
-                              f + "/.out", f + "/.err");
-    }
+    static ProgramRun simulate(const std::string& dish) { return engine_->simulate("horn.PS --mesh quick " + dish); }
+    static bool started() { return engine_->started(); }
     static void TearDownTestSuite()
     {
+        delete engine_;
         delete folder_;
         folder_ = nullptr;
+        engine_ = nullptr;
     }
     static TempFolder* folder_;
+    static EngineStandIn* engine_;
 };
 
+EngineStandIn* DishOptionsCommands::engine_ = nullptr;
 TempFolder* DishOptionsCommands::folder_ = nullptr;
 
 TEST_F(DishOptionsCommands, PatternAndFeedTakeAndRefuseTheSameDishes)
@@ -121,7 +110,7 @@ TEST_F(DishOptionsCommands, SimulateTakesAndRefusesThemAsWellBeforeItsEngineStar
         if (dish.find("--inches") != std::string::npos)
             continue;  // simulate's lengths are in mm
         ProgramRun r = simulate(dish);
-        bool engine = std::filesystem::exists(started());
+        bool engine = started();
         if (c.status == 0) {
             EXPECT_TRUE(engine) << dish << "\n" << r.err;
             continue;
@@ -160,7 +149,7 @@ TEST_F(DishOptionsCommands, AGuideBelowCutoffIsRefusedByAllThree)
     ProgramRun r = simulate("--freq 6000");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.err.rfind("quelmir simulate: the waveguide is below cutoff", 0), 0u) << r.err;
-    EXPECT_FALSE(std::filesystem::exists(started()));
+    EXPECT_FALSE(started());
 }
 
 TEST(DishOptions, CheckedDishInMillimetres)
