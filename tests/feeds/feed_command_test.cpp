@@ -398,6 +398,9 @@ TEST(FeedCommand, RefusesWithOneLineAndItsStatus)
         {"feed --freq 10368 --diameter 600 --fd 0.4 --struts 2.5 --strut-width 3", 2, "a whole number from 1 to 16"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --struts 3 --strut-width 0", 1, "struts' width must be larger than 0"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --struts 3 --strut-width 40", 1, "below 5 % of the dish's diameter"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --sheet 1", 2, "--sheet goes with -o NAME"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --sheet 0 -o f.PS", 1, "sheet's thickness must be larger than 0"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --sheet 3 -o f.PS", 1, "thinner than a tenth of a wavelength"},
     };
     TempFolder folder("feed_refusals");
     for (const auto& c : cases) {
