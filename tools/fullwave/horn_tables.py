@@ -49,6 +49,10 @@ CONE_GUIDE = 20.2
 
 PYRAMIDS = [(A, B, L) for L in (1.5, 3.5) for B in (0.9, 1.3, 1.7, 2.2) for A in (1.2, 1.7, 2.2, 2.8)]
 CONES = [(M, L) for L in (1.2, 2.5, 4.5) for M in (1.0, 1.4, 1.8, 2.2, 2.6)]
+# Longer and wider horns beyond the grid, for shallow dishes (nodes are
+# never blended, so they need not fill a grid).
+PYRAMIDS += [(2.2, 1.7, 6.0), (2.8, 2.2, 6.0), (3.4, 2.7, 6.0)]
+CONES += [(1.8, 6.5), (2.6, 8.0), (3.2, 8.0)]
 GUIDES = [0.63, 0.64, 0.68, 0.72, 0.76]
 
 
