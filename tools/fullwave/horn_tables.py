@@ -52,6 +52,7 @@ CONES = [(M, L) for L in (1.2, 2.5, 4.5) for M in (1.0, 1.4, 1.8, 2.2, 2.6)]
 # Longer and wider horns beyond the grid, for shallow dishes (nodes are
 # never blended, so they need not fill a grid).
 PYRAMIDS += [(2.2, 1.7, 6.0), (2.8, 2.2, 6.0), (3.4, 2.7, 6.0)]
+CONES += [(1.8, 6.5)]
 GUIDES = [0.63, 0.64, 0.68, 0.72, 0.76]
 
 
