@@ -47,8 +47,9 @@ bool writable(const std::string& path);
 // empty device.
 void open_closed_standard_descriptors();
 
-// A write to a closed pipe fails with its reason instead of ending the
-// program, for a command whose output is its result.
+// A write to a closed pipe, or past the size limit of the shell (ulimit
+// -f), fails with its reason instead of ending the program, for a command
+// whose output is its result.
 void report_broken_pipes();
 
 // ---- the calls of an output file ----

@@ -46,7 +46,11 @@ void open_closed_standard_descriptors()
     }
 }
 
-void report_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }
+void report_broken_pipes()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 namespace {
 

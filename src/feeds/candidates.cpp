@@ -4,6 +4,7 @@
 #include "antenna/exact_pi.h"
 #include "conical/dual_mode.h"
 #include "feeds/choke_catalogue.h"
+#include "feeds/horn_tables.h"
 #include "feeds/standard_guides.h"
 #include "console/units.h"
 #include "pattern/feed_analysis.h"
@@ -12,12 +13,12 @@
 #include <cmath>
 #include <functional>
 #include <iomanip>
+#include <map>
 #include <optional>
 #include <sstream>
 
 namespace {
 
-constexpr double radians_per_degree = exact_pi / 180;
 // What the command builds to: a tenth of a millimetre, or in inches a
 // thousandth, taken into mm as a typed inch length is, so that the menu
 // given the dimensions as shown computes from the very same lengths.
@@ -46,10 +47,10 @@ struct Scored {
     Lighting lit;
 };
 
-Scored score(const Aperture& aperture, double wavelength, const FeedDish& dish)
+Scored score(FeedPattern pattern, const FeedDish& dish)
 {
     Scored s;
-    s.analysis = analyse_feed(aperture, wavelength);
+    s.analysis = analyse_pattern(std::move(pattern));
     if (!finite(s.analysis))
         return s;
     s.lit = light_dish(s.analysis.pattern, s.analysis.focus_mm, dish);
@@ -63,24 +64,62 @@ double rim_lag(double guide, double mouth, double length, double wavelength)
     return std::isfinite(R) ? (mouth / 2) * (mouth / 2) / (2 * R) / wavelength : 0.0;
 }
 
+// After this many moves in a row the same way along one coordinate, the
+// search strides on along it, doubling the stride while that still gains:
+// a start far from the best (a long horn for a shallow dish starts tens
+// of wavelengths off) then costs steps as the logarithm of the distance,
+// not in proportion to it. A shorter walk takes the plain steps.
+constexpr int long_walk = 3;
+// However the score runs, the search ends after this many evaluations:
+// the longest of 600 random dishes took 178, the shallow dishes about 100.
+constexpr int most_evaluations = 400;
+
 // Coordinate search from `x` in steps from `step` down to `finest`,
 // each halved when no move in any one coordinate betters the score;
 // returns the best point.
 std::vector<double> climb(std::vector<double> x, double step, double finest,
                           const std::function<double(const std::vector<double>&)>& value)
 {
-    double best = value(x);
-    while (step >= finest) {
+    // A point is scored once: the search comes back to where it was
+    // after each move (the same sums, so the very same numbers).
+    std::map<std::vector<double>, double> scored;
+    int evaluations = 0;
+    auto counted = [&](const std::vector<double>& y) {
+        auto at = scored.find(y);
+        if (at != scored.end())
+            return at->second;
+        ++evaluations;
+        return scored[y] = value(y);
+    };
+    double best = counted(x);
+    std::size_t walked = 0;
+    double walked_sign = 0;
+    int run = 0;
+    while (step >= finest && evaluations < most_evaluations) {
         bool moved = false;
         for (std::size_t i = 0; i < x.size(); ++i) {
             for (double sign : {1.0, -1.0}) {
                 std::vector<double> y = x;
                 y[i] += sign * step;
-                double v = value(y);
+                double v = counted(y);
                 if (v > best + 1e-7) {
                     best = v;
                     x = y;
                     moved = true;
+                    run = walked == i && walked_sign == sign ? run + 1 : 1;
+                    walked = i;
+                    walked_sign = sign;
+                    for (double stride = 2 * step; run >= long_walk; stride *= 2) {
+                        y = x;
+                        y[i] += sign * stride;
+                        v = counted(y);
+                        if (!(v > best + 1e-7)) {
+                            run = 0;
+                        } else {
+                            best = v;
+                            x = y;
+                        }
+                    }
                     break;
                 }
             }
@@ -89,6 +128,28 @@ std::vector<double> climb(std::vector<double> x, double step, double finest,
             step /= 2;
     }
     return x;
+}
+
+// The climb from the rule's start and from longer horns (coordinate
+// `length` of the start), the best of them: the efficiency can have more
+// than one hill over the horn's length.
+std::vector<double> best_climb(std::vector<double> start, std::size_t length,
+                               const std::function<double(const std::vector<double>&)>& value)
+{
+    std::vector<double> best = climb(start, 0.4, 0.05, value);
+    double top = value(best);
+    for (double wavelengths : {3.0, 4.4}) {
+        if (start[length] >= wavelengths)
+            continue;
+        start[length] = wavelengths;
+        std::vector<double> x = climb(start, 0.4, 0.05, value);
+        double v = value(x);
+        if (v > top + 1e-7) {
+            top = v;
+            best = x;
+        }
+    }
+    return best;
 }
 
 void fill(Candidate& c, const Scored& s)
@@ -100,14 +161,27 @@ void fill(Candidate& c, const Scored& s)
     c.lit = s.lit;
 }
 
-// The horn's efficiency a little off its frequency, its phase centre where
-// the design frequency put it.
-template <typename Dimensions, typename Shape>
-double off_frequency(Dimensions d, double freq_ratio, double focus_mm, const FeedDish& dish)
+// The horns' patterns as feed judges them: a horn built at a node of the
+// full-wave tables has that node's difference added to its aperture
+// model; with no node (no tables, or the dual-mode feed, whose TM11 the
+// cones' tables do not hold) the aperture model alone.
+FeedPattern horn_pattern(const PyramidDimensions& d, const HornNode* node)
+{
+    FeedPattern ap = sample_pattern(PyramidAperture(d), d.wavelength);
+    return node ? node_pattern(ap, *node) : ap;
+}
+FeedPattern horn_pattern(const ConeDimensions& d, const HornNode* node)
+{
+    FeedPattern ap = sample_pattern(ConeAperture(d), d.wavelength);
+    return node && !d.dual_mode ? node_pattern(ap, *node) : ap;
+}
+
+template <typename Dimensions>
+double off_frequency(Dimensions d, double freq_ratio, double focus_mm, const FeedDish& dish,
+                     const HornNode* node = nullptr)
 {
     d.wavelength /= freq_ratio;
-    Shape aperture(d);
-    FeedAnalysis a = analyse_feed(aperture, d.wavelength);
+    FeedAnalysis a = analyse_pattern(horn_pattern(d, node));
     return light_dish(a.pattern, focus_mm, dish).aperture;
 }
 
@@ -121,6 +195,12 @@ void blocks(Candidate& c, const FeedDish& dish, const Struts& struts)
         double area = c.kind == FeedKind::pyramidal ? c.pyramid.H_aperture * c.pyramid.E_aperture
                                                     : exact_pi * c.across * c.across / 4;
         c.blockage = centre_fed_blockage(c.pattern, c.focus_mm, dish.f_over_D, dish.diameter, area, struts);
+    }
+    // A front as wide as a small dish leaves it no aperture (a gain of
+    // -inf dBi in the table).
+    if (!(c.blockage > 0)) {
+        c.cannot = "its front shades the whole dish";
+        return;
     }
     c.low *= c.blockage;
     c.high *= c.blockage;
@@ -147,6 +227,84 @@ void not_competitive(std::vector<Candidate>& all, const FeedDish& dish)
         }
 }
 
+// The horns of the full-wave grid, each built for this wavelength on the
+// candidate's guide: the one that lights the dish best, a wavelength of
+// length worth 0.2 point as in the search without tables.
+Candidate pyramid_nodes(Candidate c, const FeedDish& dish, bool inches)
+{
+    PyramidDimensions& h = c.pyramid;
+    double l = c.wavelength;
+    const HornNode* chosen = nullptr;
+    Scored best;
+    double top = -1;
+    for (const HornNode& n : shipped_horn_tables().nodes) {
+        if (n.family != HornFamily::pyramidal)
+            continue;
+        PyramidDimensions d = h;
+        d.H_aperture = built(n.size[2] * l, inches);
+        d.E_aperture = built(n.size[3] * l, inches);
+        d.axial_length = built(n.size[4] * l, inches);
+        if (d.H_aperture <= d.H_wg || d.E_aperture <= d.E_wg)
+            continue;
+        Scored s = score(horn_pattern(d, &n), dish);
+        double v = s.valid ? s.lit.aperture - worth_per_wavelength * n.size[4] : -1;
+        if (v > top) {
+            top = v;
+            best = s;
+            chosen = &n;
+            c.pyramid = d;
+        }
+    }
+    if (!chosen) {
+        c.cannot = "none of the horns checked by full wave fits this waveguide";
+        return c;
+    }
+    fill(c, best);
+    c.horn_node = chosen;
+    c.model = FigureModel::corrected;
+    c.across = std::max(h.H_aperture, h.E_aperture);
+    c.low = off_frequency<PyramidDimensions>(h, 0.98, c.focus_mm, dish, chosen);
+    c.high = off_frequency<PyramidDimensions>(h, 1.02, c.focus_mm, dish, chosen);
+    return c;
+}
+
+Candidate cone_nodes(Candidate c, const FeedDish& dish, bool inches)
+{
+    ConeDimensions& h = c.cone;
+    double l = c.wavelength;
+    const HornNode* chosen = nullptr;
+    Scored best;
+    double top = -1;
+    for (const HornNode& n : shipped_horn_tables().nodes) {
+        if (n.family != HornFamily::conical)
+            continue;
+        ConeDimensions d = h;
+        d.mouth_dia = built(n.size[1] * l, inches);
+        d.axial_length = built(n.size[2] * l, inches);
+        if (d.mouth_dia <= d.guide_dia)
+            continue;
+        Scored s = score(horn_pattern(d, &n), dish);
+        double v = s.valid ? s.lit.aperture - worth_per_wavelength * n.size[2] : -1;
+        if (v > top) {
+            top = v;
+            best = s;
+            chosen = &n;
+            c.cone = d;
+        }
+    }
+    if (!chosen) {
+        c.cannot = "none of the cones checked by full wave is wider than this waveguide";
+        return c;
+    }
+    fill(c, best);
+    c.horn_node = chosen;
+    c.model = FigureModel::corrected;
+    c.across = h.mouth_dia;
+    c.low = off_frequency<ConeDimensions>(h, 0.98, c.focus_mm, dish, chosen);
+    c.high = off_frequency<ConeDimensions>(h, 1.02, c.focus_mm, dish, chosen);
+    return c;
+}
+
 Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches)
 {
     Candidate c;
@@ -168,8 +326,17 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
         c.cannot = no_standard_guide(wavelength) + ": give yours with --guide-h and --guide-e";
         return c;
     }
-    double fd = sizing_f_over_D(dish);
+    // The horn grows from a guide that carries TE10 and is at most 2
+    // wavelengths across, whatever guide the table gave: its search and
+    // its patterns then stay within their bounds in wavelengths.
+    if (!(2 * h.H_wg > wavelength && h.H_wg <= 2 * wavelength && h.E_wg <= 2 * wavelength)) {
+        c.cannot = "no standard rectangular waveguide serves this frequency";
+        return c;
+    }
     double l = wavelength;
+    if (shipped_horn_tables().has(HornFamily::pyramidal))
+        return pyramid_nodes(c, dish, inches);
+    double fd = sizing_f_over_D(dish);
     // From the rectangular-feed rule of thumb, clipped to the guide.
     std::vector<double> start = {std::max(h.H_wg / l + 0.05, 2.864 * fd - 0.575),
                                  std::max(h.E_wg / l + 0.05, 1.727 * fd - 0.129), 1.0};
@@ -181,32 +348,37 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
         d.axial_length = x[2] * l;
         return d;
     };
-    auto value = [&](const std::vector<double>& x) {
+    auto inside = [&](const std::vector<double>& x) {
         PyramidDimensions d = horn(x);
-        if (d.H_aperture < d.H_wg || d.E_aperture < d.E_wg || x[2] < 0.25
-            || std::hypot(x[0], x[1]) > largest_mouth
-            || std::max(rim_lag(d.H_wg, d.H_aperture, d.axial_length, l),
-                        rim_lag(d.E_wg, d.E_aperture, d.axial_length, l)) > largest_rim_lag)
+        return !(d.H_aperture < d.H_wg || d.E_aperture < d.E_wg || x[2] < 0.25
+                 || std::hypot(x[0], x[1]) > largest_mouth
+                 || std::max(rim_lag(d.H_wg, d.H_aperture, d.axial_length, l),
+                             rim_lag(d.E_wg, d.E_aperture, d.axial_length, l)) > largest_rim_lag);
+    };
+    auto value = [&](const std::vector<double>& x) {
+        if (!inside(x))
             return -1.0;
-        PyramidAperture a(d);
-        Scored s = score(a, l, dish);
+        Scored s = score(horn_pattern(horn(x), nullptr), dish);
         return s.valid ? s.lit.aperture - worth_per_wavelength * x[2] : -1.0;
     };
-    std::vector<double> x = climb(start, 0.4, 0.05, value);
+    std::vector<double> x = best_climb(start, 2, value);
+    if (!inside(x)) {
+        c.cannot = "no horn could be computed for it";
+        return c;
+    }
     PyramidDimensions d = horn(x);
     h.H_aperture = std::max(built(d.H_aperture, inches), h.H_wg);
     h.E_aperture = std::max(built(d.E_aperture, inches), h.E_wg);
     h.axial_length = built(d.axial_length, inches);
-    PyramidAperture a(h);
-    Scored s = score(a, l, dish);
+    Scored s = score(horn_pattern(h, nullptr), dish);
     if (!s.valid) {
         c.cannot = "no horn could be computed for it";
         return c;
     }
     fill(c, s);
     c.across = std::max(h.H_aperture, h.E_aperture);
-    c.low = off_frequency<PyramidDimensions, PyramidAperture>(h, 0.98, c.focus_mm, dish);
-    c.high = off_frequency<PyramidDimensions, PyramidAperture>(h, 1.02, c.focus_mm, dish);
+    c.low = off_frequency<PyramidDimensions>(h, 0.98, c.focus_mm, dish);
+    c.high = off_frequency<PyramidDimensions>(h, 1.02, c.focus_mm, dish);
     return c;
 }
 
@@ -231,32 +403,43 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
     if (!circular_guide(guide, wavelength, inches, h.guide_dia, c.cannot))
         return c;
     double l = wavelength;
-    auto value = [&](const std::vector<double>& x) {
+    if (shipped_horn_tables().has(HornFamily::conical))
+        return cone_nodes(c, dish, inches);
+    auto cone = [&](const std::vector<double>& x) {
         ConeDimensions d = h;
         d.mouth_dia = x[0] * l;
         d.axial_length = x[1] * l;
-        if (d.mouth_dia < d.guide_dia || x[1] < 0.25 || x[0] > largest_mouth
-            || rim_lag(d.guide_dia, d.mouth_dia, d.axial_length, l) > largest_rim_lag)
+        return d;
+    };
+    auto inside = [&](const std::vector<double>& x) {
+        ConeDimensions d = cone(x);
+        return !(d.mouth_dia < d.guide_dia || x[1] < 0.25 || x[0] > largest_mouth
+                 || rim_lag(d.guide_dia, d.mouth_dia, d.axial_length, l) > largest_rim_lag);
+    };
+    auto value = [&](const std::vector<double>& x) {
+        if (!inside(x))
             return -1.0;
-        ConeAperture a(d);
-        Scored s = score(a, l, dish);
+        Scored s = score(horn_pattern(cone(x), nullptr), dish);
         return s.valid ? s.lit.aperture - worth_per_wavelength * x[1] : -1.0;
     };
     double fd = sizing_f_over_D(dish);
     std::vector<double> start = {std::max(h.guide_dia / l + 0.05, 2.5 * fd - 0.2), 1.5};
-    std::vector<double> x = climb(start, 0.4, 0.05, value);
+    std::vector<double> x = best_climb(start, 1, value);
+    if (!inside(x)) {
+        c.cannot = "no horn could be computed for it";
+        return c;
+    }
     h.mouth_dia = std::max(built(x[0] * l, inches), h.guide_dia);
     h.axial_length = built(x[1] * l, inches);
-    ConeAperture a(h);
-    Scored s = score(a, l, dish);
+    Scored s = score(horn_pattern(h, nullptr), dish);
     if (!s.valid) {
         c.cannot = "no horn could be computed for it";
         return c;
     }
     fill(c, s);
     c.across = h.mouth_dia;
-    c.low = off_frequency<ConeDimensions, ConeAperture>(h, 0.98, c.focus_mm, dish);
-    c.high = off_frequency<ConeDimensions, ConeAperture>(h, 1.02, c.focus_mm, dish);
+    c.low = off_frequency<ConeDimensions>(h, 0.98, c.focus_mm, dish);
+    c.high = off_frequency<ConeDimensions>(h, 1.02, c.focus_mm, dish);
     return c;
 }
 
@@ -273,7 +456,7 @@ constexpr double dual_mode_mouth_per_fd = 2.35;
 
 bool dual_mode_shape(ConeDimensions& d, bool inches)
 {
-    double flare = 44.8 * radians_per_degree * d.wavelength / d.mouth_dia;
+    double flare = dual_mode_flare_angle(d.mouth_dia, d.wavelength);
     d.axial_length = built((d.mouth_dia - d.guide_dia) * 0.5 / std::tan(flare), inches);
     d.dual_mode = true;
     return d.axial_length > 0 && dual_mode_phasing_section(d.mouth_dia, d.wavelength, d.straight_length)
@@ -306,8 +489,7 @@ Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& gu
         d.mouth_dia = built(m * wavelength, inches);
         if (d.mouth_dia <= d.guide_dia || mode_state(TM11_cutoff_diameters, d.mouth_dia, wavelength) != ModeState::carried || !dual_mode_shape(d, inches))
             continue;
-        ConeAperture a(d);
-        Scored s = score(a, wavelength, dish);
+        Scored s = score(horn_pattern(d, nullptr), dish);
         if (s.valid && (!best.valid || s.lit.aperture > best.lit.aperture)) {
             best = s;
             chosen = d;
@@ -320,8 +502,8 @@ Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& gu
     h = chosen;
     fill(c, best);
     c.across = h.mouth_dia;
-    c.low = off_frequency<ConeDimensions, ConeAperture>(h, 0.98, c.focus_mm, dish);
-    c.high = off_frequency<ConeDimensions, ConeAperture>(h, 1.02, c.focus_mm, dish);
+    c.low = off_frequency<ConeDimensions>(h, 0.98, c.focus_mm, dish);
+    c.high = off_frequency<ConeDimensions>(h, 1.02, c.focus_mm, dish);
     return c;
 }
 
@@ -342,18 +524,22 @@ Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& g
     else
         // TE11 clear of its cut-off and TM01 cut off across the band.
         for (double d = 0.60; d <= 0.76 + 1e-9; d += 0.01)
-            if (circular_guide_serves(built(d * wavelength, inches), wavelength))
+            if (circular_guide_serves(built(d * wavelength, inches), wavelength)
+                && (!nearest_node(shipped_horn_tables(), HornFamily::open_guide, {d})
+                    || std::fabs(nearest_node(shipped_horn_tables(), HornFamily::open_guide, {d})->size[0] - d) < 0.006))
                 sizes.push_back(built(d * wavelength, inches));
     Scored best;
+    const HornNode* node = nullptr;
     for (double dia : sizes) {
         ConeDimensions d = h;
         d.guide_dia = d.mouth_dia = dia;
         d.axial_length = wavelength;
-        ConeAperture a(d);
-        Scored s = score(a, wavelength, dish);
+        const HornNode* n = nearest_node(shipped_horn_tables(), HornFamily::open_guide, {dia / wavelength});
+        Scored s = score(horn_pattern(d, n), dish);
         if (s.valid && (!best.valid || s.lit.aperture > best.lit.aperture)) {
             best = s;
             h = d;
+            node = n;
         }
     }
     if (!best.valid) {
@@ -361,16 +547,23 @@ Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& g
         return c;
     }
     fill(c, best);
+    c.horn_node = node;
+    if (node)
+        c.model = FigureModel::corrected;
     c.across = h.mouth_dia;
-    c.low = off_frequency<ConeDimensions, ConeAperture>(h, 0.98, c.focus_mm, dish);
-    c.high = off_frequency<ConeDimensions, ConeAperture>(h, 1.02, c.focus_mm, dish);
+    c.low = off_frequency<ConeDimensions>(h, 0.98, c.focus_mm, dish, node);
+    c.high = off_frequency<ConeDimensions>(h, 1.02, c.focus_mm, dish, node);
     return c;
 }
 
-Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide, const std::vector<ChokeTable>& chokes)
+Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide, const std::vector<ChokeTable>& chokes,
+                bool inches)
 {
+    // The notes in the units the lengths were typed in.
+    const UnitSystem units = inches ? UnitSystem::english : UnitSystem::millimetres;
     Candidate c;
     c.kind = FeedKind::choke;
+    c.model = FigureModel::table;
     c.wavelength = wavelength;
     double fd = sizing_f_over_D(dish);
     if (chokes.empty()) {
@@ -382,9 +575,12 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
         return c;
     }
     // Each design's waveguide is its own: one given must match it to 2 %.
+    // A design whose guide carries TM01 as well (d080's 0.80 wavelength)
+    // is left out, as every guide that carries a second mode is.
     std::vector<ChokeTable> usable;
     for (const ChokeTable& t : chokes)
-        if (guide.kind != Waveguide::circular || std::fabs(guide.dia / wavelength - t.design.D) <= 0.02 * t.design.D)
+        if ((guide.kind != Waveguide::circular || std::fabs(guide.dia / wavelength - t.design.D) <= 0.02 * t.design.D)
+            && circular_guide_serves(t.design.D * wavelength, wavelength))
             usable.push_back(t);
     std::ostringstream why;
     why.precision(3);
@@ -392,12 +588,13 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
         why << "your waveguide is " << guide.dia / wavelength << " wavelengths across; the checked designs need";
         std::vector<double> sizes;
         for (const ChokeTable& t : chokes)
-            if (std::find(sizes.begin(), sizes.end(), t.design.D) == sizes.end())
+            if (std::find(sizes.begin(), sizes.end(), t.design.D) == sizes.end()
+                && circular_guide_serves(t.design.D * wavelength, wavelength))
                 sizes.push_back(t.design.D);
         std::sort(sizes.begin(), sizes.end());
         for (std::size_t i = 0; i < sizes.size(); ++i)
             why << (i == 0 ? " " : i + 1 == sizes.size() ? " or " : ", ") << sizes[i] << " ("
-                << user_length(sizes[i] * wavelength) << " " << unit_symbol() << ")";
+                << length_in(units, sizes[i] * wavelength) << " " << unit_symbol(units) << ")";
         c.cannot = why.str();
         return c;
     }
@@ -448,9 +645,9 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
     c.across = own->design.ring_outside() * wavelength;
     if (guide.kind == Waveguide::circular && std::fabs(guide.dia - own->design.D * wavelength) >= 0.005) {
         std::ostringstream note;
-        note << std::fixed << std::setprecision(current_units() == UnitSystem::english ? 4 : 2)
-             << "the choke-ring feed is built on its design's own guide, " << user_length(own->design.D * wavelength)
-             << " " << unit_symbol() << " inside, in place of the " << user_length(guide.dia) << " " << unit_symbol()
+        note << std::fixed << std::setprecision(inches ? 4 : 2) << "the choke-ring feed is built on its design's own guide, "
+             << length_in(units, own->design.D * wavelength) << " " << unit_symbol(units) << " inside, in place of the "
+             << length_in(units, guide.dia) << " " << unit_symbol(units)
              << " given (within the 2 % the design allows, but its figures hold for its own)";
         c.note = note.str();
     }
@@ -496,7 +693,7 @@ std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, 
     std::vector<Candidate> all = {pyramidal(dish, wavelength, guide, inches), conical(dish, wavelength, guide, inches),
                                   dual_mode(dish, wavelength, guide, inches),
                                   open_guide(dish, wavelength, guide, inches),
-                                  choke(dish, wavelength, guide, chokes)};
+                                  choke(dish, wavelength, guide, chokes, inches)};
     for (Candidate& c : all)
         blocks(c, dish, struts);
     not_competitive(all, dish);
@@ -536,4 +733,26 @@ LauncherGuide candidate_guide(const Candidate& c)
 bool wide_front(const Candidate& c, const FeedDish& dish)
 {
     return !dish.offset && c.cannot.empty() && c.across > largest_blockage * dish.diameter;
+}
+
+BuiltFeed built_of(const Candidate& c, double freq)
+{
+    if (c.kind == FeedKind::choke)
+        return built_choke(c.choke->design, freq);
+    BuiltFeed f;
+    f.kind = c.kind;
+    f.freq = freq;
+    if (c.kind == FeedKind::pyramidal) {
+        f.H_wg = c.pyramid.H_wg;
+        f.E_wg = c.pyramid.E_wg;
+        f.H_aperture = c.pyramid.H_aperture;
+        f.E_aperture = c.pyramid.E_aperture;
+        f.axial_length = c.pyramid.axial_length;
+    } else {
+        f.guide_dia = c.cone.guide_dia;
+        f.mouth_dia = c.cone.mouth_dia;
+        f.axial_length = c.cone.axial_length;
+        f.straight_length = c.cone.straight_length;
+    }
+    return f;
 }

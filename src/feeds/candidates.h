@@ -6,10 +6,12 @@
 // in radians, efficiencies as ratios. Pure computation.
 #pragma once
 
+#include "antenna/built_feed.h"
 #include "feeds/blockage.h"
 #include "feeds/choke_table.h"
 #include "feeds/feed_dish.h"
 #include "launchers/launcher_design.h"
+#include "feeds/horn_tables.h"
 #include "pattern/horn_aperture.h"
 
 #include <string>
@@ -24,7 +26,11 @@ struct Waveguide {
     double dia = 0;       // circular, inside
 };
 
-enum class FeedKind { pyramidal, conical, dual_mode, open_guide, choke };
+// Where a candidate's figures come from: the aperture model alone, the
+// full-wave table of a horn of its size in wavelengths (the aperture model
+// adding what the guide and the rounding change), or a full-wave table of
+// the design itself.
+enum class FigureModel { aperture, corrected, table };
 
 struct Candidate {
     FeedKind kind = FeedKind::pyramidal;
@@ -42,10 +48,18 @@ struct Candidate {
     double blockage = 1;       // the gain its front (and a centre-fed dish's struts) leave the dish
     FeedPattern pattern;       // its far field, the phase referred to the mouth
     std::string cannot;        // why it cannot serve; empty when it can
+    FigureModel model = FigureModel::aperture;
+    const HornNode* horn_node = nullptr;  // the full-wave table it is built from, if any
     std::string note;          // what the builder must know of one that serves, or empty
     // The aperture efficiency with the blockage taken off: what it is ranked by.
     double net() const { return lit.aperture * blockage; }
 };
+
+// The shortest wavelength the feeds here are sized for, mm (300 GHz):
+// below it no guide or horn is built by hand. Between it and the lowest
+// frequency of the standard guides every kind's search is bounded in
+// wavelengths, and so in time and memory.
+inline constexpr double least_feed_wavelength = 1;
 
 // Every kind, those that serve first by falling aperture efficiency net
 // of blockage (`low` and `high` net of it too); the horns' lengths rounded
@@ -64,3 +78,14 @@ const char* kind_name(FeedKind kind);
 // The guide a candidate is fed through, for its probe launcher: the horn's
 // or cone's own guide, the open guide itself, the choke feed's tube.
 LauncherGuide candidate_guide(const Candidate& c);
+
+// The largest difference between a model's aperture efficiency and full
+// wave's (the program's check at the normal mesh) on the horns measured,
+// points: share/feeds/horn_checks.txt for the corrected model, the
+// dual-mode feed's runs for the aperture model, the mesh check of the
+// choke tables.
+inline constexpr double corrected_model_error = 0.5;
+inline constexpr double dual_mode_model_error = 1.0;
+inline constexpr double choke_table_error = 0.2;
+// The candidate as it is built, designed for `freq` MHz.
+BuiltFeed built_of(const Candidate& c, double freq);

@@ -15,29 +15,32 @@ constexpr int table_samples = 181;  // 0 to 180 degrees at 1 degree
 constexpr int steps_per_degree = 4;
 
 // The number after `label` in the header's text, or NaN.
-double header_figure(const std::string& header, const std::string& label)
+std::optional<double> header_figure(const std::string& header, const std::string& label)
 {
     auto at = header.find(label);
     if (at == std::string::npos)
-        return NAN;
+        return std::nullopt;
     const char* start = header.c_str() + at + label.size();
     char* end = nullptr;
     double v = std::strtod(start, &end);
-    return end == start ? NAN : v;
+    return end == start || !std::isfinite(v) ? std::nullopt : std::optional<double>(v);
 }
 
 bool read_design(const std::string& header, ChokeDesign& d)
 {
-    d.D = header_figure(header, "diameter D ");
-    d.w = header_figure(header, "width w ");
-    d.h = header_figure(header, "depth h ");
-    d.s = header_figure(header, "set-back s ");
-    d.wall = header_figure(header, "walls ");
+    std::optional<double> D = header_figure(header, "diameter D "), w = header_figure(header, "width w "),
+                          h = header_figure(header, "depth h "), s = header_figure(header, "set-back s "),
+                          wall = header_figure(header, "walls ");
+    for (const std::optional<double>* v : {&D, &w, &h, &s, &wall})
+        if (!*v || !(**v >= 0 && **v < 10))
+            return false;
+    d.D = *D;
+    d.w = *w;
+    d.h = *h;
+    d.s = *s;
+    d.wall = *wall;
     d.tube_closed = header_figure(header, "the tube is closed ");
     d.launch = header_figure(header, "launched ");
-    for (double v : {d.D, d.w, d.h, d.s, d.wall})
-        if (!(v >= 0 && v < 10))
-            return false;
     return d.D > 0 && d.w > 0 && d.h > 0;
 }
 

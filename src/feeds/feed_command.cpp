@@ -10,6 +10,7 @@
 #include "feeds/feed_input.h"
 #include "feeds/feed_report.h"
 #include "feeds/feed_templates.h"
+#include "feeds/standard_guides.h"
 
 #include <cerrno>
 #include <cmath>
@@ -46,20 +47,28 @@ const char* const feed_usage =
     "                  feed's own\n"
     "  --inches        lengths typed and shown in inches\n"
     "  -o NAME         the chosen feed's template NAME (PostScript) with NAME.pdf\n"
+    "  --sheet L       with -o: the choke-ring feed's parts cut from sheet L thick\n"
+    "                  (the design's walls unless given)\n"
     "  --svg, --dxf    with -o: NAME.svg and NAME.dxf as well, for cutting machines\n"
+    "  --verify        the three best through the full-wave check (quelmir simulate,\n"
+    "                  needs openEMS), ranked again by full wave beside the model\n"
+    "  --mesh M        with --verify: quick, normal (the default) or fine\n"
+    "  --threads N     with --verify: the engine's threads (default: every core)\n"
     "Lengths L are in mm unless --inches.\n"
     "Status 0, 1 for bad data or an output that could not be written, 2 for a usage error.\n";
 
 namespace {
 
-constexpr int bad_usage = 2;
-constexpr int bad_data = 1;
+constexpr int bad_usage = exit_usage;
+constexpr int bad_data = exit_bad_data;
 
 int refuse(int status, const std::string& why)
 {
     console().err << "quelmir feed: " << why << "\n";
     return status;
 }
+
+int refuse(const Error& e) { return refuse(e.status, e.reason); }
 
 bool positive(double v) { return v > 0 && std::isfinite(v); }
 
@@ -81,7 +90,7 @@ std::string template_description(const FeedDish& dish, double freq)
 
 }  // namespace
 
-int feed_command(const std::vector<std::string>& args, const CompanionOptions& given)
+int feed_command(const std::vector<std::string>& args, const CompanionOptions& given, const FullWaveChecker* checker)
 {
     CompanionOptions options = given;
     Console& con = console();
@@ -90,26 +99,36 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
         return 0;
     }
     FeedRequest r;
-    if (auto why = parse_feed_request(args, r))
-        return refuse(bad_usage, *why);
+    if (Status failed = parse_feed_request(args, r))
+        return refuse(*failed);
     options.svg = options.svg || r.svg;
     options.dxf = options.dxf || r.dxf;
+    if (r.verify && !(checker && checker->available()))
+        return refuse(bad_data, openems_install_line);
     if ((r.svg || r.dxf) && r.output.empty())
         return refuse(bad_usage, "--svg and --dxf go with -o NAME (see quelmir feed --help)");
     if (!positive(*r.freq))
         return refuse(bad_data, "the frequency must be above 0 MHz");
     double wavelength = c / (*r.freq * 1000.0);
-    if (!positive(wavelength))
-        return refuse(bad_data, "the frequency is out of range");
+    // Below the standard guides' band, and above a wavelength of 1 mm, no
+    // guide or horn is built.
+    const double lowest = standard_guides_lowest_mhz(), highest = c / (least_feed_wavelength * 1000.0);
+    if (!(*r.freq >= lowest && *r.freq <= highest)) {
+        std::ostringstream why;
+        why << std::fixed << std::setprecision(0) << "the frequency is outside the band that feeds are built for here, "
+            << std::ceil(lowest) << " to " << std::floor(highest) << " MHz (the standard guides' lowest frequency to "
+            << "a wavelength of 1 mm)";
+        return refuse(bad_data, why.str());
+    }
     SurveyedDish surveyed;
     SurveyFit fit;
     if (!r.survey.empty())
-        if (auto why = read_survey(r, surveyed, fit))
-            return refuse(bad_data, *why);
+        if (Status failed = read_survey(r, surveyed, fit))
+            return refuse(*failed);
     FeedDish dish;
     Waveguide guide;
-    if (auto why = read_dish(r, wavelength, dish, guide))
-        return refuse(bad_data, *why);
+    if (Status failed = read_dish(r, wavelength, dish, guide))
+        return refuse(*failed);
     if (r.inches)
         set_units(UnitSystem::english);
     if (!r.survey.empty())
@@ -123,6 +142,14 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
             return refuse(bad_data, "the struts' width must be larger than 0");
         if (!(struts.width < 0.05 * dish.diameter))
             return refuse(bad_data, "the struts' width must be below 5 % of the dish's diameter");
+    }
+    double sheet = 0;
+    if (r.has("--sheet")) {
+        sheet = length_in_mm(r.lengths.at("--sheet"), r.inches);
+        if (!positive(sheet))
+            return refuse(bad_data, "the sheet's thickness must be larger than 0");
+        if (!(sheet < 0.1 * wavelength))
+            return refuse(bad_data, "the sheet must be thinner than a tenth of a wavelength");
     }
     std::vector<Candidate> all = feed_candidates(dish, wavelength, guide, shipped_chokes(), r.inches, struts);
     const Candidate& chosen = all.front();
@@ -150,14 +177,23 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
                 if (start != std::string::npos)
                     facts.push_back(line.substr(start));
             }
-            if (!write_feed_template(chosen, *r.freq, r.output, template_description(dish, *r.freq), options, facts))
+            if (!write_feed_template(chosen, *r.freq, r.output, template_description(dish, *r.freq), options, facts,
+                                     sheet))
                 status = bad_data;
         }
+        if (r.verify) {
+            con.flush();
+            int checked = verify_candidates(os, con.err, all, dish, *r.freq, r.mesh, r.threads.value_or(0), *checker, options);
+            status = status ? status : checked;
+        }
     }
+    // A long report meets a closed pipe or a full file before the flush:
+    // the write that failed then said why.
+    const int early = con.out ? 0 : errno;
     errno = 0;
     con.flush();
     if (!con.out) {
-        int reason = errno;
+        int reason = early != 0 ? early : errno;
         con.err << "quelmir feed: could not write the report to the standard output"
                 << (reason != 0 ? std::string(": ") + std::strerror(reason) : "") << "\n";
         status = bad_data;

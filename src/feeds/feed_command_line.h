@@ -4,6 +4,8 @@
 // their values (above zero, the guide above cutoff) by the command.
 #pragma once
 
+#include "console/status.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -17,9 +19,12 @@ struct FeedRequest {
     bool inches = false;
     bool svg = false, dxf = false;  // the template's companions for cutting machines
     std::string output;  // -o NAME
+    bool verify = false;         // --verify: the best three through the full-wave check
+    std::string mesh = "normal";  // --mesh: its mesh
+    std::optional<int> threads;   // --threads: the engine's threads
     std::string survey;  // --survey FILE: the dish from its depth readings, with --large and --small or --diameter
     bool offset() const { return lengths.count("--focal") != 0; }
     bool has(const char* name) const { return lengths.count(name) != 0; }
 };
 
-std::optional<std::string> parse_feed_request(const std::vector<std::string>& args, FeedRequest& r);
+Status parse_feed_request(const std::vector<std::string>& args, FeedRequest& r);

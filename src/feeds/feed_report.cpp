@@ -74,9 +74,7 @@ void both(std::ostream& os, const char* what, double mm, double wavelength)
     os << "  " << what << " = " << length(mm, 2) << " (" << fixed(mm / wavelength, 3) << " wavelength)\n";
 }
 
-// `closed_end`: where the choke feed's launcher closes its tube, mm behind
-// the mouth, when there is one.
-void write_dimensions(std::ostream& os, const Candidate& c, std::optional<double> closed_end)
+void write_dimensions(std::ostream& os, const Candidate& c)
 {
     double l = c.wavelength;
     switch (c.kind) {
@@ -114,15 +112,38 @@ void write_dimensions(std::ostream& os, const Candidate& c, std::optional<double
         both(os, "Set-back s, the ring's opening behind the waveguide's mouth", d.s * l, l);
         both(os, "Back plate's front face behind the mouth (s + h)", (d.s + d.h) * l, l);
         both(os, "Back plate's hole (the tube's outside)", (d.D + 2 * d.wall) * l, l);
-        if (closed_end)
-            both(os, "Tube closed behind the mouth", *closed_end, l);
-        else if (std::isfinite(d.tube_closed))
-            both(os, "Tube closed behind the mouth", d.tube_closed * l, l);
-        if (std::isfinite(d.launch))
-            both(os, "Probe (TE11 launched) behind the mouth", d.launch * l, l);
+        if (d.tube_closed)
+            both(os, "Tube closed behind the mouth", *d.tube_closed * l, l);
+        if (d.launch)
+            both(os, "Probe (TE11 launched) behind the mouth", *d.launch * l, l);
         return;
     }
     }
+}
+
+std::string model_words(FigureModel m, FeedKind kind)
+{
+    switch (m) {
+    case FigureModel::corrected:
+        return "the full-wave table of a horn of this size in wavelengths, within " + fixed(corrected_model_error, 1)
+               + " points of full wave on the horns checked";
+    case FigureModel::table:
+        return "full-wave tables of the design, within " + fixed(choke_table_error, 1) + " point of full wave";
+    case FigureModel::aperture:
+        break;
+    }
+    return kind == FeedKind::dual_mode
+               ? "the aperture model, within " + fixed(dual_mode_model_error, 1) + " points of full wave where checked"
+               : "the aperture model alone, not checked against full wave";
+}
+
+// Which model each serving kind's figures come from.
+void write_models(std::ostream& os, const std::vector<Candidate>& all)
+{
+    os << "Where the figures come from (none from a run of this very feed):\n";
+    for (const Candidate& c : all)
+        if (c.cannot.empty())
+            os << "  " << kind_name(c.kind) << ": " << model_words(c.model, c.kind) << "\n";
 }
 
 }  // namespace
@@ -211,6 +232,7 @@ void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const
             os << "Note: the " << kind_name(c.kind) << "'s front is " << fixed(100 * c.across / dish.diameter, 1)
                << " % of the dish's diameter across, more than " << fixed(100 * largest_blockage, 0)
                << " %: its shadow takes " << fixed(100 * (1 - c.blockage), 1) << " % of the gain.\n";
+    write_models(os, all);
     if (!refused)
         return;
     os << "\nCannot serve this dish:\n";
@@ -224,8 +246,11 @@ void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, do
     os << "\nCHOSEN: " << kind_name(c.kind);
     if (c.kind == FeedKind::choke)
         os << ", design " << c.choke->design.name;
-    os << ", aperture efficiency " << percent(c.net()) << "\n\n";
-    write_dimensions(os, c, choke_closed_end(c, freq));
+    os << ", aperture efficiency " << percent(c.net()) << " (" << model_words(c.model, c.kind) << ")\n\n";
+    write_dimensions(os, c);
+    if (c.horn_node)
+        os << "  (the horn of the full-wave table " << c.horn_node->name
+           << ", built for this wavelength and guide)\n";
     os << "\nPhase centre " << length(std::fabs(c.focus_mm)) << (c.focus_mm >= 0 ? " behind" : " in front of")
        << " the mouth: put it at the focus, " << position(c.focus_mm, c.wavelength) << ".\n";
     for (const std::string& line : placing_lines(c, dish))
@@ -237,12 +262,12 @@ void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, do
 
 std::optional<double> choke_closed_end(const Candidate& c, double freq)
 {
-    if (c.kind != FeedKind::choke || !std::isfinite(c.choke->design.launch))
+    if (c.kind != FeedKind::choke || !c.choke->design.launch)
         return std::nullopt;
     Launcher l;
     if (design_launcher(shipped_launcher_tables(), candidate_guide(c), freq, LauncherConnector{}, l))
         return std::nullopt;
-    return c.choke->design.launch * c.wavelength + l.from_short;
+    return *c.choke->design.launch * c.wavelength + l.from_short;
 }
 
 void write_feed_launcher(std::ostream& os, const Candidate& c, double freq)
@@ -257,7 +282,7 @@ void write_feed_launcher(std::ostream& os, const Candidate& c, double freq)
     for (const std::string& s : launcher_lines(l, guide, freq))
         os << "  " << s << "\n";
     if (auto closed = choke_closed_end(c, freq))
-        os << "  The probe " << length(c.choke->design.launch * c.wavelength)
-           << " behind the mouth, where the table's TE11 is launched; the tube closed " << length(*closed)
-           << " behind the mouth.\n";
+        os << "  For this feed the probe " << length(*c.choke->design.launch * c.wavelength)
+           << " behind the mouth, where the table's TE11 is launched, and the tube closed " << length(*closed)
+           << " behind the mouth: the launcher's short in place of the model's tube end.\n";
 }

@@ -1,18 +1,16 @@
 #include "feeds/feed_templates.h"
 
-#include "antenna/constants.h"
 #include "conical/conical_horn.h"
 #include "console/console.h"
 #include "feeds/choke_template.h"
+#include "feeds/facts_page.h"
 #include "horn/horn.h"
 #include "feeds/feed_report.h"
 #include "launchers/launcher_template.h"
 #include "pattern/feed_pattern.h"
 #include "postscript/template_file.h"
 
-#include <cmath>
 #include <ostream>
-#include <sstream>
 
 namespace {
 
@@ -28,113 +26,66 @@ TemplateFile template_file(const std::string& name, const std::string& descripto
     return t;
 }
 
-// The menu's steps for a horn of given dimensions (E): gain, flare and
-// phase centres, then the walls laid out flat.
-Horn menu_horn(const PyramidDimensions& d, double freq)
-{
-    // The menu's phase-centre formula warns on the error stream where its
-    // own bounds disagree; the command gives the far field's phase centre,
-    // so those warnings are not its to pass on.
-    std::istringstream no_answers;
-    std::ostringstream quiet;
-    ConsoleScope scope(no_answers, console().out, quiet);
-    Horn h;
-    h.freq = freq;
-    h.wavelength = c / (freq * 1000.0);
-    h.H_wg = d.H_wg;
-    h.E_wg = d.E_wg;
-    h.H_aperture = d.H_aperture;
-    h.E_aperture = d.E_aperture;
-    h.axial_length = d.axial_length;
-    h.simple_gain();
-    h.horn_angles();
-    h.horn_calcgain();
-    h.horn_phasecenters();
-    h.coords();
-    return h;
-}
-
-// The cone as C takes it with the axial length given, or as W makes it
-// (its gain that of the mouth at the usual efficiency).
-Conical_horn menu_cone(const ConeDimensions& d, double freq, bool dual_mode)
-{
-    Conical_horn h;
-    h.freq = freq;
-    h.wavelength = c / (freq * 1000.0);
-    h.circ_wg_diam = d.guide_dia;
-    h.con_aperture_dia = d.mouth_dia;
-    h.axial_length = d.axial_length;
-    h.flare_angle = std::atan((h.con_aperture_dia - h.circ_wg_diam) * 0.5 / h.axial_length);
-    if (dual_mode) {
-        h.flare_angle = (44.8 / crad) * h.wavelength / h.con_aperture_dia;
-        h.axial_length = cone_axial_length(h.circ_wg_diam, h.con_aperture_dia, h.flare_angle);
-        h.con_gain = conical_simple_gain(h.con_aperture_dia, h.wavelength);
-        dual_mode_phasing_section(h.con_aperture_dia, h.wavelength, h.phasing_section_length);
-    } else {
-        h.con_gain = conical_corrected_gain(h.con_aperture_dia, h.flare_angle, h.wavelength);
-    }
-    return h;
-}
-
 }  // namespace
 
 bool write_feed_template(const Candidate& chosen, double freq, const std::string& name, const std::string& descriptor,
-                         const CompanionOptions& options, const std::vector<std::string>& facts)
+                         const CompanionOptions& options, const std::vector<std::string>& facts, double sheet)
 {
     if (chosen.kind == FeedKind::open_guide) {
         console().err << "quelmir feed: no template for the open waveguide, a plain tube: cut it to the report's "
                          "inside diameter\n";
         return false;
     }
-    auto with_facts = [&](Drawing d) {
-        if (!d.pages.empty())
-            d.pages.front().notes.insert(d.pages.front().notes.end(), facts.begin(), facts.end());
-        return d;
-    };
-    double gain = std::round(100 * 10 * std::log10(directivity(chosen.pattern))) / 100;
+    // The title's gain is the directivity that `pattern` finds for the
+    // template: the aperture model's, whatever model ranked the feed.
+    double gain = 0;
+    if (chosen.kind == FeedKind::pyramidal)
+        gain = directivity(sample_pattern(PyramidAperture(chosen.pyramid), chosen.wavelength));
+    else if (chosen.kind != FeedKind::choke)
+        gain = directivity(sample_pattern(ConeAperture(chosen.cone), chosen.wavelength));
+    if (gain > 0)
+        gain = std::round(100 * 10 * std::log10(gain)) / 100;
     bool opened = false;
     TemplateFile t = template_file(name, descriptor, opened);
     if (!opened)
         return false;
+    // The report's facts on a page of their own after the parts, with the
+    // scale bars that the horns' pages lack.
+    auto with_facts = [&](std::ostream& os, Drawing d) {
+        if (!facts.empty())
+            d.pages.push_back(write_facts_page(os, "Dimensions, position and aim", t.descriptor, facts));
+        return d;
+    };
     switch (chosen.kind) {
     case FeedKind::pyramidal: {
-        Horn h = menu_horn(chosen.pyramid, freq);
+        Horn h = built_horn(built_of(chosen, freq));
         h.horn_gain = gain;
-        write_template_files(t, options, [&](std::ostream& os) {
-            Drawing d = with_facts(h.write_template(os, t.descriptor));
+        return write_template_files(t, options, [&](std::ostream& os) {
+            Drawing d = with_facts(os, h.write_template(os, t.descriptor));
             add_launcher_page(d, candidate_guide(chosen), freq);
             return d;
         });
-        break;
     }
     case FeedKind::conical:
     case FeedKind::dual_mode: {
-        Conical_horn h = menu_cone(chosen.cone, freq, chosen.kind == FeedKind::dual_mode);
+        Conical_horn h = built_cone(built_of(chosen, freq));
         h.con_gain = gain;
-        h.titled_dual_mode = chosen.kind == FeedKind::dual_mode;
         // As the menu's cone: its notes and the dual-mode feed's straight section.
-        write_template_files(t, options, [&](std::ostream& os) {
+        return write_template_files(t, options, [&](std::ostream& os) {
             Drawing d = h.write_template(os, t.descriptor);
             h.add_companion_parts(d);
             add_launcher_page(d, candidate_guide(chosen), freq);
-            return with_facts(d);
+            return with_facts(os, d);
         });
-        break;
     }
     case FeedKind::choke: {
         double position = -chosen.focus_mm;
-        write_template_files(t, options, [&](std::ostream& os) {
-            std::optional<ChokeLauncher> probe;
-            Launcher l;
-            if (auto closed = choke_closed_end(chosen, freq);
-                closed && !design_launcher(shipped_launcher_tables(), candidate_guide(chosen), freq, {}, l))
-                probe = ChokeLauncher{launcher_summary(l), *closed};
-            Drawing d = with_facts(write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position,
-                                                        t.descriptor, probe));
+        return write_template_files(t, options, [&](std::ostream& os) {
+            Drawing d = with_facts(os, write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position,
+                                                            t.descriptor, sheet));
             add_launcher_page(d, candidate_guide(chosen), freq);
             return d;
         });
-        break;
     }
     case FeedKind::open_guide:
         break;

@@ -172,9 +172,9 @@ FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
     m.cell = f.wavelength / cells_per_wavelength(mesh);
     m.wall = 2 * m.cell;
     std::vector<double> fx, fy, fz;
-    if (f.pyramidal) {
+    if (f.pyramidal()) {
         pyramid(m, f, fx, fy);
-    } else if (f.choke) {
+    } else if (f.choke()) {
         choke(m, f, fx, fz);
         fy = fx;
     } else {
@@ -194,7 +194,7 @@ FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
     m.x = mesh_lines(fx, m.cell);
     m.y = mesh_lines(fy, m.cell);
     fz.insert(fz.end(), {z_lo, m.metal.lo.z, m.z_short, m.port.z_excite, m.port.z_measure, m.z_throat,
-                         f.pyramidal ? m.z_throat : -f.straight_length, 0.0, z_hi});
+                         f.pyramidal() ? m.z_throat : -f.straight_length, 0.0, z_hi});
     m.z = mesh_lines(fz, m.cell);
     m.boundary = {Boundary::magnetic, Boundary::absorbing, Boundary::electric,
                   Boundary::absorbing, Boundary::absorbing, Boundary::absorbing};

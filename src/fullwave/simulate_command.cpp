@@ -56,7 +56,7 @@ SimulateRefusal data(const std::string& why) { return simulate_data_refusal(why)
 
 int refuse(const SimulateRefusal& r)
 {
-    console().err << "quelmir simulate: " << r.why << "\n";
+    console().err << "quelmir simulate: " << r.reason << "\n";
     return r.status;
 }
 
@@ -77,12 +77,26 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
                            "available in the Windows program; on Linux, apt-get install openems python3-openems"));
     SimulateDesign d;
     auto refusal = read_simulated_design(r, d);
+    // The dual-mode feed's template says what it is: its straight
+    // section is then W's, as --dual-mode would make it.
+    if (!refusal && d.geometry.kind == FeedKind::dual_mode)
+        r.dual_mode = true;
     if (!refusal)
         refusal = check_simulated_design(r, d);
     if (refusal)
         return refuse(*refusal);
     const FeedGeometry& g = d.geometry;
     FullWaveModel model = build_model(g, r.mesh);
+    if (auto too_large = check_model_size(model))
+        return refuse(*too_large);
+    // The plot's name is checked before the run, not after its minutes.
+    OutputFile file;
+    if (!r.plot.empty() && same_file(r.plot, r.file))
+        return refuse(usage("-o " + r.plot + " would replace the template it reads"));
+    if (!r.plot.empty()) {
+        if (WriteStatus failed = file.open(r.plot))
+            return refuse(data("cannot create the plot file " + r.plot + ": " + failed->reason));
+    }
 
     if (!r.keep.empty())
         if (auto refused = prepare_kept_folder(r.keep))
@@ -116,8 +130,7 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
         con.err << "quelmir simulate: the full-wave results of an earlier run of this model\n";
     }
 
-    bool have_reference = true;
-    FeedAnalysis model_feed = reference_of(d, r.dual_mode, have_reference);
+    std::optional<FeedAnalysis> model_feed = reference_of(d, r.dual_mode);
     FeedAnalysis full = analyse_pattern(fullwave_pattern(*result, g.wavelength));
     if (!finite(full)) {
         if (from_cache)
@@ -132,7 +145,8 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
     std::optional<DishReport> full_dish, model_dish;
     if (r.fd) {
         full_dish = analyse_dish(full, *r.fd);
-        model_dish = have_reference ? analyse_dish(model_feed, *r.fd) : unknown_dish();
+        if (model_feed)
+            model_dish = analyse_dish(*model_feed, *r.fd);
     }
     std::string plot;
     if (!r.plot.empty()) {
@@ -140,22 +154,17 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
         std::string title = simulate_plot_title(d, r, subtitle);
         Drawing drawn;
         std::string postscript = pattern_plot(full, full_dish ? &*full_dish : nullptr, title, subtitle, &drawn,
-                                              have_reference ? &model_feed : nullptr);
+                                              model_feed ? &*model_feed : nullptr);
         plot = plot_file(r.plot, postscript, drawn.pages.empty() ? DrawnPage() : drawn.pages.front(), paper);
     }
-    OutputFile file;
-    if (!r.plot.empty() && same_file(r.plot, r.file))
-        return refuse(usage("-o " + r.plot + " would replace the template it reads"));
-    if (!r.plot.empty() && file.open(r.plot))
-        return refuse(data("cannot create the plot file " + r.plot));
-    write_simulate_summary(d, r, model, *result, full, model_feed, full_dish ? &*full_dish : nullptr,
-                  model_dish ? &*model_dish : nullptr);
+    write_simulate_summary(d, r, model, *result, full, model_feed ? &*model_feed : nullptr,
+                           full_dish ? &*full_dish : nullptr, model_dish ? &*model_dish : nullptr);
     if (r.focal) {
         std::optional<double> aim = r.aim ? std::optional<double>(*r.aim / crad) : std::nullopt;
         OffsetReport f = analyse_offset(full, offset_of(r), aim);
         std::optional<OffsetReport> a;
-        if (have_reference)
-            a = analyse_offset(model_feed, offset_of(r), aim);
+        if (model_feed)
+            a = analyse_offset(*model_feed, offset_of(r), aim);
         write_simulate_offset(r, f, a ? &*a : nullptr);
     }
     con.flush();

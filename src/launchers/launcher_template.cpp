@@ -38,6 +38,24 @@ std::string guide_text(const LauncherGuide& g)
     return length(g.D) + " circular guide";
 }
 
+// The lines as the page holds them at 10 points: none wider than 95
+// characters (167 mm), a longer one broken at a blank.
+std::vector<std::string> page_lines(const Launcher& l, const LauncherGuide& g, double freq)
+{
+    std::vector<std::string> out;
+    for (std::string s : launcher_lines(l, g, freq)) {
+        while (s.size() > 95) {
+            std::size_t cut = s.rfind(' ', 95);
+            if (cut == std::string::npos || cut == 0)
+                break;
+            out.push_back(s.substr(0, cut));
+            s = "  " + s.substr(cut + 1);
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
 // The wall's length drawn below the hole.
 double below_hole(const Launcher& l) { return std::max(2 * l.hole, 20.0); }
 
@@ -74,7 +92,7 @@ void draw_page(Pen& pen, const Launcher& l, const LauncherGuide& g, double freq)
     pen.text(margin, page_top - 6, launcher_title(l, g));
     pen.font("Helvetica", 10);
     double y = page_top - 8;
-    for (const std::string& s : launcher_lines(l, g, freq)) {
+    for (const std::string& s : page_lines(l, g, freq)) {
         y -= line_step;
         pen.text(margin, y, s);
     }
@@ -162,7 +180,7 @@ LauncherLayout launcher_layout(const Launcher& l, const LauncherGuide& g)
     at.wall_left = margin;
     at.wall_width = g.size();
     // Below the text: the title, its lines, a gap.
-    at.short_y = page_top - 2 - static_cast<double>(launcher_lines(l, g, 0).size()) * line_step - 14;
+    at.short_y = page_top - 2 - static_cast<double>(page_lines(l, g, 0).size()) * line_step - 14;
     at.hole_x = at.wall_left + at.wall_width / 2;
     at.hole_y = at.short_y - l.from_short;
     at.gauge_left = margin;

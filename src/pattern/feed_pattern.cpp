@@ -118,15 +118,7 @@ double half_width(const std::vector<double>& dB, double step, double level_dB)
     return -1;
 }
 
-double level_at(const std::vector<double>& dB, double step, double theta)
-{
-    double x = theta / step;
-    auto i = static_cast<std::size_t>(std::floor(x));
-    if (i + 1 >= dB.size())
-        return dB.back();
-    double part = x - static_cast<double>(i);
-    return dB[i] + part * (dB[i + 1] - dB[i]);
-}
+double level_at(const std::vector<double>& dB, double step, double theta) { return sample_at(dB, step, theta); }
 
 double phase_centre(const std::vector<Complex>& cut, double step, double theta_max, double wavelength)
 {

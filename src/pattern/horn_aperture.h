@@ -8,6 +8,8 @@
 // the H-plane is phi = 0, the E-plane phi = 90 degrees. Pure computation.
 #pragma once
 
+#include "antenna/built_feed.h"
+
 #include <complex>
 #include <vector>
 
@@ -36,6 +38,11 @@ struct ConeDimensions {
     double straight_length = 0;
 };
 
+// The aperture model's dimensions of a feed as built, at `wavelength`
+// (a cone's straight section with it; TM11 beside TE11 for `dual_mode`).
+PyramidDimensions pyramid_of(const BuiltFeed& feed, double wavelength);
+ConeDimensions cone_of(const BuiltFeed& feed, double wavelength, bool dual_mode);
+
 // The two parts of a radiation integral.
 struct Radiation {
     Complex x, y;
@@ -49,6 +56,20 @@ public:
     virtual ~Aperture() = default;
     virtual void radiation(double sin_theta, const std::vector<double>& phi, std::vector<Radiation>& out) const = 0;
     virtual double extent() const = 0;
+};
+
+// cos(m phi) and sin(m phi) of the phi samples last asked for: the
+// sampler asks the same ones at every theta. Kept in the aperture (which
+// one thread uses at a time) and made again when the samples change.
+class PhiTurns {
+public:
+    explicit PhiTurns(double m) : m_(m) {}
+    const PhiTurns& of(const std::vector<double>& phi);
+    std::vector<double> cos, sin;
+
+private:
+    double m_;
+    std::vector<double> phi_;
 };
 
 // TE10 mouth: E_y = cos(pi x / A) exp(-jk (x^2 / 2 rho_H + y^2 / 2 rho_E)),
@@ -67,6 +88,7 @@ private:
     PyramidDimensions horn_;
     double k_;
     double rho_H_, rho_E_;
+    mutable PhiTurns turns_{1};
 };
 
 // Circular mouth with TE11 and, for the dual-mode feed, TM11; radiation
@@ -103,6 +125,7 @@ private:
     // the weights times radius times the mouth's phase.
     std::vector<double> rho_;
     std::vector<Complex> te0_, te2_, tm0_, tm2_;
+    mutable PhiTurns turns_{2};
 };
 
 // The most radial nodes a cone's quadrature takes: a 50-wavelength mouth

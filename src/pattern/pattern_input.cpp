@@ -3,6 +3,8 @@
 #include "antenna/circular_guide.h"
 #include "antenna/constants.h"
 #include "conical/dual_mode.h"
+#include "pattern/dish_options.h"
+#include "pattern/horn_checks.h"
 #include "console/files.h"
 #include "console/units.h"
 #include "horn/phase_center.h"
@@ -15,18 +17,6 @@
 
 namespace {
 
-// The largest mouth computed, in wavelengths: beyond it the sampling this
-// needs would take seconds, and no feed is that large.
-constexpr double largest_mouth = 50;
-// The longest horn, in wavelengths along the axis: well beyond the optimum
-// horn of a 50-wavelength mouth (about 1,250). Far longer ones once gave
-// the menu's phase centre as -2.3e10 wavelengths.
-constexpr double longest_horn = 10000;
-// The largest lag of the flare's spherical phase at the rim of the mouth,
-// in wavelengths. A flare that opens faster is nearly a flat step, where
-// the quadratic phase of aperture theory no longer holds, and its
-// quadrature would need nodes without end.
-constexpr double largest_rim_lag = 10;
 // A template file larger than this is none of the program's: a horn
 // template is a few kB and the largest dish template below 1 MB.
 constexpr std::size_t largest_template = 8u << 20;
@@ -135,7 +125,7 @@ std::optional<PatternRefusal> design_from_options(const PatternRequest& r, Patte
     return std::nullopt;
 }
 
-std::optional<PatternRefusal> design_from_file(PatternRequest& r, PatternDesign& d)
+std::optional<PatternRefusal> design_from_file(PatternRequest& r, PatternDesign& d, const SampledFeedReader& sampled)
 {
     if (!r.lengths.empty() || r.freq) {
         std::string given = r.freq ? "--freq" : r.lengths.begin()->first;
@@ -156,123 +146,72 @@ std::optional<PatternRefusal> design_from_file(PatternRequest& r, PatternDesign&
     Companion companion = companion_kind(text);
     if (companion != Companion::none)
         return data_refusal(companion_refusal(r.file, companion, marked_template(text)));
-    return design_from_template(text, r, d);
+    return design_from_template(text, r, d, sampled);
 }
 
-std::optional<PatternRefusal> design_from_template(const std::string& text, PatternRequest& r, PatternDesign& d)
+std::optional<PatternRefusal> design_from_template(const std::string& text, PatternRequest& r, PatternDesign& d,
+                                                  const SampledFeedReader& sampled)
 {
     if (text.size() > largest_template)
         return data_refusal(r.file + " is larger than any template this program writes (8 MB)");
     std::string why;
-    TemplateDesign t = read_template(text, why);
-    if (t.shape == HornShape::none)
+    std::optional<TemplateHorn> t = read_template(text, why);
+    if (!t && sampled) {
+        if ((d.sampled = sampled(text))) {
+            d.freq = d.sampled->freq;
+            d.pyramidal = false;
+            return std::nullopt;
+        }
+    }
+    if (!t)
         return data_refusal(r.file + ": " + why);
-    r.template_inches = t.inches;
-    d.freq = t.freq;
-    d.pyramidal = t.shape == HornShape::pyramidal;
-    d.pyramid = PyramidDimensions{0, t.H_wg, t.E_wg, t.H_aperture, t.E_aperture, t.axial_length};
-    d.cone = ConeDimensions{0, t.guide_dia, t.mouth_dia, t.axial_length, false, 0};
-    r.dual_mode = r.dual_mode || t.dual_mode;
-    d.menu_E = t.E_phase_center;
-    d.menu_H = t.H_phase_center;
+    r.template_inches = t->inches;
+    d.freq = t->feed.freq;
+    d.pyramidal = t->feed.pyramidal();
+    d.pyramid = pyramid_of(t->feed, 0);
+    d.cone = cone_of(t->feed, 0, false);
+    r.dual_mode = r.dual_mode || t->feed.kind == FeedKind::dual_mode;
+    d.menu_E = t->E_phase_center;
+    d.menu_H = t->H_phase_center;
     return std::nullopt;
 }
 
 // The physical checks, on the lengths in mm.
 std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternRequest& r)
 {
+    if (d.sampled) {
+        if (r.dual_mode)
+            return usage_refusal("--dual-mode is for conical horns");
+        if (!(d.freq >= least_built_mhz && d.freq <= largest_built_mhz))
+            return data_refusal(built_band_refusal(d.freq));
+        d.cone.wavelength = d.sampled->pattern.wavelength;
+        return std::nullopt;
+    }
     if (r.dual_mode && d.pyramidal)
         return usage_refusal("--dual-mode is for conical horns");
-    if (!(d.freq > 0))
-        return data_refusal("the frequency must be above 0 MHz");
-    double wavelength = c / (d.freq * 1000.0);
-    if (!(wavelength > 0) || !std::isfinite(wavelength))
-        return data_refusal("the frequency is out of range");
-    auto positive = [](double v) { return v > 0 && std::isfinite(v); };
-    if (d.pyramidal) {
-        PyramidDimensions& h = d.pyramid;
-        h.wavelength = wavelength;
-        if (!positive(h.H_wg) || !positive(h.E_wg) || !positive(h.H_aperture) || !positive(h.E_aperture))
-            return data_refusal("the waveguide and the mouth must be larger than 0");
-        if (h.H_aperture < h.H_wg || h.E_aperture < h.E_wg)
-            return data_refusal("the mouth is smaller than its waveguide");
-        if (h.H_wg * 2 <= wavelength)
-            return data_refusal("the waveguide is below cutoff: its H-plane width must exceed half a wavelength");
-        if (std::hypot(h.H_aperture, h.E_aperture) > largest_mouth * wavelength)
-            return data_refusal("the mouth is more than 50 wavelengths across: beyond what this command computes");
-    } else {
-        ConeDimensions& h = d.cone;
-        h.wavelength = wavelength;
-        h.dual_mode = r.dual_mode;
-        if (!positive(h.guide_dia) || !positive(h.mouth_dia))
-            return data_refusal("the waveguide and the mouth must be larger than 0");
-        if (h.mouth_dia < h.guide_dia)
-            return data_refusal("the mouth is smaller than its waveguide");
-        if (mode_state(TE11_cutoff_diameters, h.guide_dia, wavelength) != ModeState::carried)
-            return data_refusal("the circular waveguide is below cutoff: its diameter must exceed 0.586 wavelength");
-        if (h.dual_mode && mode_state(TM11_cutoff_diameters, h.mouth_dia, wavelength) != ModeState::carried)
-            return data_refusal("the mouth is too small to carry TM11 for a dual-mode feed (1.22 wavelengths at least)");
-        // The dual-mode feed as W builds it: the cone, then the straight
-        // section in which the two modes slip into phase, unless the length
-        // of that section is given (0 for the bare cone). A template only
-        // draws the cone, so its section is always W's own.
-        if (h.dual_mode && !has(r, "--straight")
-            && !dual_mode_phasing_section(h.mouth_dia, wavelength, h.straight_length))
-            return data_refusal("the mouth is too small to carry TM11 for a dual-mode feed (1.22 wavelengths at least)");
-        if (h.mouth_dia > largest_mouth * wavelength)
-            return data_refusal("the mouth is more than 50 wavelengths across: beyond what this command computes");
-    }
-    double length = d.pyramidal ? d.pyramid.axial_length : d.cone.axial_length;
-    if (!positive(length))
-        return data_refusal("the axial length must be larger than 0");
-    if (!d.pyramidal && !(d.cone.straight_length >= 0 && std::isfinite(d.cone.straight_length)))
-        return data_refusal("the straight section must be 0 or longer");
-    double straight = d.pyramidal ? 0.0 : d.cone.straight_length;
-    if (length + straight > longest_horn * wavelength)
-        return data_refusal("the horn is more than 10,000 wavelengths long: beyond what this command computes");
-    // The spherical phase at the rim, a^2 / (2 R) over the wavelength, R
-    // from the flare's apex to the mouth.
-    auto rim_lag = [&](double guide, double mouth) {
-        double R = apex_distance(guide, mouth, length);
-        return std::isfinite(R) ? (mouth / 2) * (mouth / 2) / (2 * R) / wavelength : 0.0;
-    };
-    double lag = d.pyramidal ? std::max(rim_lag(d.pyramid.H_wg, d.pyramid.H_aperture),
-                                        rim_lag(d.pyramid.E_wg, d.pyramid.E_aperture))
-                             : rim_lag(d.cone.guide_dia, d.cone.mouth_dia);
-    if (!(lag <= largest_rim_lag))
-        return data_refusal("the flare opens too fast for its length: its phase lags more than 10 wavelengths at the "
-                    "rim of the mouth, beyond what this command computes");
-    if (r.fd && !(*r.fd > 0))
-        return data_refusal("the f/D must be larger than 0");
-    if (r.diameter && !positive(*r.diameter))
-        return data_refusal("the dish diameter must be larger than 0");
+    d.cone.dual_mode = !d.pyramidal && r.dual_mode;
+    if (auto why = check_horn_numbers(d.pyramidal, d.freq, d.pyramid, d.cone, has(r, "--straight")))
+        return data_refusal(*why);
     return std::nullopt;
 }
 
-std::optional<PatternRefusal> offset_dish(const PatternRequest& r, std::optional<OffsetReflector>& dish)
+std::optional<PatternRefusal> check_dish(const PatternRequest& r, double wavelength, std::optional<OffsetReflector>& dish)
 {
-    if (!r.focal)
-        return std::nullopt;
-    auto mm = [&r](double typed) { return length_in_mm(typed, typed_in_inches(r)); };
-    auto positive = [](double v) { return v > 0 && std::isfinite(v); };
-    OffsetReflector d{mm(*r.focal), mm(*r.width), r.clearance ? mm(*r.clearance) : 0.0};
-    if (!positive(d.focal) || !positive(d.width))
-        return data_refusal("the offset dish's focal length and width must be larger than 0");
-    if (r.height) {
-        std::optional<double> clearance = clearance_from_height(d.focal, d.width, mm(*r.height));
-        if (!clearance)
-            return data_refusal("the rim's large axis (--height) must be at least its width");
-        d.clearance = *clearance;
-    }
-    if (!std::isfinite(d.clearance))
-        return data_refusal("no offset dish can be analysed for these dimensions");
-    // Below -width/2 the aperture's centre lies beyond the axis: the same
-    // dish turned over, with its rim angles the wrong way round. No rim's
-    // height gives that: a flat rim is the centre-fed dish.
-    if (!(d.clearance >= -d.width / 2))
-        return data_refusal("the clearance must be at least minus half the width (a centre-fed dish)");
-    if (r.aim && !(std::fabs(*r.aim) < 180))
-        return data_refusal("the aim must lie within 180 degrees of the axis");
-    dish = d;
+    auto mm = [&r](const std::optional<double>& typed) {
+        return typed ? std::optional<double>(length_in_mm(*typed, typed_in_inches(r))) : std::nullopt;
+    };
+    DishOptions options;
+    options.fd = r.fd;
+    options.diameter = mm(r.diameter);
+    options.focal = mm(r.focal);
+    options.width = mm(r.width);
+    options.height = mm(r.height);
+    options.clearance = mm(r.clearance);
+    options.aim = r.aim;
+    CheckedDish checked;
+    if (auto why = check_dish_options(options, wavelength, checked))
+        return data_refusal(*why);
+    if (checked.offset)
+        dish = checked.reflector;
     return std::nullopt;
 }

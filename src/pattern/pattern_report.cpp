@@ -5,6 +5,7 @@
 #include "console/units.h"
 #include "horn/phase_center.h"
 
+#include <cctype>
 #include <cmath>
 #include <ostream>
 #include <sstream>
@@ -63,7 +64,16 @@ void write_pattern_summary(const PatternDesign& d, const FeedAnalysis& a, const 
     std::ostream& os = con.out;
     const UnitSystem shown = report_units(r);
     con.digits(5);
-    if (d.pyramidal) {
+    if (d.sampled) {
+        std::string kind = d.sampled->kind;
+        for (char& ch : kind)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        os << "\nPATTERN OF " << kind << " " << d.sampled->design << " FOR " << d.freq << " MHz\n\n";
+        con.digits(4);
+        for (const auto& [what, mm] : d.sampled->lengths)
+            os << what << " = " << shown_length(mm, shown) << "\n";
+        os << d.sampled->source << "\n";
+    } else if (d.pyramidal) {
         const PyramidDimensions& h = d.pyramid;
         os << "\nPATTERN OF PYRAMIDAL HORN FOR " << d.freq << " MHz\n\n";
         con.digits(4);
@@ -99,7 +109,9 @@ void write_pattern_summary(const PatternDesign& d, const FeedAnalysis& a, const 
     write_beam(os, "H-plane", a.H);
     write_beam(os, "45 degrees", a.D45);
     os << "\nPhase centres from the far-field phase over each plane's -10 dB beam:\n";
-    if (!d.pyramidal && d.cone.straight_length > 0)
+    if (d.sampled)
+        os << "(measured from the mouth, the plane of the waveguide's open end)\n";
+    else if (!d.pyramidal && d.cone.straight_length > 0)
         os << "(measured from the mouth, the open end of the straight section)\n";
     else if (!d.pyramidal && d.cone.dual_mode)
         os << "(measured from the wide end of the cone, taken as the mouth: no straight section after it is "
@@ -109,25 +121,30 @@ void write_pattern_summary(const PatternDesign& d, const FeedAnalysis& a, const 
     const PyramidDimensions& h = d.pyramid;
     // A template's own figures are the menu's exactly; its rounded lengths
     // would give them only to about the last digit.
-    double menu_E = d.menu_E, menu_H = d.menu_H;
+    std::optional<double> menu_E = d.menu_E, menu_H = d.menu_H;
     bool trusted_E = true, trusted_H = true;
-    if (d.pyramidal && !std::isfinite(menu_E))
+    if (d.pyramidal && !menu_E)
         menu_E = menu_phase_centre('E', h.E_aperture, h.E_wg, h.wavelength, h.axial_length, trusted_E);
-    if (d.pyramidal && !std::isfinite(menu_H))
+    if (d.pyramidal && !menu_H)
         menu_H = menu_phase_centre('H', h.H_aperture, h.H_wg, h.wavelength, h.axial_length, trusted_H);
     const struct {
         const char* name;
         double centre;
-        double menu;
+        std::optional<double> menu;
         bool trusted;
     } planes[] = {{"E", a.E.phase_centre_mm / a.pattern.wavelength, menu_E, trusted_E},
                   {"H", a.H.phase_centre_mm / a.pattern.wavelength, menu_H, trusted_H}};
     for (const auto& p : planes) {
         os << p.name << "-plane phase centre is " << unsigned_zero(p.centre) << " wavelengths inside horn mouth";
-        if (std::isfinite(p.menu))
-            os << " (menu: " << unsigned_zero(p.menu) << (p.trusted ? "" : ", beyond its formula's accuracy") << ")";
+        if (p.menu && std::isfinite(*p.menu))
+            os << " (menu: " << unsigned_zero(*p.menu) << (p.trusted ? "" : ", beyond its formula's accuracy") << ")";
         os << "\n";
     }
+    if (!d.sampled)
+        os << "\nThese figures come from the aperture model (the mouth a Huygens source), which misses what the\n"
+              "walls' edges and outsides radiate: on the horns checked against full wave its dish efficiencies\n"
+              "were up to 5.6 points off (12.3 on one). quelmir feed takes its horns' figures from full-wave\n"
+              "tables; quelmir simulate checks a template by full wave.\n";
     if (!dish)
         return;
 
@@ -175,7 +192,14 @@ std::string plot_titles(const PatternDesign& d, UnitSystem shown, std::string& s
 {
     std::ostringstream title, sub;
     title.precision(5);
-    if (d.pyramidal) {
+    if (d.sampled) {
+        title << "Feed pattern: " << d.sampled->kind << " " << d.sampled->design << " for " << d.freq << " MHz";
+        const char* sep = "";
+        for (const auto& [what, mm] : d.sampled->lengths) {
+            sub << sep << what << " " << plain_length(mm, shown);
+            sep = ", ";
+        }
+    } else if (d.pyramidal) {
         const PyramidDimensions& h = d.pyramid;
         title << "Feed pattern: pyramidal horn for " << d.freq << " MHz";
         sub << "Waveguide " << plain_length(h.H_wg, shown) << " x " << plain_length(h.E_wg, shown) << ", mouth "

@@ -4,6 +4,7 @@
 #include "console/number_lines.h"
 #include "console/units.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -12,6 +13,9 @@ namespace {
 
 // A file of readings is a few hundred lines; one far larger is none.
 constexpr std::size_t largest_file = 1u << 20;
+
+// Of the straightedge's span, how far past either end a position may lie.
+constexpr double position_slack = 0.005;
 
 std::string typed(double mm, bool inches)
 {
@@ -41,15 +45,29 @@ std::optional<std::string> read_readings(const ReadingsFile& file, bool inches, 
     }
     if (in.bad())
         return "cannot read " + file.name;
+    return readings_from_text(text, file, inches, readings);
+}
+
+std::optional<std::string> readings_from_text(const std::string& text, const ReadingsFile& file, bool inches,
+                                              std::vector<Reading>& readings)
+{
+    readings.clear();
     std::vector<NumberLine> lines;
     if (std::optional<NumberLineError> e = read_number_lines(text, 2, lines))
         return file.name + ", line " + std::to_string(e->line) + " " + e->reason
                + " (each line: the position along the straightedge and the depth)";
     for (const NumberLine& l : lines) {
         Reading r{length_in_mm(l.values[0], inches), length_in_mm(l.values[1], inches), l.line};
-        if (!(r.position >= 0 && r.position <= file.span))
+        // A position a little past an end is the rounding of a reading
+        // taken on the rim; beyond that it is off the dish.
+        double slack = position_slack * file.span;
+        if (!(r.position >= -slack && r.position <= file.span + slack))
             return file.name + ", line " + std::to_string(l.line) + ": the position " + typed(r.position, inches)
                    + " is off the dish, which runs from 0 to " + typed(file.span, inches) + " along " + file.along;
+        // No surface lies deeper under a straightedge than the dish is across.
+        if (!(std::fabs(r.depth) <= file.span))
+            return file.name + ", line " + std::to_string(l.line) + ": the depth " + typed(r.depth, inches)
+                   + " is more than the dish is across";
         readings.push_back(r);
     }
     if (readings.size() < file.least)

@@ -1,6 +1,8 @@
 // A builder's file of depth readings, read into millimetres: each line a
 // position along the straightedge and the depth from it to the surface
-// (blank lines and '#' comments allowed), the positions on the dish.
+// (blank lines and '#' comments allowed), the positions on the dish (0 to
+// the span, and half a percent of it past either end for the rounding of
+// a reading taken at the rim).
 // A refusal names the file and the line, for the caller to print.
 #pragma once
 
@@ -20,3 +22,7 @@ struct ReadingsFile {
 
 // `inches`: the file's numbers are inches.
 std::optional<std::string> read_readings(const ReadingsFile& file, bool inches, std::vector<Reading>& readings);
+
+// The same from the file's text, once read.
+std::optional<std::string> readings_from_text(const std::string& text, const ReadingsFile& file, bool inches,
+                                              std::vector<Reading>& readings);

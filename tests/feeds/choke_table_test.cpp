@@ -51,8 +51,8 @@ TEST(ChokeTable, RebuiltSphereGivesTheClosedFormOfACosSquaredFeed)
     EXPECT_DOUBLE_EQ(t->design.h, 0.45);
     EXPECT_DOUBLE_EQ(t->design.s, 0.15);
     EXPECT_DOUBLE_EQ(t->design.wall, 0.05);
-    EXPECT_DOUBLE_EQ(t->design.tube_closed, 1.393);
-    EXPECT_TRUE(std::isnan(t->design.launch));
+    EXPECT_EQ(t->design.tube_closed, 1.393);
+    EXPECT_FALSE(t->design.launch);
     ASSERT_EQ(t->cuts.size(), 5u);
     FeedPattern p = choke_pattern(*t->at(1.0));
     for (double fd : {0.3, 0.4, 0.6, 1.0}) {

@@ -198,7 +198,8 @@ TEST(Launcher, AFeedTemplatesCompanionsCarryItsLauncher)
               std::string::npos)
         << r.out;
     const std::string ps = read_file(folder.path + "/feed.PS"), svg = read_file(folder.path + "/feed.svg");
-    EXPECT_EQ(ps.find("launcher"), std::string::npos);
+    // The feed's own template carries the report's launcher on its page of facts.
+    EXPECT_NE(ps.find("(Launcher \\(SMA panel jack; quelmir launcher draws its drilling template\\):)"), std::string::npos);
     EXPECT_NE(svg.find("SMA panel jack in a 22.86 mm x 10.16 mm rectangular guide"), std::string::npos);
     EXPECT_NE(svg.find("Probe-length gauge"), std::string::npos);
 }
