@@ -88,12 +88,11 @@ std::optional<SimulateRefusal> read_simulated_design(const SimulateRequest& r, S
     if ((d.choke = choke_of(text, d.design_freq))) {
         built = built_choke(d.choke->design, d.design_freq);
     } else {
-        std::string why;
-        std::optional<TemplateHorn> t = read_template(text, why);
-        if (!t)
-            return data(r.file + ": " + why);
-        d.inches = t->inches;
-        built = t->feed;
+        TemplateHorn t;
+        if (Status unread = read_template(text, t))
+            return data(r.file + ": " + unread->reason);
+        d.inches = t.inches;
+        built = t.feed;
     }
     d.freq = r.freq ? *r.freq : built.freq;
     return std::nullopt;
