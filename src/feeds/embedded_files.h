@@ -11,3 +11,5 @@ struct EmbeddedFile {
 
 // The choke-ring feeds' tables, share/feeds/choke/NAME.txt.
 std::vector<EmbeddedFile> shipped_choke_tables();
+// The scalar feeds' tables, share/feeds/scalar/NAME.txt.
+std::vector<EmbeddedFile> shipped_scalar_tables();

@@ -53,6 +53,11 @@ std::string main_dimensions(const Candidate& c)
             return "";
         return "guide " + length(c.choke->design.D * c.wavelength) + ", ring "
                + length(c.choke->design.ring_outside() * c.wavelength) + " (" + c.choke->design.name + ")";
+    case FeedKind::scalar:
+        if (!c.scalar)
+            return "";
+        return "mouth " + length(c.scalar->design.M * c.wavelength) + ", " + std::to_string(c.scalar->design.rings)
+               + " rings to " + length(c.scalar->design.outside() * c.wavelength) + " (" + c.scalar->design.name + ")";
     }
     return "";
 }
@@ -111,6 +116,30 @@ void write_dimensions(std::ostream& os, const Candidate& c)
         both(os, "Set-back s, the ring's opening behind the waveguide's mouth", d.s * l, l);
         both(os, "Back plate's front face behind the mouth (s + h)", (d.s + d.h) * l, l);
         both(os, "Back plate's hole (the tube's outside)", (d.D + 2 * d.wall) * l, l);
+        if (d.tube_closed)
+            both(os, "Tube closed behind the mouth", *d.tube_closed * l, l);
+        if (d.launch)
+            both(os, "Probe (TE11 launched) behind the mouth", *d.launch * l, l);
+        return;
+    }
+    case FeedKind::scalar: {
+        const ScalarDesign& d = c.scalar->design;
+        both(os, "Waveguide inside diameter D", d.D * l, l);
+        if (d.L > 0) {
+            both(os, "Cone's mouth, inside diameter M", d.M * l, l);
+            both(os, "Cone's axial length L, guide to mouth", d.L * l, l);
+        } else {
+            os << "  (no cone: the guide's own end is the mouth)\n";
+        }
+        both(os, "Walls, tube, cone and rings", d.wall * l, l);
+        os << "  Rings = " << d.rings << ", each w = " << length(d.w * l, 2) << " (" << fixed(d.w, 3)
+           << " wavelength) wide between the walls, the first from the cone's outside at the mouth\n";
+        for (int k = 1; k <= d.rings; ++k)
+            both(os, ("Ring " + std::to_string(k) + "'s outer wall, inside diameter").c_str(), d.ring_inside(k) * l, l);
+        both(os, "Outermost wall, outside diameter", d.outside() * l, l);
+        both(os, "Rings' depth h, their openings to the back plate", d.h * l, l);
+        both(os, "Set-back s, the rings' openings behind the mouth", d.s * l, l);
+        both(os, "Back plate's front face behind the mouth (s + h)", (d.s + d.h) * l, l);
         if (d.tube_closed)
             both(os, "Tube closed behind the mouth", *d.tube_closed * l, l);
         if (d.launch)
@@ -219,6 +248,8 @@ void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, do
     os << "\nCHOSEN: " << kind_name(c.kind);
     if (c.kind == FeedKind::choke)
         os << ", design " << c.choke->design.name;
+    if (c.kind == FeedKind::scalar)
+        os << ", design " << c.scalar->design.name;
     os << ", aperture efficiency " << percent(c.net()) << "\n\n";
     write_dimensions(os, c);
     os << "\nPhase centre " << length(std::fabs(c.focus_mm)) << (c.focus_mm >= 0 ? " behind" : " in front of")
