@@ -111,21 +111,30 @@ Candidate scalar_candidate(const FeedDish& dish, double wavelength, const Wavegu
         }
     }
     if (!own) {
-        why.precision(3);
-        why << "your waveguide is " << guide.dia / wavelength << " wavelengths across; the checked designs need";
+        std::ostringstream need;
+        need.precision(3);
+        need << "your waveguide is " << guide.dia / wavelength << " wavelengths across; the checked designs need";
         std::vector<double> sizes;
         for (const ScalarTable& t : tables)
             if (std::find(sizes.begin(), sizes.end(), t.design.D) == sizes.end())
                 sizes.push_back(t.design.D);
         std::sort(sizes.begin(), sizes.end());
         for (std::size_t i = 0; i < sizes.size(); ++i)
-            why << (i == 0 ? " " : i + 1 == sizes.size() ? " or " : ", ") << sizes[i] << " ("
+            need << (i == 0 ? " " : i + 1 == sizes.size() ? " or " : ", ") << sizes[i] << " ("
                 << length_in(system, sizes[i] * wavelength) << " " << unit_symbol(system) << ")";
-        cand.cannot = why.str();
+        cand.cannot = need.str();
         return cand;
     }
     cand.scalar = own;
     cand.across = own->design.outside() * wavelength;
+    if (guide.kind == Waveguide::circular && std::fabs(guide.dia - own->design.D * wavelength) >= 0.005) {
+        std::ostringstream note;
+        note << std::fixed << std::setprecision(inches ? 4 : 2) << "the scalar feed is built on its design's own guide, "
+             << length_in(system, own->design.D * wavelength) << " " << unit_symbol(system) << " inside, in place of the "
+             << length_in(system, guide.dia) << " " << unit_symbol(system)
+             << " given (within the 2 % the design allows, but its figures hold for its own)";
+        cand.note = note.str();
+    }
     double peak = peak_power(cand.pattern);
     auto bw = [&](const std::vector<Complex>& cut) {
         double h = half_width(cut_dB(cut, peak), cand.pattern.step(), 10);
