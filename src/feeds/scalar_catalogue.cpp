@@ -126,6 +126,7 @@ Candidate scalar_candidate(const FeedDish& dish, double wavelength, const Wavegu
         return cand;
     }
     cand.scalar = own;
+    cand.model = FigureModel::table;
     cand.across = own->design.outside() * wavelength;
     if (guide.kind == Waveguide::circular && std::fabs(guide.dia - own->design.D * wavelength) >= 0.005) {
         std::ostringstream note;

@@ -18,27 +18,16 @@ Turn turn_of(double x)
     constexpr double shifter = 6755399441055744.0;  // 1.5 * 2^52
     double n = (x * two_over_pi + shifter) - shifter;
     double r = ((x - n * half_pi_1) - n * half_pi_2) - n * half_pi_3;
-    // Taylor series on |r| <= pi/4, to r^17 and r^16.
-    double z = r * r;
-    double sin_r
-        = r
-          + r * z
-                * (-1.0 / 6
-                   + z * (1.0 / 120
-                          + z * (-1.0 / 5040
-                                 + z * (1.0 / 362880
-                                        + z * (-1.0 / 39916800
-                                               + z * (1.0 / 6227020800
-                                                      + z * (-1.0 / 1307674368000 + z * (1.0 / 355687428096000))))))));
-    double cos_r
-        = 1 - 0.5 * z
-          + z * z
-                * (1.0 / 24
-                   + z * (-1.0 / 720
-                          + z * (1.0 / 40320
-                                 + z * (-1.0 / 3628800
-                                        + z * (1.0 / 479001600
-                                               + z * (-1.0 / 87178291200 + z * (1.0 / 20922789888000)))))));
+    // Taylor series on |r| <= pi/4, to r^17 and r^16, each summed by
+    // Estrin's scheme in z = r^2 (short chains, the phase is needed at once).
+    double z = r * r, z2 = z * z, z4 = z2 * z2;
+    double sin_tail = ((-1.0 / 6 + z * (1.0 / 120)) + z2 * (-1.0 / 5040 + z * (1.0 / 362880)))
+                      + z4 * ((-1.0 / 39916800 + z * (1.0 / 6227020800))
+                              + z2 * (-1.0 / 1307674368000 + z * (1.0 / 355687428096000)));
+    double cos_tail = ((1.0 / 24 + z * (-1.0 / 720)) + z2 * (1.0 / 40320 + z * (-1.0 / 3628800)))
+                      + z4 * ((1.0 / 479001600 + z * (-1.0 / 87178291200)) + z2 * (1.0 / 20922789888000));
+    double sin_r = r + r * z * sin_tail;
+    double cos_r = 1 - 0.5 * z + z2 * cos_tail;
     // The quarter turns without a branch (they come in no order): the
     // pair swapped on odd ones, each sign from the quadrant.
     constexpr double cos_sign[] = {1, -1, -1, 1}, sin_sign[] = {1, 1, -1, -1};
