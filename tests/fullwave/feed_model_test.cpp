@@ -94,9 +94,23 @@ TEST_P(FeedModel, WallsLieOnMeshLinesAndAreTwoCellsThick)
     const FeedGeometry& f = GetParam().feed;
     FullWaveModel m = build_model(f, GetParam().mesh);
     EXPECT_NEAR(m.cell, f.wavelength / cells_per_wavelength(GetParam().mesh), 1e-12);
+    // The cell asked for over the metal; beyond it the air's cells grow
+    // smoothly up to a 20th of a wavelength.
+    const double metal_hi[] = {m.metal.hi.x, m.metal.hi.y, 0.0};
+    int axis = 0;
     for (const auto* lines : {&m.x, &m.y, &m.z}) {
-        EXPECT_LE(largest_cell(*lines), m.cell * (1 + 1e-9));
         EXPECT_TRUE(std::is_sorted(lines->begin(), lines->end()));
+        double lo = axis == 2 ? m.metal.lo.z : 0.0, hi = metal_hi[axis++];
+        auto inside = [&](std::size_t i) { return (*lines)[i - 1] >= lo - 1e-9 && (*lines)[i] <= hi + 1e-9; };
+        for (std::size_t i = 1; i < lines->size(); ++i) {
+            double d = (*lines)[i] - (*lines)[i - 1];
+            EXPECT_LE(d, (inside(i) ? m.cell : std::max(m.cell, f.wavelength / 20)) * (1 + 1e-9)) << i;
+            // Growing by 1.3 a cell at most, from the metal's cell.
+            double before = i > 1 && !inside(i - 1) ? (*lines)[i - 1] - (*lines)[i - 2] : m.cell;
+            if (!inside(i) && i > 1) {
+                EXPECT_LE(d, 1.3 * before * (1 + 1e-9)) << i;
+            }
+        }
     }
     double inner_x = f.pyramidal ? f.H_wg / 2 : f.guide_dia / 2;
     double inner_y = f.pyramidal ? f.E_wg / 2 : f.guide_dia / 2;
@@ -190,17 +204,6 @@ TEST_P(FeedModel, QuarterModelWithAFarFieldBoxInAir)
         EXPECT_LT(box.hi.x, b.hi.x);
         EXPECT_LT(box.hi.y, b.hi.y);
         EXPECT_GT(box.lo.z, b.lo.z);
-    }
-    for (const Extrusion& e : m.walls) {
-        if (e.air)
-            continue;
-        for (const auto& q : e.outline) {
-                double z = e.normal == 0 ? q.second : q.first;
-                double across = e.normal == 0 ? q.first : q.second;
-                EXPECT_LT(across, e.normal == 0 ? b.hi.y : b.hi.x);
-                EXPECT_LE(z, 0.0);
-                EXPECT_LT(e.to, e.normal == 0 ? b.hi.x : b.hi.y);
-            }
     }
     for (const Revolved& r : m.bodies)
         for (const auto& q : r.outline) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -36,6 +38,41 @@ TEST(FullWaveResults, IdealFeedGivesItsKnownFigures)
     EXPECT_LT(a.D45_dB.back(), -200);
 }
 
+// One run of the 20 dB horn at the quick mesh: the driver's far field over
+// the quarter phi 0 to 90 degrees, mirrored, is the engine's own far field
+// over the whole sphere, from the same recorded near field.
+TEST(FullWaveResults, QuarterSphereMirroredIsTheWholeSphere)
+{
+    std::ifstream in(std::string(QUELMIR_TEST_DATA) + "/fullwave/quarter_sphere.txt");
+    ASSERT_TRUE(in);
+    const int thetas = 19, quarter = 7, phis = 24;  // 10 and 15 degrees a step
+    std::vector<Complex> qt(thetas * quarter), qp(qt.size()), wt(thetas * phis), wp(wt.size());
+    std::string line;
+    int read = 0;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string kind;
+        int th = 0, ph = 0;
+        double a = 0, b = 0, c = 0, d = 0;
+        if (!(words >> kind >> th >> ph >> a >> b >> c >> d))
+            continue;
+        bool whole = kind == "whole";
+        auto at = static_cast<std::size_t>(th / 10 * (whole ? phis : quarter) + ph / 15);
+        (whole ? wt : qt)[at] = Complex(a, b);
+        (whole ? wp : qp)[at] = Complex(c, d);
+        ++read;
+    }
+    ASSERT_EQ(read, thetas * (quarter + phis));
+    FullWaveResult r;
+    mirror_quarter(qt, qp, thetas, quarter, r);
+    ASSERT_EQ(r.phis, phis);
+    double worst = 0;
+    for (std::size_t i = 0; i < wt.size(); ++i)
+        worst = std::max({worst, std::abs(r.E_theta[i] - wt[i]), std::abs(r.E_phi[i] - wp[i])});
+    // The engine's fields are single precision.
+    EXPECT_LT(worst, 1e-5);
+}
+
 TEST(FullWaveResults, RefusesTextThatIsNotWholeResults)
 {
     std::string good = synthetic_results(2, 0, wavelength);
@@ -49,7 +86,8 @@ TEST(FullWaveResults, RefusesTextThatIsNotWholeResults)
                  {"<svg>\n", "not the results"},
                  {missing, "incomplete"},
                  {garbled, "cannot be read"},
-                 {good + "field 181 0 1 2 3 4\n", "cannot be read"}};
+                 {good + "field 181 0 1 2 3 4\n", "cannot be read"},
+                 {good + "field 10 95 1 2 3 4\n", "cannot be read"}};
     for (const auto& c : cases) {
         std::string why;
         EXPECT_FALSE(parse_results(c.text, why));
