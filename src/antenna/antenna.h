@@ -56,7 +56,7 @@ public:
     void horn_dimensions();      // horn/horn.cpp
     void horn_angles();          // horn/gain.cpp
     void horn_calcgain();        // horn/gain.cpp
-    void horn_phasecenters();    // horn/phase_center.cpp
+    void horn_phasecenters(bool warn = true);  // horn/phase_center.cpp; see Phase_center for `warn`
     void G3RPE_approximation(double target_f_over_D);  // horn/options.cpp
 
     // Measurements.

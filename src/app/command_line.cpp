@@ -7,6 +7,7 @@
 #include "console/files.h"
 #include "pattern/pattern_command.h"
 #include "fullwave/simulate_command.h"
+#include "survey/survey_command.h"
 #include "companions/companions.h"
 #include "print/paper.h"
 
@@ -47,6 +48,7 @@ void write_usage(std::ostream& os, Host host)
        << "       quelmir pattern FILE | DIMENSIONS [OPTION]...\n"
        << "       quelmir feed DISH --freq MHZ [OPTION]...\n"
        << "       quelmir simulate FILE [OPTION]...\n"
+       << "       quelmir survey DISH --depths FILE [OPTION]...\n"
        << "       quelmir --help | -h | --version\n"
        << "\n"
        << "QUELMIR is a calculator for radio amateurs who build microwave antennas:\n"
@@ -71,6 +73,9 @@ void write_usage(std::ostream& os, Host host)
        << "\n"
        << "The full-wave check (needs openEMS):\n"
        << simulate_usage
+       << "\n"
+       << "The dish's survey:\n"
+       << survey_usage
        << "\n"
        << manual_line(host);
 }
@@ -107,13 +112,19 @@ int run_command_line(int argc, const char* const argv[])
             (std::string(argv[i]) == "--svg" ? companions.svg : companions.dxf) = true;
         return run_program(companions);
     }
-    if (first == "feed")
+    // The report, summary or table is the command's result: a reader
+    // that went away, or a full file, is a failed write, said with status 1.
+    if (first == "feed") {
+        report_broken_pipes();
         return feed_command(std::vector<std::string>(argv + 2, argv + argc), companions);
+    }
     if (first == "pattern") {
-        // The summary or table is the command's result: a reader that
-        // went away is a failed write, said with status 1.
         report_broken_pipes();
         return pattern_command(std::vector<std::string>(argv + 2, argv + argc), companions.paper);
+    }
+    if (first == "survey") {
+        report_broken_pipes();
+        return survey_command(std::vector<std::string>(argv + 2, argv + argc));
     }
     if (first == "simulate") {
         report_broken_pipes();

@@ -112,6 +112,7 @@ struct Companions {
     std::vector<std::string> cut_files;  // the cutters' files under their names
     bool pdf = false;                    // the PDF under its name
     bool name_too_long = false;
+    bool failed = false;                 // one of them is not written
 };
 
 // The error line of a companion that is not written: what stands under
@@ -137,6 +138,7 @@ void prepare_companion(Companions& c, const std::string& name, const std::string
         return;
     if (name == template_name || same_file(name, template_name)) {
         console().err << " ERROR - " << name << " would replace the template: it is not written \n";
+        c.failed = true;
         return;
     }
     Prepared p{name, OutputFile()};
@@ -147,6 +149,7 @@ void prepare_companion(Companions& c, const std::string& name, const std::string
     }
     if (failed) {
         c.name_too_long = failed->name_too_long;
+        c.failed = true;
         say_not_written(*failed, marker_name(own_name(template_name)));
         return;
     }
@@ -187,6 +190,7 @@ void put_in_place(Companions& c, const std::string& template_name)
     const std::string base = companion_base(template_name);
     for (Prepared& p : c.ready) {
         if (WriteStatus failed = p.file.commit()) {
+            c.failed = true;
             say_not_written(*failed, marker_name(own_name(template_name)));
         } else if (p.name == base + ".pdf") {
             c.pdf = true;
@@ -245,7 +249,7 @@ std::string sheets_notice(const std::vector<Extent>& extents, const std::vector<
 
 }  // namespace
 
-void write_template_files(TemplateFile& t, const CompanionOptions& options,
+bool write_template_files(TemplateFile& t, const CompanionOptions& options,
                           const std::function<Drawing(std::ostream&)>& writer)
 {
     std::ostringstream stream;
@@ -256,14 +260,14 @@ void write_template_files(TemplateFile& t, const CompanionOptions& options,
     // A device or a FIFO stands in no folder that could hold companions
     // (/dev/null.pdf would be a stray file among the devices).
     if (t.file.in_place()) {
-        if (commit_output(t.file))
-            console().out << " The template went to " << t.name
-                          << ", which is not a file: nothing is written beside it \n";
-        return;
+        if (!commit_output(t.file))
+            return false;
+        console().out << " The template went to " << t.name << ", which is not a file: nothing is written beside it \n";
+        return true;
     }
     if (WriteStatus failed = t.file.finish()) {
         commit_output(t.file);
-        return;
+        return false;
     }
     // Every file of the design is written whole before any takes its
     // name, and the template takes its name last: a program stopped on
@@ -284,6 +288,7 @@ void write_template_files(TemplateFile& t, const CompanionOptions& options,
     remove_stale_companions(t.name, c.attempted);
     put_in_place(c, t.name);
     if (!commit_output(t.file))
-        return;
+        return false;
     console().out << " " << sheets_notice(extents, sheets, base, c, printed, options.paper) << " \n";
+    return !c.failed;
 }

@@ -36,6 +36,7 @@ struct CompanionOptions {
 // this one did not write again (only those whose marker names it); puts
 // the companions and then the template under their names; and writes one
 // notice line on the console. A companion that cannot be written gets an
-// error line and leaves what stood under its name as it was.
-void write_template_files(TemplateFile& t, const CompanionOptions& options,
+// error line and leaves what stood under its name as it was. True when the
+// template and every companion it was to have are written.
+bool write_template_files(TemplateFile& t, const CompanionOptions& options,
                           const std::function<Drawing(std::ostream&)>& writer);

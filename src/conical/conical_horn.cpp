@@ -191,3 +191,24 @@ void conhorn(const CompanionOptions& options)
     if (con.ask_yes("\nDo you want to make a PostScript template [Yes or No]?  "))
         horn.PS_template(options);
 }
+
+Conical_horn built_cone(const BuiltFeed& feed)
+{
+    Conical_horn h;
+    h.freq = feed.freq;
+    h.wavelength = c / (feed.freq * 1000.0);
+    h.circ_wg_diam = feed.guide_dia;
+    h.con_aperture_dia = feed.mouth_dia;
+    h.axial_length = feed.axial_length;
+    h.flare_angle = std::atan((h.con_aperture_dia - h.circ_wg_diam) * 0.5 / h.axial_length);
+    if (feed.kind == FeedKind::dual_mode) {
+        h.flare_angle = dual_mode_flare_angle(h.con_aperture_dia, h.wavelength);
+        h.axial_length = cone_axial_length(h.circ_wg_diam, h.con_aperture_dia, h.flare_angle);
+        h.con_gain = conical_simple_gain(h.con_aperture_dia, h.wavelength);
+        dual_mode_phasing_section(h.con_aperture_dia, h.wavelength, h.phasing_section_length);
+    } else {
+        h.con_gain = conical_corrected_gain(h.con_aperture_dia, h.flare_angle, h.wavelength);
+    }
+    h.titled_dual_mode = feed.kind == FeedKind::dual_mode;
+    return h;
+}

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "antenna/antenna.h"
+#include "antenna/built_feed.h"
 #include "conical/dual_mode.h"
 #include "drawing/drawing.h"
 
@@ -28,6 +29,9 @@ public:
     // The dual-mode feed's straight output section of the mouth's
     // diameter (W): its length, 0 for a plain cone.
     double phasing_section_length = 0;
+    // The template's title names the dual-mode feed, so that a reader
+    // takes the cone for one (the command's template; W's names the cone).
+    bool titled_dual_mode = false;
 
     // The dialogue steps return false when the horn cannot be calculated
     // (the dialogue gave up, or no real geometry exists); they have then
@@ -50,6 +54,13 @@ public:
     // straight section as a page of its own.
     void add_companion_parts(Drawing& drawing) const;
 };
+
+// The cone of given dimensions as C takes it with the axial length given,
+// or for a dual-mode feed as W makes it (its flare from the mouth, its
+// straight section, its gain that of the mouth), ready to write its
+// template: the one entry for a cone designed elsewhere (the feed
+// command's).
+Conical_horn built_cone(const BuiltFeed& feed);
 
 // The straight section's flat wrap, as a page of its own: a rectangle as
 // long as the inside circumference of a tube of diameter `diameter` and

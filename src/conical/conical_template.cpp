@@ -24,10 +24,10 @@ namespace {
 // straight up; it starts at the positive x axis instead.
 constexpr double wide_sector = 269.0;
 
-void write_identified_gain(std::ostream& f, double con_gain, double freq)
+void write_identified_gain(std::ostream& f, double con_gain, double freq, bool dual_mode)
 {
     f.precision(3);
-    f << con_gain << " dBi" << template_line::conical_title;
+    f << con_gain << " dBi" << (dual_mode ? template_line::dual_mode_title : template_line::conical_title);
     f.precision(5);
     f << freq << " MHz";
 }
@@ -179,7 +179,7 @@ Drawing Conical_horn::write_template(std::ostream& f, const std::string& descrip
     ps_in_procedure(f);
     ps_scale_block(f);
     f << template_line::title;
-    write_identified_gain(f, con_gain, freq);
+    write_identified_gain(f, con_gain, freq, titled_dual_mode);
     f << "\n";
     f.precision(3);
     f << template_line::guide_diameter << shown_length(circ_wg_diam) << " \n"
@@ -219,7 +219,7 @@ Drawing Conical_horn::write_template(std::ostream& f, const std::string& descrip
     std::ostringstream title;
     title.copyfmt(f);
     title << "Template for ";
-    write_identified_gain(title, con_gain, freq);
+    write_identified_gain(title, con_gain, freq, titled_dual_mode);
     pen.text(-p.outer_radius, p.outer_radius + 20, title.str());
     f.precision(5);
     pen.move(10 - p.outer_radius, p.outer_radius + 10, "\n  \n");

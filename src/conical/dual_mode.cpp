@@ -1,6 +1,7 @@
 #include "conical/dual_mode.h"
 
 #include "antenna/circular_guide.h"
+#include "antenna/constants.h"
 
 #include <cmath>
 
@@ -31,3 +32,5 @@ bool dual_mode_phasing_section(double mouth_dia, double wavelength, double& leng
     length = phasing_length(guide_TE11, guide_TM11);
     return true;
 }
+
+double dual_mode_flare_angle(double mouth_dia, double wavelength) { return (44.8 / crad) * wavelength / mouth_dia; }

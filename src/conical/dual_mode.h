@@ -12,6 +12,11 @@ bool guide_wavelength(double wavelength, double cutoff, double& guide);
 // Length of the output section over which TE11 gains 3/4 cycle on TM11.
 double phasing_length(double guide_TE11, double guide_TM11);
 
+// The dual-mode cone's half-angle, radians: 44.8 degrees for a mouth of
+// one wavelength, narrowing as the mouth grows (the cone's step then
+// launches TM11 at the strength that flattens the mouth's field).
+double dual_mode_flare_angle(double mouth_dia, double wavelength);
+
 // The section for a mouth of diameter mouth_dia, from the two modes'
 // guide wavelengths in it (TE11 cut off at 1.706 diameters, TM11 at
 // 0.82). False when the mouth is too small to carry TM11; length may come

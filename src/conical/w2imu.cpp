@@ -91,8 +91,7 @@ bool Conical_horn::W2IMU_feedhorn()
         return false;
     }
 
-    // 44.8 degrees for an aperture of one wavelength, narrowing as it grows.
-    flare_angle = (44.8 / crad) * wavelength / con_aperture_dia;
+    flare_angle = dual_mode_flare_angle(con_aperture_dia, wavelength);
     con.digits(3);
     con.out << "\n     Flare half-angle = " << flare_angle * crad << " degrees\n";
     con.out << "\n\n    Output phasing section length = " << shown_length(phasing_section_length)

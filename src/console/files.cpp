@@ -1,5 +1,8 @@
 #include "console/files.h"
 
+#include "console/folders.h"
+#include "console/processes.h"
+
 #include <cctype>
 
 std::size_t file_name_start(const std::string& path, NameStyle style)
@@ -45,4 +48,44 @@ std::string stored_name(const std::string& path, NameStyle style)
     if (own == "." || own == "..")
         return path;
     return path.substr(0, end);
+}
+
+std::string temporary_tail(const std::string& letters)
+{
+    return "." + std::to_string(own_process_id()) + "-" + letters + ".tmp";
+}
+
+std::optional<long> temporary_owner(const std::string& own_name)
+{
+    const std::string end = ".tmp";
+    if (own_name.size() < 1 + end.size() || own_name[0] != '.'
+        || own_name.compare(own_name.size() - end.size(), end.size(), end) != 0)
+        return std::nullopt;
+    std::string rest = own_name.substr(0, own_name.size() - end.size());
+    std::size_t dot = rest.find_last_of('.');
+    if (dot == 0 || dot == std::string::npos)
+        return std::nullopt;
+    std::string tail = rest.substr(dot + 1);
+    std::size_t dash = tail.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 10 || tail.size() - dash - 1 != 8)
+        return std::nullopt;
+    long id = 0;
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(tail[i])))
+            return std::nullopt;
+        id = id * 10 + (tail[i] - '0');
+    }
+    for (std::size_t i = dash + 1; i < tail.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(tail[i])))
+            return std::nullopt;
+    return id > 0 ? std::optional<long>(id) : std::nullopt;
+}
+
+void clear_stale_temporaries(const std::string& folder)
+{
+    for (const std::string& name : names_in(folder.empty() ? "." : folder)) {
+        std::optional<long> owner = temporary_owner(name);
+        if (owner && process_gone(*owner) && own_plain_file(folder + name))
+            remove_entry(folder + name);
+    }
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 enum class NameStyle { posix, windows };
@@ -46,8 +47,9 @@ bool writable(const std::string& path);
 // empty device.
 void open_closed_standard_descriptors();
 
-// A write to a closed pipe fails with its reason instead of ending the
-// program, for a command whose output is its result.
+// A write to a closed pipe, or past the size limit of the shell (ulimit
+// -f), fails with its reason instead of ending the program, for a command
+// whose output is its result.
 void report_broken_pipes();
 
 // ---- the calls of an output file ----
@@ -80,6 +82,17 @@ struct PendingFile {
     std::string base;       // the own name of the file it is to become
     std::string temporary;  // the hidden name; "" while the file has none
 };
+
+// A hidden temporary's own name ends ".ID-XXXXXXXX.tmp", ID the process
+// that made it: the tail for this process, and the process of a name
+// that is such a temporary (none for any other name).
+std::string temporary_tail(const std::string& letters);
+std::optional<long> temporary_owner(const std::string& own_name);
+
+// Removes the hidden temporaries in `folder` ("" for the current one)
+// that are the user's own plain files and whose process is gone: a kill
+// (SIGKILL, a power cut) between naming a file and renaming it leaves one.
+void clear_stale_temporaries(const std::string& folder);
 
 // Removes the hidden temporaries of the files being written; only
 // async-signal-safe calls, for a handler that ends the program.

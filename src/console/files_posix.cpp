@@ -46,7 +46,11 @@ void open_closed_standard_descriptors()
     }
 }
 
-void report_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }
+void report_broken_pipes()
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 namespace {
 
@@ -171,10 +175,11 @@ std::string temporary_name(const std::string& folder, const std::string& base)
     static std::minstd_rand pick(static_cast<std::minstd_rand::result_type>(
         std::chrono::steady_clock::now().time_since_epoch().count() ^ (::getpid() * 2654435761u)));
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string tail = ".";
+    std::string random;
     for (int i = 0; i < 8; ++i)
-        tail += letters[pick() % (sizeof letters - 1)];
-    return folder + "." + base.substr(0, NAME_MAX - 1 - tail.size() - 4) + tail + ".tmp";
+        random += letters[pick() % (sizeof letters - 1)];
+    std::string tail = temporary_tail(random);
+    return folder + "." + base.substr(0, NAME_MAX - 1 - tail.size()) + tail;
 }
 
 // Links the file under a fresh hidden name, taking another when someone
@@ -263,6 +268,7 @@ std::string create_pending(const std::string& folder, const std::string& base, P
     file = PendingFile();
     file.folder = folder;
     file.base = base;
+    clear_stale_temporaries(folder);
 #ifdef O_TMPFILE
     // Linux: a file without a name until it is complete, when /proc can
     // give it one; elsewhere, or where the file system has no such files,

@@ -49,14 +49,15 @@ std::string temporary_name(const std::string& folder, const std::string& base)
     static std::minstd_rand pick(static_cast<std::minstd_rand::result_type>(
         std::chrono::steady_clock::now().time_since_epoch().count() ^ (::_getpid() * 2654435761u)));
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    std::string tail = ".";
+    std::string random;
     for (int i = 0; i < 8; ++i)
-        tail += letters[pick() % (sizeof letters - 1)];
+        random += letters[pick() % (sizeof letters - 1)];
+    std::string tail = temporary_tail(random);
     // No longer than the name itself where it can be, so that a name
     // that fits the path limit has a temporary that fits it too.
-    const std::size_t added = 1 + tail.size() + 4;
+    const std::size_t added = 1 + tail.size();
     std::size_t keep = base.size() > added ? base.size() - added : 1;
-    return folder + "." + base.substr(0, keep) + tail + ".tmp";
+    return folder + "." + base.substr(0, keep) + tail;
 }
 
 // ---- the hidden temporaries that Ctrl+C or a closed console removes ----
@@ -221,6 +222,7 @@ std::string create_pending(const std::string& folder, const std::string& base, P
     file = PendingFile();
     file.folder = folder;
     file.base = base;
+    clear_stale_temporaries(folder);
     for (int tries = 0; tries < 100; ++tries) {
         std::string temporary = temporary_name(folder, base);
         std::string too_long = path_fits(temporary);

@@ -1,10 +1,11 @@
 // Numbers are written in general format with the stream's precision (the
-// sticky digit setting). This facet writes them through std::to_chars,
-// which gives exactly the text of the C library's %.Ng at a fraction of
-// its cost; streams that ask for fixed or scientific notation, a field
-// width or a shown point keep the standard conversion.
+// sticky digit setting). This facet writes them as the C library's %.Ng
+// would at a fraction of its cost: general_text below; streams that ask for
+// fixed or scientific notation, a field width or a shown point keep the
+// standard conversion.
 #pragma once
 
+#include <cstddef>
 #include <locale>
 
 class GeneralNumbers : public std::num_put<char> {
@@ -16,3 +17,12 @@ protected:
 // and the files written for the user; the global locale stays the
 // classic one.
 const std::locale& general_numbers();
+
+// The text of %.Ng for v, N = `precision` from 0 (taken as 1, as %g takes
+// it) to 40, written at `first` into a buffer of general_text_room chars;
+// returns the end. Up to 15 digits it scales v by an exact power of ten
+// and rounds once, which decides every case but a scaled value that falls
+// exactly on a half; those, and more digits, go through std::to_chars,
+// whose text is %g's.
+inline constexpr std::size_t general_text_room = 64;
+char* general_text(char* first, double v, int precision);

@@ -133,6 +133,8 @@ void offset_option(const char* title, void (OffsetDish::*solve)())
     od.display_results();
     od.offset_illumination();
     od.offset_calc_gain();
+    // Both options put the vertex at the rim's bottom edge.
+    console().out << "\n The clearance is taken as 0; for a dish with clearance, quelmir survey measures it. ";
 }
 
 void odish()

@@ -2,15 +2,21 @@
 
 #include "drawing/arc.h"
 
+#include "console/number_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
+#include <system_error>
 
 namespace {
 
 double mean(const Colour& c) { return (c.r + c.g + c.b) / 3; }
+
+// A locale whose numbers are %g's: the console's, or the classic one.
+bool plain_numbers(const std::locale& loc) { return loc == general_numbers() || loc == std::locale::classic(); }
 
 }  // namespace
 
@@ -39,7 +45,23 @@ double Pen::put(const Num& n)
         return n.value;
     }
     // The value is read back from the figure written, so that the record
-    // lands on the file's own rounded numbers.
+    // lands on the file's own rounded numbers. In the files' own format
+    // (plain %g) through a buffer; any other through a stream like the
+    // file's.
+    const auto special = std::ios_base::floatfield | std::ios_base::showpoint | std::ios_base::showpos
+                         | std::ios_base::uppercase;
+    if ((os_.flags() & special) == std::ios_base::fmtflags{} && os_.width() == 0 && os_.precision() <= 40
+        && plain_numbers(os_.getloc())) {
+        char buf[general_text_room + 1];
+        char* end = general_text(buf, n.value, static_cast<int>(os_.precision()));
+        os_.write(buf, end - buf);
+        double v = 0;
+        if (std::from_chars(buf, end, v).ec == std::errc{})
+            return v;
+        // Beyond the largest double: strtod's infinity.
+        *end = '\0';
+        return std::strtod(buf, nullptr);
+    }
     if (scratch_.flags() != os_.flags() || scratch_.precision() != os_.precision())
         scratch_.copyfmt(os_);
     scratch_.str("");

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iomanip>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -62,24 +64,62 @@ double rim_lag(double guide, double mouth, double length, double wavelength)
     return std::isfinite(R) ? (mouth / 2) * (mouth / 2) / (2 * R) / wavelength : 0.0;
 }
 
+// After this many moves in a row the same way along one coordinate, the
+// search strides on along it, doubling the stride while that still gains:
+// a start far from the best (a long horn for a shallow dish starts tens
+// of wavelengths off) then costs steps as the logarithm of the distance,
+// not in proportion to it. A shorter walk takes the plain steps.
+constexpr int long_walk = 3;
+// However the score runs, the search ends after this many evaluations:
+// the longest of 600 random dishes took 178, the shallow dishes about 100.
+constexpr int most_evaluations = 400;
+
 // Coordinate search from `x` in steps from `step` down to `finest`,
 // each halved when no move in any one coordinate betters the score;
 // returns the best point.
 std::vector<double> climb(std::vector<double> x, double step, double finest,
                           const std::function<double(const std::vector<double>&)>& value)
 {
-    double best = value(x);
-    while (step >= finest) {
+    // A point is scored once: the search comes back to where it was
+    // after each move (the same sums, so the very same numbers).
+    std::map<std::vector<double>, double> scored;
+    int evaluations = 0;
+    auto counted = [&](const std::vector<double>& y) {
+        auto at = scored.find(y);
+        if (at != scored.end())
+            return at->second;
+        ++evaluations;
+        return scored[y] = value(y);
+    };
+    double best = counted(x);
+    std::size_t walked = 0;
+    double walked_sign = 0;
+    int run = 0;
+    while (step >= finest && evaluations < most_evaluations) {
         bool moved = false;
         for (std::size_t i = 0; i < x.size(); ++i) {
             for (double sign : {1.0, -1.0}) {
                 std::vector<double> y = x;
                 y[i] += sign * step;
-                double v = value(y);
+                double v = counted(y);
                 if (v > best + 1e-7) {
                     best = v;
                     x = y;
                     moved = true;
+                    run = walked == i && walked_sign == sign ? run + 1 : 1;
+                    walked = i;
+                    walked_sign = sign;
+                    for (double stride = 2 * step; run >= long_walk; stride *= 2) {
+                        y = x;
+                        y[i] += sign * stride;
+                        v = counted(y);
+                        if (!(v > best + 1e-7)) {
+                            run = 0;
+                        } else {
+                            best = v;
+                            x = y;
+                        }
+                    }
                     break;
                 }
             }
@@ -92,6 +132,7 @@ std::vector<double> climb(std::vector<double> x, double step, double finest,
 
 void fill(Candidate& c, const Scored& s)
 {
+    c.pattern = s.analysis.pattern;
     c.focus_mm = s.analysis.focus_mm;
     c.bw10_E = s.analysis.E.bw10;
     c.bw10_H = s.analysis.H.bw10;
@@ -109,15 +150,40 @@ double off_frequency(Dimensions d, double freq_ratio, double focus_mm, const Fee
     return light_dish(a.pattern, focus_mm, dish).aperture;
 }
 
-void blocks(Candidate& c, const FeedDish& dish)
+void blocks(Candidate& c, const FeedDish& dish, const Struts& struts)
 {
-    if (dish.offset || !c.cannot.empty() || c.across <= largest_blockage * dish.diameter)
+    if (!c.cannot.empty())
         return;
-    std::ostringstream why;
-    why.precision(3);
-    why << "its front, " << 100 * c.across / dish.diameter << " % of the dish's diameter across, would block "
-        << "more than " << 100 * largest_blockage << " %";
-    c.cannot = why.str();
+    if (dish.offset) {
+        c.blockage = offset_blockage(dish, c.across, c.focus_mm, dish.aim ? *dish.aim : rim_view(dish).aim());
+    } else {
+        double area = c.kind == FeedKind::pyramidal ? c.pyramid.H_aperture * c.pyramid.E_aperture
+                                                    : exact_pi * c.across * c.across / 4;
+        c.blockage = centre_fed_blockage(c.pattern, c.focus_mm, dish.f_over_D, dish.diameter, area, struts);
+    }
+    c.low *= c.blockage;
+    c.high *= c.blockage;
+}
+
+// A choke design is offered when it comes within this much aperture
+// efficiency of the best of the other kinds: below, its tables are read
+// far from the dishes they were made for.
+constexpr double choke_competitive = 0.05;
+
+void not_competitive(std::vector<Candidate>& all, const FeedDish& dish)
+{
+    double others = -1;
+    for (const Candidate& c : all)
+        if (c.kind != FeedKind::choke && c.cannot.empty())
+            others = std::max(others, c.net());
+    for (Candidate& c : all)
+        if (c.kind == FeedKind::choke && c.cannot.empty() && c.net() < others - choke_competitive) {
+            std::ostringstream why;
+            why << std::fixed << std::setprecision(2) << "no checked choke design fits f/D " << sizing_f_over_D(dish)
+                << std::setprecision(1) << " (the best, " << c.choke->design.name << ", gives " << 100 * c.net()
+                << " %)";
+            c.cannot = why.str();
+        }
 }
 
 Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches)
@@ -141,6 +207,13 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
         c.cannot = no_standard_guide(wavelength) + ": give yours with --guide-h and --guide-e";
         return c;
     }
+    // The horn grows from a guide that carries TE10 and is at most 2
+    // wavelengths across, whatever guide the table gave: its search and
+    // its patterns then stay within their bounds in wavelengths.
+    if (!(2 * h.H_wg > wavelength && h.H_wg <= 2 * wavelength && h.E_wg <= 2 * wavelength)) {
+        c.cannot = "no standard rectangular waveguide serves this frequency";
+        return c;
+    }
     double fd = sizing_f_over_D(dish);
     double l = wavelength;
     // From the rectangular-feed rule of thumb, clipped to the guide.
@@ -154,18 +227,25 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
         d.axial_length = x[2] * l;
         return d;
     };
-    auto value = [&](const std::vector<double>& x) {
+    auto inside = [&](const std::vector<double>& x) {
         PyramidDimensions d = horn(x);
-        if (d.H_aperture < d.H_wg || d.E_aperture < d.E_wg || x[2] < 0.25
-            || std::hypot(x[0], x[1]) > largest_mouth
-            || std::max(rim_lag(d.H_wg, d.H_aperture, d.axial_length, l),
-                        rim_lag(d.E_wg, d.E_aperture, d.axial_length, l)) > largest_rim_lag)
+        return !(d.H_aperture < d.H_wg || d.E_aperture < d.E_wg || x[2] < 0.25
+                 || std::hypot(x[0], x[1]) > largest_mouth
+                 || std::max(rim_lag(d.H_wg, d.H_aperture, d.axial_length, l),
+                             rim_lag(d.E_wg, d.E_aperture, d.axial_length, l)) > largest_rim_lag);
+    };
+    auto value = [&](const std::vector<double>& x) {
+        if (!inside(x))
             return -1.0;
-        PyramidAperture a(d);
+        PyramidAperture a(horn(x));
         Scored s = score(a, l, dish);
         return s.valid ? s.lit.aperture - worth_per_wavelength * x[2] : -1.0;
     };
     std::vector<double> x = climb(start, 0.4, 0.05, value);
+    if (!inside(x)) {
+        c.cannot = "no horn could be computed for it";
+        return c;
+    }
     PyramidDimensions d = horn(x);
     h.H_aperture = std::max(built(d.H_aperture, inches), h.H_wg);
     h.E_aperture = std::max(built(d.E_aperture, inches), h.E_wg);
@@ -204,20 +284,31 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
     if (!circular_guide(guide, wavelength, inches, h.guide_dia, c.cannot))
         return c;
     double l = wavelength;
-    auto value = [&](const std::vector<double>& x) {
+    auto cone = [&](const std::vector<double>& x) {
         ConeDimensions d = h;
         d.mouth_dia = x[0] * l;
         d.axial_length = x[1] * l;
-        if (d.mouth_dia < d.guide_dia || x[1] < 0.25 || x[0] > largest_mouth
-            || rim_lag(d.guide_dia, d.mouth_dia, d.axial_length, l) > largest_rim_lag)
+        return d;
+    };
+    auto inside = [&](const std::vector<double>& x) {
+        ConeDimensions d = cone(x);
+        return !(d.mouth_dia < d.guide_dia || x[1] < 0.25 || x[0] > largest_mouth
+                 || rim_lag(d.guide_dia, d.mouth_dia, d.axial_length, l) > largest_rim_lag);
+    };
+    auto value = [&](const std::vector<double>& x) {
+        if (!inside(x))
             return -1.0;
-        ConeAperture a(d);
+        ConeAperture a(cone(x));
         Scored s = score(a, l, dish);
         return s.valid ? s.lit.aperture - worth_per_wavelength * x[1] : -1.0;
     };
     double fd = sizing_f_over_D(dish);
     std::vector<double> start = {std::max(h.guide_dia / l + 0.05, 2.5 * fd - 0.2), 1.5};
     std::vector<double> x = climb(start, 0.4, 0.05, value);
+    if (!inside(x)) {
+        c.cannot = "no horn could be computed for it";
+        return c;
+    }
     h.mouth_dia = std::max(built(x[0] * l, inches), h.guide_dia);
     h.axial_length = built(x[1] * l, inches);
     ConeAperture a(h);
@@ -233,16 +324,20 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
     return c;
 }
 
-// W's rules: the mouth between TM11's cutoff and TE12's, the cone's
+// W's rules: the mouth between TM11's cutoff and TE12's (TM11 carried
+// at 2 % below the frequency, TE12 cut off at 2 % above it with 2 % more
+// to spare for the building: 48.9 mm at 10368 MHz, 0.2 mm under TE12's
+// limit, left none), the cone's
 // half-angle 44.8 degrees times a wavelength over the mouth, the straight
 // section that brings the two modes into phase, and the mouth 2.35 f/D
 // wavelengths across.
-constexpr double dual_mode_least = 1 / TM11_cutoff_diameters, dual_mode_most = 1 / TE12_cutoff_diameters;  // wavelengths
+constexpr double dual_mode_least = 1.02 / TM11_cutoff_diameters;                // wavelengths
+constexpr double dual_mode_most = 1 / (1.02 * 1.02 * TE12_cutoff_diameters);  // wavelengths
 constexpr double dual_mode_mouth_per_fd = 2.35;
 
 bool dual_mode_shape(ConeDimensions& d, bool inches)
 {
-    double flare = 44.8 * radians_per_degree * d.wavelength / d.mouth_dia;
+    double flare = dual_mode_flare_angle(d.mouth_dia, d.wavelength);
     d.axial_length = built((d.mouth_dia - d.guide_dia) * 0.5 / std::tan(flare), inches);
     d.dual_mode = true;
     return d.axial_length > 0 && dual_mode_phasing_section(d.mouth_dia, d.wavelength, d.straight_length)
@@ -370,38 +465,60 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
         c.cannot = why.str();
         return c;
     }
-    ChokeChoice pick = choose_choke(usable, fd);
+    // Every design lit on this dish, where it lights it best, and ranked
+    // by its figure less its ring's shadow.
     const ChokeTable* own = nullptr;
-    for (const ChokeTable& t : chokes)
-        if (t.design.name == pick.table->design.name)
-            own = &t;
-    c.choke = own;
-    c.across = own->design.ring_outside() * wavelength;
-    if (!pick.fits()) {
-        why << "no checked choke design fits f/D " << std::fixed;
-        why.precision(2);
-        why << fd << " (the best, " << own->design.name << ", gives ";
-        why.precision(1);
-        why << 100 * pick.fit.dish.aperture << " %)";
-        c.cannot = why.str();
-        return c;
-    }
-    FeedPattern p = choke_pattern(*own->at(1.0), wavelength);
-    c.focus_mm = -pick.fit.position * wavelength;
-    if (dish.offset) {
-        // The real reflector has its own best position, near the one of
-        // the centre-fed dish that subtends as much.
-        double best = -1;
-        double around = c.focus_mm;
-        for (int i = -40; i <= 40; ++i) {
-            double focus = around + 0.005 * i * wavelength;
-            double a = light_dish(p, focus, dish).aperture;
-            if (a > best) {
-                best = a;
-                c.focus_mm = focus;
+    FeedPattern p;
+    double best_net = -1;
+    for (const ChokeTable& u : usable) {
+        const ChokeTable* t = nullptr;
+        for (const ChokeTable& s : chokes)
+            if (s.design.name == u.design.name)
+                t = &s;
+        FeedPattern pattern = choke_pattern(*t->at(1.0), wavelength);
+        double focus_mm = -choke_fit(choke_pattern(*t->at(1.0)), fd).position * wavelength;
+        if (dish.offset) {
+            // The real reflector has its own best position, near the one of
+            // the centre-fed dish that subtends as much.
+            double best = -1;
+            double around = focus_mm;
+            for (int i = -40; i <= 40; ++i) {
+                double focus = around + 0.005 * i * wavelength;
+                double a = light_dish(pattern, focus, dish).aperture;
+                if (a > best) {
+                    best = a;
+                    focus_mm = focus;
+                }
             }
         }
+        Lighting lit = light_dish(pattern, focus_mm, dish);
+        double ring = t->design.ring_outside() * wavelength;
+        double kept = dish.offset ? offset_blockage(dish, ring, focus_mm, dish.aim ? *dish.aim : rim_view(dish).aim())
+                                  : centre_fed_blockage(pattern, focus_mm, dish.f_over_D, dish.diameter,
+                                                        exact_pi * ring * ring / 4, Struts{});
+        if (std::isfinite(lit.aperture) && lit.aperture * kept > best_net) {
+            best_net = lit.aperture * kept;
+            own = t;
+            p = pattern;
+            c.focus_mm = focus_mm;
+            c.lit = lit;
+        }
     }
+    if (!own) {
+        c.cannot = "no choke design could be computed for it";
+        return c;
+    }
+    c.choke = own;
+    c.across = own->design.ring_outside() * wavelength;
+    if (guide.kind == Waveguide::circular && std::fabs(guide.dia - own->design.D * wavelength) >= 0.005) {
+        std::ostringstream note;
+        note << std::fixed << std::setprecision(current_units() == UnitSystem::english ? 4 : 2)
+             << "the choke-ring feed is built on its design's own guide, " << user_length(own->design.D * wavelength)
+             << " " << unit_symbol() << " inside, in place of the " << user_length(guide.dia) << " " << unit_symbol()
+             << " given (within the 2 % the design allows, but its figures hold for its own)";
+        c.note = note.str();
+    }
+    c.pattern = p;
     double peak = peak_power(p);
     auto bw = [&](const std::vector<Complex>& cut) {
         double h = half_width(cut_dB(cut, peak), p.step(), 10);
@@ -409,7 +526,6 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
     };
     c.bw10_E = bw(p.E);
     c.bw10_H = bw(p.H);
-    c.lit = light_dish(p, c.focus_mm, dish);
     auto at = [&](double ratio) {
         const ChokeCuts* cuts = own->at(ratio);
         return cuts ? light_dish(choke_pattern(*cuts, wavelength), c.focus_mm, dish).aperture : NAN;
@@ -439,18 +555,46 @@ const char* kind_name(FeedKind kind)
 }
 
 std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,
-                                       const std::vector<ChokeTable>& chokes, bool inches)
+                                       const std::vector<ChokeTable>& chokes, bool inches, const Struts& struts)
 {
     std::vector<Candidate> all = {pyramidal(dish, wavelength, guide, inches), conical(dish, wavelength, guide, inches),
                                   dual_mode(dish, wavelength, guide, inches),
                                   open_guide(dish, wavelength, guide, inches),
                                   choke(dish, wavelength, guide, chokes)};
     for (Candidate& c : all)
-        blocks(c, dish);
+        blocks(c, dish, struts);
+    not_competitive(all, dish);
     std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
         if (a.cannot.empty() != b.cannot.empty())
             return a.cannot.empty();
-        return a.cannot.empty() && a.lit.aperture > b.lit.aperture;
+        return a.cannot.empty() && a.net() > b.net();
     });
     return all;
+}
+
+bool wide_front(const Candidate& c, const FeedDish& dish)
+{
+    return !dish.offset && c.cannot.empty() && c.across > largest_blockage * dish.diameter;
+}
+
+BuiltFeed built_of(const Candidate& c, double freq)
+{
+    if (c.kind == FeedKind::choke)
+        return built_choke(c.choke->design, freq);
+    BuiltFeed f;
+    f.kind = c.kind;
+    f.freq = freq;
+    if (c.kind == FeedKind::pyramidal) {
+        f.H_wg = c.pyramid.H_wg;
+        f.E_wg = c.pyramid.E_wg;
+        f.H_aperture = c.pyramid.H_aperture;
+        f.E_aperture = c.pyramid.E_aperture;
+        f.axial_length = c.pyramid.axial_length;
+    } else {
+        f.guide_dia = c.cone.guide_dia;
+        f.mouth_dia = c.cone.mouth_dia;
+        f.axial_length = c.cone.axial_length;
+        f.straight_length = c.cone.straight_length;
+    }
+    return f;
 }

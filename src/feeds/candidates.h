@@ -6,6 +6,8 @@
 // in radians, efficiencies as ratios. Pure computation.
 #pragma once
 
+#include "antenna/built_feed.h"
+#include "feeds/blockage.h"
 #include "feeds/choke_table.h"
 #include "feeds/feed_dish.h"
 #include "pattern/horn_aperture.h"
@@ -22,8 +24,6 @@ struct Waveguide {
     double dia = 0;       // circular, inside
 };
 
-enum class FeedKind { pyramidal, conical, dual_mode, open_guide, choke };
-
 struct Candidate {
     FeedKind kind = FeedKind::pyramidal;
     PyramidDimensions pyramid;          // pyramidal
@@ -37,15 +37,33 @@ struct Candidate {
     Lighting lit;
     double low = 0, high = 0;  // aperture efficiency at -2 % and +2 % in frequency
     double across = 0;         // the largest width of the feed's front, for blockage
+    double blockage = 1;       // the gain its front (and a centre-fed dish's struts) leave the dish
+    FeedPattern pattern;       // its far field, the phase referred to the mouth
     std::string cannot;        // why it cannot serve; empty when it can
+    std::string note;          // what the builder must know of one that serves, or empty
+    // The aperture efficiency with the blockage taken off: what it is ranked by.
+    double net() const { return lit.aperture * blockage; }
 };
 
-// Every kind, those that serve first by falling aperture efficiency; the
-// horns' lengths rounded to 0.1 mm, or with `inches` to 0.001 inch.
-std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,
-                                       const std::vector<ChokeTable>& chokes, bool inches = false);
+// The shortest wavelength the feeds here are sized for, mm (300 GHz):
+// below it no guide or horn is built by hand. Between it and the lowest
+// frequency of the standard guides every kind's search is bounded in
+// wavelengths, and so in time and memory.
+inline constexpr double least_feed_wavelength = 1;
 
-// A feed wider than this part of a centre-fed dish's diameter blocks it.
+// Every kind, those that serve first by falling aperture efficiency net
+// of blockage (`low` and `high` net of it too); the horns' lengths rounded
+// to 0.1 mm, or with `inches` to 0.001 inch.
+std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,
+                                       const std::vector<ChokeTable>& chokes, bool inches = false,
+                                       const Struts& struts = {});
+
+// A feed wider than this part of a centre-fed dish's diameter is warned of:
+// its shadow is counted all the same.
 inline constexpr double largest_blockage = 0.10;
+bool wide_front(const Candidate& c, const FeedDish& dish);
 
 const char* kind_name(FeedKind kind);
+
+// The candidate as it is built, designed for `freq` MHz.
+BuiltFeed built_of(const Candidate& c, double freq);

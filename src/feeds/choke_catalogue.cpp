@@ -1,5 +1,6 @@
 #include "feeds/choke_catalogue.h"
 
+#include "antenna/constants.h"
 #include "feeds/embedded_files.h"
 
 namespace {
@@ -44,4 +45,17 @@ ChokeChoice choose_choke(const std::vector<ChokeTable>& tables, double f_over_D)
         }
     }
     return best;
+}
+
+BuiltFeed built_choke(const ChokeDesign& design, double freq)
+{
+    double lam = c / (freq * 1000.0);
+    BuiltFeed f;
+    f.kind = FeedKind::choke;
+    f.freq = freq;
+    f.guide_dia = f.mouth_dia = design.D * lam;
+    f.ring_inside_dia = design.ring_inside() * lam;
+    f.ring_depth = design.h * lam;
+    f.ring_setback = design.s * lam;
+    return f;
 }

@@ -4,6 +4,7 @@
 // dish of this f/D best, when it reaches 75 %.
 #pragma once
 
+#include "antenna/built_feed.h"
 #include "feeds/choke_table.h"
 
 #include <string>
@@ -22,3 +23,6 @@ struct ChokeChoice {
     bool fits() const { return table && fit.dish.aperture >= choke_least_efficiency; }
 };
 ChokeChoice choose_choke(const std::vector<ChokeTable>& tables, double f_over_D);
+
+// A design built for `freq` MHz: its lengths in mm.
+BuiltFeed built_choke(const ChokeDesign& design, double freq);

@@ -2,6 +2,7 @@
 
 #include "pattern/ideal_feed.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -14,29 +15,32 @@ constexpr int table_samples = 181;  // 0 to 180 degrees at 1 degree
 constexpr int steps_per_degree = 4;
 
 // The number after `label` in the header's text, or NaN.
-double header_figure(const std::string& header, const std::string& label)
+std::optional<double> header_figure(const std::string& header, const std::string& label)
 {
     auto at = header.find(label);
     if (at == std::string::npos)
-        return NAN;
+        return std::nullopt;
     const char* start = header.c_str() + at + label.size();
     char* end = nullptr;
     double v = std::strtod(start, &end);
-    return end == start ? NAN : v;
+    return end == start || !std::isfinite(v) ? std::nullopt : std::optional<double>(v);
 }
 
 bool read_design(const std::string& header, ChokeDesign& d)
 {
-    d.D = header_figure(header, "diameter D ");
-    d.w = header_figure(header, "width w ");
-    d.h = header_figure(header, "depth h ");
-    d.s = header_figure(header, "set-back s ");
-    d.wall = header_figure(header, "walls ");
+    std::optional<double> D = header_figure(header, "diameter D "), w = header_figure(header, "width w "),
+                          h = header_figure(header, "depth h "), s = header_figure(header, "set-back s "),
+                          wall = header_figure(header, "walls ");
+    for (const std::optional<double>* v : {&D, &w, &h, &s, &wall})
+        if (!*v || !(**v >= 0 && **v < 10))
+            return false;
+    d.D = *D;
+    d.w = *w;
+    d.h = *h;
+    d.s = *s;
+    d.wall = *wall;
     d.tube_closed = header_figure(header, "the tube is closed ");
     d.launch = header_figure(header, "launched ");
-    for (double v : {d.D, d.w, d.h, d.s, d.wall})
-        if (!(v >= 0 && v < 10))
-            return false;
     return d.D > 0 && d.w > 0 && d.h > 0;
 }
 
@@ -149,12 +153,33 @@ DishIllumination choke_at(const FeedPattern& feed, double f_over_D, double posit
 
 ChokeFit choke_fit(const FeedPattern& feed, double f_over_D)
 {
-    ChokeFit best;
-    for (int i = -300; i <= 600; ++i) {
+    // Positions i * 0.002 wavelengths, i from -300 to 600: every tenth,
+    // then each within ten of the best of those. The efficiency against
+    // the position has one broad peak, a tenth of a wavelength and more
+    // across, so that the fine search finds the best of all 901 (the
+    // shipped designs' tables check it at every f/D they list).
+    const int first = -300, last = 600, coarse = 10;
+    FocusSweep sweep(feed);
+    auto at = [&](int i) {
         double position = 0.002 * i;
-        DishIllumination d = choke_at(feed, f_over_D, position);
-        if (i == -300 || d.aperture > best.dish.aperture)
-            best = ChokeFit{position, d};
+        // The dish code's focus lies behind the mouth: the position ahead of it.
+        return ChokeFit{position, sweep.at(-position, f_over_D)};
+    };
+    ChokeFit best = at(first);
+    int best_i = first;
+    for (int i = first + coarse; i <= last; i += coarse) {
+        ChokeFit fit = at(i);
+        if (fit.dish.aperture > best.dish.aperture) {
+            best = fit;
+            best_i = i;
+        }
     }
-    return best;
+    int lo = std::max(first, best_i - coarse + 1), hi = std::min(last, best_i + coarse - 1);
+    ChokeFit fine = at(lo);
+    for (int i = lo + 1; i <= hi; ++i) {
+        ChokeFit fit = i == best_i ? best : at(i);
+        if (fit.dish.aperture > fine.dish.aperture)
+            fine = fit;
+    }
+    return fine;
 }

@@ -26,8 +26,8 @@ struct ChokeDesign {
     std::string name;
     double D = 0, w = 0, h = 0, s = 0, wall = 0;
     // Where the model closed the tube behind the mouth and where it
-    // launched TE11 (a probe goes there); NaN when the table does not say.
-    double tube_closed = NAN, launch = NAN;
+    // launched TE11 (a probe goes there); none when the table does not say.
+    std::optional<double> tube_closed, launch;
     // Inside diameter of the ring's outer wall.
     double ring_inside() const { return D + 2 * wall + 2 * w; }
     double ring_outside() const { return ring_inside() + 2 * wall; }

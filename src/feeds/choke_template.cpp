@@ -85,8 +85,9 @@ ChokeParts choke_parts(const ChokeDesign& d, double wavelength)
     double l = wavelength;
     p.tube_wrap = half_turn * d.D * l;
     p.plate_behind_mouth = (d.s + d.h) * l;
-    p.tube_length = (std::isfinite(d.tube_closed) ? d.tube_closed : d.s + d.h + d.wall + tube_behind_plate) * l;
-    p.launch = std::isfinite(d.launch) ? d.launch * l : NAN;
+    p.tube_length = d.tube_closed.value_or(d.s + d.h + d.wall + tube_behind_plate) * l;
+    if (d.launch)
+        p.launch = *d.launch * l;
     // The wall stands around the plate's edge, so that the ring is h deep
     // in front of the plate.
     p.wall_wrap = half_turn * d.ring_inside() * l;
@@ -155,14 +156,14 @@ Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wave
           "1. Waveguide tube: " + length(p.tube_wrap) + " around (+ " + length(p.overlap) + " overlap) x "
               + length(p.tube_length) + ", the mouth at the top edge");
     label(pen, x + 2, y + p.tube_length - p.plate_behind_mouth - 4, "plate " + length(p.plate_behind_mouth));
-    if (std::isfinite(p.launch) && p.launch < p.tube_length) {
+    if (p.launch && *p.launch < p.tube_length) {
         pen.newpath();
         pen.dash("2 3");
-        pen.move(x, y + p.tube_length - p.launch);
-        pen.line(x + p.tube_wrap, y + p.tube_length - p.launch);
+        pen.move(x, y + p.tube_length - *p.launch);
+        pen.line(x + p.tube_wrap, y + p.tube_length - *p.launch);
         pen.stroke("\n", Ink::mark);
         pen.dash("");
-        label(pen, x + 2, y + p.tube_length - p.launch - 4, "probe " + length(p.launch));
+        label(pen, x + 2, y + p.tube_length - *p.launch - 4, "probe " + length(*p.launch));
     }
 
     y -= gap + p.wall_height;

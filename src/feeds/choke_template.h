@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 // The parts of a design built for `wavelength` (mm at f0).
@@ -19,7 +20,7 @@ struct ChokeParts {
     double wall_wrap = 0, wall_height = 0;  // the ring's outer wall
     double plate_outside = 0, plate_hole = 0;
     double plate_behind_mouth = 0;          // the plate's front face, from the mouth
-    double launch = 0;                      // the probe, from the mouth; NaN when the table gives none
+    std::optional<double> launch;           // the probe, from the mouth; none when the table gives none
     double overlap = 0;                     // of each wrap, for the solder seam
 };
 ChokeParts choke_parts(const ChokeDesign& design, double wavelength);

@@ -10,6 +10,7 @@
 #include "feeds/feed_input.h"
 #include "feeds/feed_report.h"
 #include "feeds/feed_templates.h"
+#include "feeds/standard_guides.h"
 
 #include <cerrno>
 #include <cmath>
@@ -22,6 +23,7 @@
 const char* const feed_usage =
     "  quelmir feed --freq MHZ --diameter L (--fd F | --depth L) [OPTION]...\n"
     "  quelmir feed --freq MHZ --focal L --width L [--height L | --clearance L] [OPTION]...\n"
+    "  quelmir feed --freq MHZ --survey FILE (--large L --small L | --diameter L) [OPTION]...\n"
     "\n"
     "The best feed for a centre-fed or an offset dish: pyramidal and conical horns\n"
     "sized for it, the dual-mode feed, the open waveguide and the choke-ring feeds,\n"
@@ -34,9 +36,15 @@ const char* const feed_usage =
     "                  projected aperture), and --height L, its large axis measured\n"
     "                  across the rim, or --clearance L from the parabola's axis to\n"
     "                  the rim; with neither, the clearance is 0 as O and T take it\n"
+    "  --survey FILE   the dish from its depth readings, as quelmir survey --depths\n"
+    "                  fits them, with the rim's --large and --small axes or the\n"
+    "                  --diameter\n"
     "  --aim DEG       offset dish: the feed's axis DEG degrees from the parabola's\n"
     "                  axis, instead of at the bisector of the rim angles\n"
     "  --guide-h L --guide-e L, or --guide-dia L   the waveguide you have\n"
+    "  --struts N --strut-width L   centre-fed dish: the feed held by N struts\n"
+    "                  of width L from the rim, whose shadow is counted with the\n"
+    "                  feed's own\n"
     "  --inches        lengths typed and shown in inches\n"
     "  -o NAME         the chosen feed's template NAME (PostScript) with NAME.pdf\n"
     "  --svg, --dxf    with -o: NAME.svg and NAME.dxf as well, for cutting machines\n"
@@ -92,16 +100,40 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
     if (!positive(*r.freq))
         return refuse(bad_data, "the frequency must be above 0 MHz");
     double wavelength = c / (*r.freq * 1000.0);
-    if (!positive(wavelength))
-        return refuse(bad_data, "the frequency is out of range");
+    // Below the standard guides' band, and above a wavelength of 1 mm, no
+    // guide or horn is built.
+    const double lowest = standard_guides_lowest_mhz(), highest = c / (least_feed_wavelength * 1000.0);
+    if (!(*r.freq >= lowest && *r.freq <= highest)) {
+        std::ostringstream why;
+        why << std::fixed << std::setprecision(0) << "the frequency is outside the band that feeds are built for here, "
+            << std::ceil(lowest) << " to " << std::floor(highest) << " MHz (the standard guides' lowest frequency to "
+            << "a wavelength of 1 mm)";
+        return refuse(bad_data, why.str());
+    }
+    SurveyedDish surveyed;
+    SurveyFit fit;
+    if (!r.survey.empty())
+        if (auto why = read_survey(r, surveyed, fit))
+            return refuse(bad_data, *why);
     FeedDish dish;
     Waveguide guide;
     if (auto why = read_dish(r, wavelength, dish, guide))
         return refuse(bad_data, *why);
     if (r.inches)
         set_units(UnitSystem::english);
+    if (!r.survey.empty())
+        write_survey_summary(con.out, surveyed, fit);
 
-    std::vector<Candidate> all = feed_candidates(dish, wavelength, guide, shipped_chokes(), r.inches);
+    Struts struts;
+    if (r.struts) {
+        struts.count = *r.struts;
+        struts.width = length_in_mm(r.lengths.at("--strut-width"), r.inches);
+        if (!positive(struts.width))
+            return refuse(bad_data, "the struts' width must be larger than 0");
+        if (!(struts.width < 0.05 * dish.diameter))
+            return refuse(bad_data, "the struts' width must be below 5 % of the dish's diameter");
+    }
+    std::vector<Candidate> all = feed_candidates(dish, wavelength, guide, shipped_chokes(), r.inches, struts);
     const Candidate& chosen = all.front();
     // A rim that reaches round behind the focus leaves no feed any power
     // on the dish: no figure of it would be a number.
@@ -114,10 +146,20 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
     if (!chosen.cannot.empty()) {
         os << "\nNo feed here can serve this dish.\n";
     } else {
-        write_chosen(os, chosen, dish, *r.freq);
+        std::ostringstream report;
+        write_chosen(report, chosen, dish, *r.freq);
+        os << report.str();
         if (!r.output.empty()) {
             os << "\n";
-            if (!write_feed_template(chosen, *r.freq, r.output, template_description(dish, *r.freq), options))
+            // The report's facts, a note each, on the template's first page.
+            std::vector<std::string> facts;
+            std::istringstream lines(report.str());
+            for (std::string line; std::getline(lines, line);) {
+                std::size_t start = line.find_first_not_of(' ');
+                if (start != std::string::npos)
+                    facts.push_back(line.substr(start));
+            }
+            if (!write_feed_template(chosen, *r.freq, r.output, template_description(dish, *r.freq), options, facts))
                 status = bad_data;
         }
     }

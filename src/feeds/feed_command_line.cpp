@@ -2,10 +2,13 @@
 
 #include "console/option_words.h"
 
+#include <cmath>
+
 namespace {
 
 const char* const length_options[] = {"--diameter", "--depth",  "--focal",    "--width",   "--height",
-                                      "--clearance", "--guide-h", "--guide-e", "--guide-dia"};
+                                      "--clearance", "--guide-h", "--guide-e", "--guide-dia", "--strut-width",
+                                      "--large",     "--small"};
 
 bool is_length_option(const std::string& name)
 {
@@ -17,8 +20,34 @@ bool is_length_option(const std::string& name)
 
 std::string see_help(const std::string& why) { return why + " (see quelmir feed --help)"; }
 
-std::optional<std::string> check_combination(const FeedRequest& r)
+// A surveyed dish: the rim's axes or the diameter, and nothing that the
+// readings' fit gives.
+std::optional<std::string> check_survey(const FeedRequest& r)
 {
+    for (const char* given : {"--focal", "--width", "--height", "--clearance", "--depth"})
+        if (r.has(given))
+            return see_help(std::string("--survey gives the dish's ") + given + " itself");
+    if (r.fd)
+        return see_help("--survey gives the dish's --fd itself");
+    bool offset = r.has("--large") || r.has("--small");
+    if (offset && r.has("--diameter"))
+        return see_help("--survey with --large and --small (an offset dish) or --diameter, not both");
+    if (offset && !(r.has("--large") && r.has("--small")))
+        return see_help(std::string("--survey of an offset dish needs ") + (r.has("--large") ? "--small" : "--large")
+                        + " as well");
+    if (!offset && !r.has("--diameter"))
+        return see_help("--survey needs the rim's --large and --small axes, or the --diameter");
+    if (r.aim && !offset)
+        return see_help("--aim goes with an offset dish");
+    if ((r.struts || r.has("--strut-width")) && offset)
+        return see_help("--struts go with a centre-fed dish: an offset dish's feed arm stays out of its beam");
+    return std::nullopt;
+}
+
+std::optional<std::string> check_dish(const FeedRequest& r)
+{
+    if (r.has("--large") || r.has("--small"))
+        return see_help("--large and --small go with --survey FILE");
     bool centre = r.has("--diameter") || r.fd || r.has("--depth");
     bool offset = r.has("--focal") || r.has("--width") || r.has("--height") || r.has("--clearance");
     if (centre && offset)
@@ -42,6 +71,17 @@ std::optional<std::string> check_combination(const FeedRequest& r)
     }
     if (r.aim && !offset)
         return see_help("--aim goes with an offset dish (--focal, --width)");
+    if ((r.struts || r.has("--strut-width")) && offset)
+        return see_help("--struts go with a centre-fed dish: an offset dish's feed arm stays out of its beam");
+    return std::nullopt;
+}
+
+std::optional<std::string> check_combination(const FeedRequest& r)
+{
+    if (auto why = r.survey.empty() ? check_dish(r) : check_survey(r))
+        return why;
+    if (r.struts.has_value() != r.has("--strut-width"))
+        return see_help(r.struts ? "--struts needs --strut-width L as well" : "--strut-width goes with --struts N");
     bool rectangular = r.has("--guide-h") || r.has("--guide-e");
     if (rectangular && r.has("--guide-dia"))
         return see_help("a rectangular waveguide (--guide-h, --guide-e) or a circular one (--guide-dia), not both");
@@ -68,8 +108,9 @@ std::optional<std::string> parse_feed_request(const std::vector<std::string>& ar
             (name == "--inches" ? r.inches : name == "--svg" ? r.svg : r.dxf) = true;
             continue;
         }
-        bool numeric = name == "--freq" || name == "--fd" || name == "--aim" || is_length_option(name);
-        if (!numeric && name != "-o")
+        bool numeric = name == "--freq" || name == "--fd" || name == "--aim" || name == "--struts"
+                       || is_length_option(name);
+        if (!numeric && name != "-o" && name != "--survey")
             return see_help(name.empty() || name[0] != '-' ? "unexpected argument '" + name + "'"
                                                            : "unknown option '" + name + "'");
         if (!take_value(args, i, word))
@@ -78,6 +119,12 @@ std::optional<std::string> parse_feed_request(const std::vector<std::string>& ar
             if (value->empty())
                 return see_help("-o needs a file name");
             r.output = *value;
+            continue;
+        }
+        if (name == "--survey") {
+            if (value->empty())
+                return see_help("--survey needs a file name");
+            r.survey = *value;
             continue;
         }
         std::optional<double> v = option_number(*value);
@@ -89,6 +136,11 @@ std::optional<std::string> parse_feed_request(const std::vector<std::string>& ar
             r.fd = v;
         else if (name == "--aim")
             r.aim = v;
+        else if (name == "--struts") {
+            if (!(*v >= 1 && *v <= 16 && *v == std::floor(*v)))
+                return see_help("--struts takes a whole number from 1 to 16");
+            r.struts = static_cast<int>(*v);
+        }
         else
             r.lengths[name] = *v;
     }

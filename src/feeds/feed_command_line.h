@@ -13,9 +13,11 @@ struct FeedRequest {
     std::map<std::string, double> lengths;  // "--diameter", "--focal", ... as typed
     std::optional<double> freq, fd;
     std::optional<double> aim;  // --aim, degrees: an offset dish's feed aimed there, not at the bisector
+    std::optional<int> struts;  // --struts N: a centre-fed dish's feed held by N struts of --strut-width
     bool inches = false;
     bool svg = false, dxf = false;  // the template's companions for cutting machines
     std::string output;  // -o NAME
+    std::string survey;  // --survey FILE: the dish from its depth readings, with --large and --small or --diameter
     bool offset() const { return lengths.count("--focal") != 0; }
     bool has(const char* name) const { return lengths.count(name) != 0; }
 };

@@ -2,6 +2,7 @@
 
 #include "antenna/exact_pi.h"
 #include "console/units.h"
+#include "feeds/feed_placement.h"
 #include "pattern/feed_analysis.h"
 
 #include <cmath>
@@ -110,16 +111,42 @@ void write_dimensions(std::ostream& os, const Candidate& c)
         both(os, "Set-back s, the ring's opening behind the waveguide's mouth", d.s * l, l);
         both(os, "Back plate's front face behind the mouth (s + h)", (d.s + d.h) * l, l);
         both(os, "Back plate's hole (the tube's outside)", (d.D + 2 * d.wall) * l, l);
-        if (std::isfinite(d.tube_closed))
-            both(os, "Tube closed behind the mouth", d.tube_closed * l, l);
-        if (std::isfinite(d.launch))
-            both(os, "Probe (TE11 launched) behind the mouth", d.launch * l, l);
+        if (d.tube_closed)
+            both(os, "Tube closed behind the mouth", *d.tube_closed * l, l);
+        if (d.launch)
+            both(os, "Probe (TE11 launched) behind the mouth", *d.launch * l, l);
         return;
     }
     }
 }
 
 }  // namespace
+
+std::vector<std::string> placing_lines(const Candidate& c, const FeedDish& dish)
+{
+    std::vector<std::string> lines;
+    if (!dish.offset) {
+        double beyond = mouth_beyond_rim_plane(dish, c.focus_mm);
+        if (std::fabs(beyond) < 0.05)
+            lines.push_back("The mouth lies in the plane of the rim.");
+        else
+            lines.push_back("The mouth stands " + length(std::fabs(beyond)) + (beyond > 0 ? " beyond" : " inside the dish, below")
+                            + " the plane of the rim, along the axis.");
+        return lines;
+    }
+    double aim = dish.aim ? *dish.aim : rim_view(dish).aim();
+    lines.push_back("Aim the feed's axis " + fixed(aim * degrees_per_radian, 1) + " degrees from the parabola's axis, "
+                    + (dish.aim ? "as --aim gives" : "at the bisector of the rim angles")
+                    + " (its E-plane, the polarisation, in the dish's plane of symmetry).");
+    OffsetPlacing p = offset_placing(dish, aim, c.focus_mm);
+    lines.push_back("Tapes from the phase centre (at the focus): " + length(p.focus_to_bottom)
+                    + " to the middle of the rim's bottom edge, " + length(p.focus_to_top)
+                    + " to the middle of its top edge (from the mouth's centre: " + length(p.mouth_to_bottom) + " and "
+                    + length(p.mouth_to_top) + ").");
+    lines.push_back("The feed's axis crosses the rim's chord, bottom edge to top edge (" + length(p.chord) + "), "
+                    + length(p.axis_on_chord) + " from the bottom edge.");
+    return lines;
+}
 
 void write_dish(std::ostream& os, const FeedDish& dish, double freq, bool clearance_from_rim)
 {
@@ -153,7 +180,7 @@ void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const
        << std::setw(10) << "-10 dB E/H" << std::setw(8) << "Spill" << std::setw(8) << "Illum";
     if (dish.offset)
         os << std::setw(8) << "X-pol";
-    os << std::setw(9) << "Aperture" << std::setw(9) << "Gain" << "\n";
+    os << std::setw(8) << "Block" << std::setw(9) << "Aperture" << std::setw(9) << "Gain" << "\n";
     bool refused = false;
     for (const Candidate& c : all) {
         if (!c.cannot.empty()) {
@@ -166,10 +193,19 @@ void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const
            << percent(c.lit.illumination);
         if (dish.offset)
             os << std::setw(8) << percent(c.lit.cross_polar);
-        os << std::setw(9) << percent(c.lit.aperture) << std::setw(9)
-           << fixed(dish_gain_dBi(c.lit.aperture, aperture_diameter(dish), c.wavelength), 1) << "\n";
+        os << std::setw(8) << percent(c.blockage) << std::setw(9) << percent(c.net()) << std::setw(9)
+           << fixed(dish_gain_dBi(c.net(), aperture_diameter(dish), c.wavelength), 1) << "\n";
     }
-    os << "(beamwidths in degrees; gain in dBi)\n";
+    os << "(beamwidths in degrees; gain in dBi; Block: the gain that the feed's shadow leaves, counted in "
+          "Aperture)\n";
+    for (const Candidate& c : all)
+        if (c.cannot.empty() && !c.note.empty())
+            os << "Note: " << c.note << ".\n";
+    for (const Candidate& c : all)
+        if (wide_front(c, dish))
+            os << "Note: the " << kind_name(c.kind) << "'s front is " << fixed(100 * c.across / dish.diameter, 1)
+               << " % of the dish's diameter across, more than " << fixed(100 * largest_blockage, 0)
+               << " %: its shadow takes " << fixed(100 * (1 - c.blockage), 1) << " % of the gain.\n";
     if (!refused)
         return;
     os << "\nCannot serve this dish:\n";
@@ -183,17 +219,12 @@ void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, do
     os << "\nCHOSEN: " << kind_name(c.kind);
     if (c.kind == FeedKind::choke)
         os << ", design " << c.choke->design.name;
-    os << ", aperture efficiency " << percent(c.lit.aperture) << "\n\n";
+    os << ", aperture efficiency " << percent(c.net()) << "\n\n";
     write_dimensions(os, c);
     os << "\nPhase centre " << length(std::fabs(c.focus_mm)) << (c.focus_mm >= 0 ? " behind" : " in front of")
        << " the mouth: put it at the focus, " << position(c.focus_mm, c.wavelength) << ".\n";
-    if (dish.offset) {
-        RimView rim = rim_view(dish);
-        os << "Aim the feed's axis " << fixed((dish.aim ? *dish.aim : rim.aim()) * degrees_per_radian, 1)
-           << " degrees from the parabola's axis, "
-           << (dish.aim ? "as --aim gives" : "at the middle of the rim")
-           << " (its E-plane, the polarisation, in the dish's plane of symmetry).\n";
-    }
+    for (const std::string& line : placing_lines(c, dish))
+        os << line << "\n";
     os << "Aperture efficiency at " << fixed(0.98 * freq, 0) << " MHz (-2 %) = " << percent(c.low) << ", at "
        << fixed(1.02 * freq, 0) << " MHz (+2 %) = " << percent(c.high) << "\n";
 }

@@ -8,8 +8,13 @@
 #include "feeds/feed_dish.h"
 
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 void write_dish(std::ostream& os, const FeedDish& dish, double freq, bool clearance_from_rim);
 void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const FeedDish& dish);
 void write_chosen(std::ostream& os, const Candidate& chosen, const FeedDish& dish, double freq);
+
+// Where the chosen feed goes, in lengths a builder measures: the report's
+// sentences, which the template's page repeats.
+std::vector<std::string> placing_lines(const Candidate& chosen, const FeedDish& dish);

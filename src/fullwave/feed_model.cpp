@@ -235,9 +235,9 @@ FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
     m.wall = f.wall > 0 ? f.wall : 2 * m.cell;
     std::vector<double> fx, fy, fz;
     Flare flare;
-    if (f.pyramidal) {
+    if (f.pyramidal()) {
         pyramid(m, f, flare, fx, fy);
-    } else if (f.choke) {
+    } else if (f.choke()) {
         choke(m, f, fx, fz);
         fy = fx;
     } else {
@@ -262,14 +262,14 @@ FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
     m.x = outward(mesh_lines(fx, m.cell));
     m.y = outward(mesh_lines(fy, m.cell));
     fz.insert(fz.end(), {m.metal.lo.z, m.z_short, m.port.z_excite, m.port.z_measure, m.z_throat,
-                         f.pyramidal ? m.z_throat : -f.straight_length, 0.0});
+                         f.pyramidal() ? m.z_throat : -f.straight_length, 0.0});
     std::vector<double> z = outward(mesh_lines(fz, m.cell));
     std::vector<double> behind;
     for (auto d = air.rbegin(); d != air.rend(); ++d)
         behind.push_back(m.metal.lo.z - *d);
     z.insert(z.begin(), behind.begin(), behind.end());
     m.z = z;
-    if (f.pyramidal)
+    if (f.pyramidal())
         flare_boxes(m, flare);
     m.boundary = {Boundary::magnetic, Boundary::absorbing, Boundary::electric,
                   Boundary::absorbing, Boundary::absorbing, Boundary::absorbing};

@@ -8,6 +8,8 @@
 // Hz. Pure computation.
 #pragma once
 
+#include "antenna/built_feed.h"
+
 #include <array>
 #include <string>
 #include <utility>
@@ -19,19 +21,10 @@ int cells_per_wavelength(MeshDensity mesh);
 // "quick", "normal", "fine".
 const char* mesh_name(MeshDensity mesh);
 
-// The feed as the template gives it (the pattern command's dimensions).
-struct FeedGeometry {
-    bool pyramidal = true;
+// The feed as built (pyramidal, a cone or a choke feed), at the
+// frequency modelled.
+struct FeedGeometry : BuiltFeed {
     double wavelength = 0;  // free space, at the frequency modelled
-    double H_wg = 0, E_wg = 0, H_aperture = 0, E_aperture = 0;  // pyramidal
-    double guide_dia = 0, mouth_dia = 0;                         // conical
-    double axial_length = 0;     // of the flare, guide to mouth (to the cone's wide end)
-    double straight_length = 0;  // a cone's straight output section, 0 for none
-    // A choke-ring feed (not pyramidal): the round guide of guide_dia ends
-    // in its mouth, a ring round it, its opening `ring_setback` behind the
-    // mouth and `ring_depth` deep to the back plate.
-    bool choke = false;
-    double ring_inside_dia = 0, ring_depth = 0, ring_setback = 0;
     // As the choke's template builds it: the sheet's thickness, the tube's
     // closed end (its outside face) and the probe where TE11 is launched,
     // all behind the mouth. 0: walls two cells thick, and the tube closed

@@ -1,11 +1,20 @@
 #include "fullwave/result_cache.h"
 
+#include "console/system.h"
+
 #include <cstdint>
 #include <cstdio>
 
 namespace {
 
-// FNV-1a over 64 bits, twice with different offsets: a name, not a seal.
+// A results file is about a megabyte; one far larger is none of ours.
+constexpr std::size_t largest_entry = 64u << 20;
+
+const std::string entry_start = "# quelmir simulate cache entry: version ";
+const std::string checksum_word = ", checksum ";
+
+// FNV-1a over 64 bits, twice with different offsets: a name and a check
+// against damage, not a seal.
 std::uint64_t fnv1a(const std::string& text, std::uint64_t hash)
 {
     for (unsigned char ch : text) {
@@ -15,16 +24,84 @@ std::uint64_t fnv1a(const std::string& text, std::uint64_t hash)
     return hash;
 }
 
+std::string digest(const std::string& text)
+{
+    char hex[40];
+    std::snprintf(hex, sizeof hex, "%016llx%016llx",
+                  static_cast<unsigned long long>(fnv1a(text, 0xcbf29ce484222325ULL)),
+                  static_cast<unsigned long long>(fnv1a(text, 0x84222325cbf29ce4ULL)));
+    return hex;
+}
+
 }  // namespace
 
-std::string cache_key(const std::string& template_bytes, const std::string& model_options)
+std::string cache_key(const std::string& driver_text) { return digest("quelmir simulate driver\n" + driver_text); }
+
+std::string cache_folder()
 {
-    // The version of the model and of the results' format comes first:
-    // a change to either makes every earlier result a stranger.
-    std::string all = "quelmir simulate model 1\n" + model_options + "\n" + template_bytes;
-    char text[40];
-    std::snprintf(text, sizeof text, "%016llx%016llx",
-                  static_cast<unsigned long long>(fnv1a(all, 0xcbf29ce484222325ULL)),
-                  static_cast<unsigned long long>(fnv1a(all, 0x84222325cbf29ce4ULL)));
-    return text;
+    System& sys = system_calls();
+    std::optional<std::string> xdg = sys.variable("XDG_CACHE_HOME"), home = sys.variable("HOME");
+    std::string base;
+    if (xdg && !xdg->empty() && (*xdg)[0] == '/')
+        base = *xdg;
+    else if (home && !home->empty() && (*home)[0] == '/')
+        base = *home + "/.cache";
+    else
+        return "";
+    sys.own_folder_made(base);
+    std::string quelmir = base + "/quelmir", simulate = quelmir + "/simulate";
+    return sys.own_folder_made(quelmir) && sys.own_folder_made(simulate) ? simulate : "";
+}
+
+std::string cache_entry(const std::string& results)
+{
+    return entry_start + QUELMIR_VERSION + checksum_word + digest(results) + "\n" + results;
+}
+
+std::optional<std::string> entry_results(const std::string& entry, std::string& why)
+{
+    std::size_t end = entry.find('\n');
+    if (entry.compare(0, entry_start.size(), entry_start) != 0 || end == std::string::npos) {
+        why = "it is not an entry of this program's";
+        return std::nullopt;
+    }
+    std::string head = entry.substr(entry_start.size(), end - entry_start.size());
+    std::size_t at = head.find(checksum_word);
+    if (at == std::string::npos) {
+        why = "it is not an entry of this program's";
+        return std::nullopt;
+    }
+    std::string version = head.substr(0, at);
+    if (version != QUELMIR_VERSION) {
+        why = "it was written by version " + version + " of the program";
+        return std::nullopt;
+    }
+    std::string results = entry.substr(end + 1);
+    if (head.substr(at + checksum_word.size()) != digest(results)) {
+        why = "it is damaged (its checksum does not match)";
+        return std::nullopt;
+    }
+    return results;
+}
+
+std::optional<std::string> cached_results(const std::string& path, std::string& dropped)
+{
+    System& sys = system_calls();
+    std::optional<std::string> entry = sys.read_own_file(path, largest_entry);
+    if (!entry)
+        return std::nullopt;
+    std::optional<std::string> results = entry_results(*entry, dropped);
+    if (!results)
+        sys.remove_entry(path);
+    return results;
+}
+
+bool keep_results(const std::string& path, const std::string& results)
+{
+    System& sys = system_calls();
+    // Whatever stands under the entry's name goes first (a link, and not
+    // what it leads to): the entry then takes a new name in one step,
+    // with no temporary name beside it for a kill to leave.
+    sys.remove_entry(path);
+    return !sys.write_file(path, cache_entry(results));
 }

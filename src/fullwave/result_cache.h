@@ -1,11 +1,33 @@
-// The name under which a full-wave run's results are kept: a digest of
-// the template's bytes and of every option that changes the model (the
-// frequency, the mesh, the dual-mode feed's straight section), so that the
-// same check with another dish takes no new run. Pure computation; the
-// files themselves go through driver_process.h.
+// The results of full-wave runs kept for the next run of the same model,
+// one file an entry in $XDG_CACHE_HOME/quelmir/simulate (or
+// ~/.cache/quelmir/simulate), named by a digest of the driver's text with
+// the threads left out: the model and every step run on it, so that any
+// change to either names another entry, and the same check with another
+// dish takes no new run. An entry opens with a line that gives the
+// program's version and a checksum of the results under it; an entry of
+// another version, a damaged one, a link or another's file is no result.
+// The files go through the system's calls (console/system.h).
 #pragma once
 
+#include <optional>
 #include <string>
 
 // 32 hexadecimal digits.
-std::string cache_key(const std::string& template_bytes, const std::string& model_options);
+std::string cache_key(const std::string& driver_text);
+
+// The cache's folder, made with only the user's access; empty when it
+// cannot be made or is not the user's own (a link, another's).
+std::string cache_folder();
+
+// The entry's text for a run's results, and the results of an entry's
+// text (none, with `why`, when it is of another version or damaged).
+std::string cache_entry(const std::string& results);
+std::optional<std::string> entry_results(const std::string& entry, std::string& why);
+
+// The results kept under `path`; none when there are none. An entry that
+// stands there but is no result is removed, and `dropped` says why.
+std::optional<std::string> cached_results(const std::string& path, std::string& dropped);
+
+// Keeps the results under `path` (a link there is replaced, never written
+// through); false when they could not be written.
+bool keep_results(const std::string& path, const std::string& results);

@@ -6,7 +6,9 @@
 #include "console/files.h"
 #include "console/option_words.h"
 #include "console/output_file.h"
+#include "console/system.h"
 #include "fullwave/driver_process.h"
+#include "fullwave/driver_script.h"
 #include "fullwave/feed_model.h"
 #include "fullwave/fullwave_results.h"
 #include "fullwave/result_cache.h"
@@ -58,14 +60,6 @@ int refuse(const SimulateRefusal& r)
     return r.status;
 }
 
-std::string model_options(const SimulateDesign& d, const SimulateRequest& r)
-{
-    char text[160];
-    std::snprintf(text, sizeof text, "freq %.17g mesh %s straight %.17g dual %d", d.freq, mesh_name(r.mesh),
-                  d.geometry.straight_length, r.dual_mode ? 1 : 0);
-    return text;
-}
-
 }  // namespace
 
 int simulate_command(const std::vector<std::string>& args, Paper paper)
@@ -78,7 +72,7 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
     SimulateRequest r;
     if (auto refusal = parse_simulate_args(args, r))
         return refuse(*refusal);
-    if (!full_wave_runs_here)
+    if (!full_wave_runs_here())
         return refuse(data("the full-wave check needs openEMS, which this Windows program cannot run: it is not "
                            "available in the Windows program; on Linux, apt-get install openems python3-openems"));
     SimulateDesign d;
@@ -90,21 +84,34 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
     const FeedGeometry& g = d.geometry;
     FullWaveModel model = build_model(g, r.mesh);
 
-    std::string key = cache_key(d.bytes, model_options(d, r));
+    if (!r.keep.empty())
+        if (auto refused = prepare_kept_folder(r.keep))
+            return refuse(*refused);
     std::string cache = cache_folder();
-    std::string cached = cache.empty() ? "" : cache + "/" + key + ".txt";
-    std::string results;
-    bool from_cache = r.keep.empty() && !cached.empty() && read_own_file(cached, results);
+    std::string cached = cache.empty() ? "" : cache + "/" + cache_key(driver_script(model, simulate_settings(0))) + ".txt";
+    std::optional<std::string> results;
     std::string why;
-    std::optional<FullWaveResult> result = from_cache ? parse_results(results, why) : std::nullopt;
+    if (r.keep.empty() && !cached.empty()) {
+        results = cached_results(cached, why);
+        if (!why.empty())
+            con.err << "quelmir simulate: the cache's entry for this model is removed: " << why << "\n";
+    }
+    std::optional<FullWaveResult> result = results ? parse_results(*results, why) : std::nullopt;
+    if (results && !result) {
+        system_calls().remove_entry(cached);
+        con.err << "quelmir simulate: the cache's entry for this model is removed: it cannot be read (" << why << ")\n";
+    }
+    const bool from_cache = result.has_value();
+    std::string unconverged;
     if (!result) {
-        if (auto failed = run_model(model, r, results))
+        ModelRun run;
+        if (auto failed = run_model(model, r, run))
             return refuse(*failed);
-        result = parse_results(results, why);
+        results = run.results;
+        unconverged = run.unconverged;
+        result = parse_results(*results, why);
         if (!result)
             return refuse(data("the full-wave results cannot be read: " + why));
-        if (!cached.empty())
-            write_own_file(cached, results);
     } else {
         con.err << "quelmir simulate: the full-wave results of an earlier run of this model\n";
     }
@@ -112,8 +119,16 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
     bool have_reference = true;
     FeedAnalysis model_feed = reference_of(d, r.dual_mode, have_reference);
     FeedAnalysis full = analyse_pattern(fullwave_pattern(*result, g.wavelength));
-    if (!finite(full))
+    if (!finite(full)) {
+        if (from_cache)
+            system_calls().remove_entry(cached);
         return refuse(data("the full-wave far field gives no pattern: the run did not converge"));
+    }
+    // Only a run whose field died away is kept for the next.
+    if (!from_cache && !cached.empty() && unconverged.empty())
+        keep_results(cached, *results);
+    if (!unconverged.empty())
+        con.err << "quelmir simulate: " << unconverged << "\n";
     std::optional<DishReport> full_dish, model_dish;
     if (r.fd) {
         full_dish = analyse_dish(full, *r.fd);
@@ -144,7 +159,7 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
         write_simulate_offset(r, f, a ? &*a : nullptr);
     }
     con.flush();
-    int status = 0;
+    int status = unconverged.empty() ? 0 : simulate_bad_data;
     if (!con.out) {
         con.err << "quelmir simulate: could not write the summary to the standard output\n";
         status = simulate_bad_data;

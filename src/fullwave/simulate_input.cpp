@@ -50,15 +50,11 @@ const ChokeTable* choke_of(const std::string& text, double& freq)
     return nullptr;
 }
 
-std::unique_ptr<Aperture> aperture_of(const FeedGeometry& g, bool dual_mode, const ConeAperture*& cone)
+std::unique_ptr<Aperture> aperture_of(const FeedGeometry& g, bool dual_mode)
 {
-    if (g.pyramidal)
-        return std::make_unique<PyramidAperture>(
-            PyramidDimensions{g.wavelength, g.H_wg, g.E_wg, g.H_aperture, g.E_aperture, g.axial_length});
-    auto a = std::make_unique<ConeAperture>(
-        ConeDimensions{g.wavelength, g.guide_dia, g.mouth_dia, g.axial_length, dual_mode, g.straight_length});
-    cone = a.get();
-    return a;
+    if (g.pyramidal())
+        return std::make_unique<PyramidAperture>(pyramid_of(g, g.wavelength));
+    return std::make_unique<ConeAperture>(cone_of(g, g.wavelength, dual_mode));
 }
 
 FeedAnalysis unknown_analysis()
@@ -91,32 +87,18 @@ std::optional<SimulateRefusal> read_simulated_design(const SimulateRequest& r, S
         return data(r.file + " is larger than any template this program writes (8 MB)");
     d.bytes = text;
     FeedGeometry& g = d.geometry;
+    BuiltFeed& built = g;
     if ((d.choke = choke_of(text, d.design_freq))) {
-        const ChokeDesign& design = d.choke->design;
-        double lam = c / (d.design_freq * 1000.0);
-        d.freq = r.freq ? *r.freq : d.design_freq;
-        g.pyramidal = false;
-        g.choke = true;
-        g.guide_dia = g.mouth_dia = design.D * lam;
-        g.ring_inside_dia = design.ring_inside() * lam;
-        g.ring_depth = design.h * lam;
-        g.ring_setback = design.s * lam;
-        return std::nullopt;
+        built = built_choke(d.choke->design, d.design_freq);
+    } else {
+        std::string why;
+        std::optional<TemplateHorn> t = read_template(text, why);
+        if (!t)
+            return data(r.file + ": " + why);
+        d.inches = t->inches;
+        built = t->feed;
     }
-    std::string why;
-    TemplateDesign t = read_template(text, why);
-    if (t.shape == HornShape::none)
-        return data(r.file + ": " + why);
-    d.inches = t.inches;
-    d.freq = r.freq ? *r.freq : t.freq;
-    g.pyramidal = t.shape == HornShape::pyramidal;
-    g.H_wg = t.H_wg;
-    g.E_wg = t.E_wg;
-    g.H_aperture = t.H_aperture;
-    g.E_aperture = t.E_aperture;
-    g.guide_dia = t.guide_dia;
-    g.mouth_dia = t.mouth_dia;
-    g.axial_length = t.axial_length;
+    d.freq = r.freq ? *r.freq : built.freq;
     return std::nullopt;
 }
 
@@ -141,7 +123,7 @@ std::optional<SimulateRefusal> check_simulated_design(const SimulateRequest& r, 
             return data("the rim reaches more than 150 degrees from the axis, round behind the focus: no feed lights "
                         "such a dish");
     }
-    if ((g.pyramidal || g.choke) && (r.dual_mode || r.straight))
+    if ((g.pyramidal() || g.choke()) && (r.dual_mode || r.straight))
         return usage(std::string(r.dual_mode ? "--dual-mode" : "--straight") + " is for conical horns");
     if (!(d.freq > 0) || !std::isfinite(d.freq))
         return data("the frequency must be above 0 MHz");
@@ -149,12 +131,12 @@ std::optional<SimulateRefusal> check_simulated_design(const SimulateRequest& r, 
     if (!(g.wavelength > 0) || !std::isfinite(g.wavelength))
         return data("the frequency is out of range");
     double lam = g.wavelength;
-    if (g.choke) {
+    if (g.choke()) {
         if (mode_state(TE11_cutoff_diameters, g.guide_dia, lam) != ModeState::carried)
             return data("the choke feed's waveguide is below cutoff at this frequency");
         return std::nullopt;
     }
-    if (g.pyramidal) {
+    if (g.pyramidal()) {
         if (g.H_aperture < g.H_wg || g.E_aperture < g.E_wg)
             return data("the mouth is smaller than its waveguide");
         if (g.H_wg * 2 <= lam)
@@ -178,7 +160,7 @@ std::optional<SimulateRefusal> check_simulated_design(const SimulateRequest& r, 
         return data("the axial length must be larger than 0");
     // A model too large to run here fails only after minutes of setting up.
     double per_mm = cells_per_wavelength(r.mesh) / lam;
-    double across = g.pyramidal ? g.H_aperture * g.E_aperture / 4 : g.mouth_dia * g.mouth_dia / 4;
+    double across = g.pyramidal() ? g.H_aperture * g.E_aperture / 4 : g.mouth_dia * g.mouth_dia / 4;
     double cells = across * per_mm * per_mm * (g.axial_length + g.straight_length + 2 * lam) * per_mm;
     if (cells > largest_model)
         return data("the model would have about " + std::to_string(static_cast<long>(cells / 1e6))
@@ -206,8 +188,7 @@ FeedAnalysis reference_of(const SimulateDesign& d, bool dual_mode, bool& known)
         known = cuts != nullptr;
         return cuts ? analyse_pattern(choke_pattern(*cuts, g.wavelength * cuts->ratio)) : unknown_analysis();
     }
-    const ConeAperture* cone = nullptr;
-    std::unique_ptr<Aperture> aperture = aperture_of(g, dual_mode, cone);
+    std::unique_ptr<Aperture> aperture = aperture_of(g, dual_mode);
     return analyse_feed(*aperture, g.wavelength);
 }
 

@@ -56,14 +56,14 @@ void write_simulate_summary(const SimulateDesign& d, const SimulateRequest& r, c
     if (d.choke)
         os << "\nFULL-WAVE CHECK OF CHOKE-RING FEED " << d.choke->design.name << " FOR " << d.freq << " MHz\n\n";
     else
-        os << "\nFULL-WAVE CHECK OF " << (g.pyramidal ? "PYRAMIDAL" : r.dual_mode ? "DUAL-MODE CONICAL" : "CONICAL")
+        os << "\nFULL-WAVE CHECK OF " << (g.pyramidal() ? "PYRAMIDAL" : r.dual_mode ? "DUAL-MODE CONICAL" : "CONICAL")
            << " HORN FOR " << d.freq << " MHz\n\n";
     con.digits(4);
     if (d.choke)
         os << "Circular waveguide " << length(g.guide_dia) << ", ring inside " << length(g.ring_inside_dia)
            << ", depth " << length(g.ring_depth) << ", set back " << length(g.ring_setback)
            << " (the program's table: full model at lambda/55)\n";
-    else if (g.pyramidal)
+    else if (g.pyramidal())
         os << "Waveguide " << length(g.H_wg) << " x " << length(g.E_wg) << ", mouth "
            << length(g.H_aperture) << " x " << length(g.E_aperture) << ", axial length "
            << length(g.axial_length) << "\n";
@@ -74,7 +74,7 @@ void write_simulate_summary(const SimulateDesign& d, const SimulateRequest& r, c
         os << "Straight section after the cone = " << length(g.straight_length) << "\n";
     os << "openEMS: " << mesh_name(r.mesh) << " mesh (lambda/" << cells_per_wavelength(r.mesh)
        << "), quarter model of " << millions(result.cells) << " cells, walls " << fixed(model.wall, 2)
-       << " mm thick, " << (g.pyramidal ? "TE10" : "TE11") << " port " << fixed(model.z_throat - model.port.z_measure, 1)
+       << " mm thick, " << (g.pyramidal() ? "TE10" : "TE11") << " port " << fixed(model.z_throat - model.port.z_measure, 1)
        << " mm behind the throat\n\n";
     row(os, "", "full wave", reference);
     row(os, "Directivity, dBi", fixed(full.directivity_dBi, 2), fixed(aperture.directivity_dBi, 2));
@@ -150,7 +150,7 @@ std::string simulate_plot_title(const SimulateDesign& d, const SimulateRequest& 
     std::ostringstream title, sub;
     title.precision(5);
     title << "Full-wave check: " << (d.choke ? "choke-ring feed " + d.choke->design.name + " for"
-                                     : g.pyramidal ? std::string("pyramidal horn for") : r.dual_mode ? "dual-mode conical horn for"
+                                     : g.pyramidal() ? std::string("pyramidal horn for") : r.dual_mode ? "dual-mode conical horn for"
                                      : std::string("conical horn for"))
           << " " << d.freq << " MHz";
     sub << "openEMS, " << mesh_name(r.mesh) << " mesh (heavy lines) against "

@@ -110,3 +110,21 @@ void Horn::write_data(std::ostream& ostrm)
           << "H-Plane phase center is " << H_phase_center << " wavelengths inside horn mouth\n"
           << "E-Plane phase center is " << E_phase_center << " wavelengths inside horn mouth\n";
 }
+
+Horn built_horn(const BuiltFeed& feed)
+{
+    Horn h;
+    h.freq = feed.freq;
+    h.wavelength = c / (feed.freq * 1000.0);
+    h.H_wg = feed.H_wg;
+    h.E_wg = feed.E_wg;
+    h.H_aperture = feed.H_aperture;
+    h.E_aperture = feed.E_aperture;
+    h.axial_length = feed.axial_length;
+    h.simple_gain();
+    h.horn_angles();
+    h.horn_calcgain();
+    h.horn_phasecenters(false);
+    h.coords();
+    return h;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "antenna/antenna.h"
+#include "antenna/built_feed.h"
 #include "drawing/point.h"
 #include "drawing/drawing.h"
 
@@ -48,6 +49,12 @@ public:
     // The four result lines, 3 digits (left set on the stream).
     void write_data(std::ostream& ostrm);
 };
+
+// The horn of given dimensions as E computes it (gain, flare, phase
+// centres, the walls laid out flat), ready to write its template: the one
+// entry for a horn designed elsewhere (the feed command's). The phase
+// centres' bound messages are not written.
+Horn built_horn(const BuiltFeed& feed);
 
 // Menu key E: existing pyramidal horn.
 void oldhorn(const CompanionOptions& options);

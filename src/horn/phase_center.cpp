@@ -78,16 +78,16 @@ PhaseCentreBounds phase_centre_bounds(char plane, double aperture, double guide,
     return b;
 }
 
-double Phase_center(char plane, float aperture, float guide, float wavelength, float Horn_length)
+double Phase_center(char plane, float aperture, float guide, float wavelength, float Horn_length, bool warn)
 {
     PhaseCentreBounds b = phase_centre_bounds(plane, aperture, guide, wavelength, Horn_length);
     if (!b.evaluated)
         return 0.0;
     double PC = b.PC, dmin = b.dmin, dmax = b.dmax;
     Console& con = console();
-    if (std::fabs(dmax) - std::fabs(dmin) != std::fabs(dmax - dmin))
+    if (warn && std::fabs(dmax) - std::fabs(dmin) != std::fabs(dmax - dmin))
         con.err << " \n\nERROR: BUG in " << plane << "_Phase_Center function\n\n";
-    else if (PC / 16 < std::fabs(dmax - dmin) && b.large_mouth)
+    else if (warn && PC / 16 < std::fabs(dmax - dmin) && b.large_mouth)
         con.err << " \n\nEXCESSIVE ERROR in " << plane << "_Phase_Center function \n\n";
     // A length beyond single precision (a waveguide dimension of 1e39 mm,
     // say) leaves the centre undefined; the message above has been written
@@ -106,7 +106,7 @@ bool fits_float(double x)
     return m == 0 || (m >= FLT_MIN && m <= FLT_MAX);
 }
 
-double plane_center(char plane, double aperture, double guide, double wavelength, double length)
+double plane_center(char plane, double aperture, double guide, double wavelength, double length, bool warn)
 {
     // The centre depends on the lengths in wavelengths only. At a
     // frequency whose lengths single precision cannot hold, they are
@@ -119,14 +119,14 @@ double plane_center(char plane, double aperture, double guide, double wavelength
         wavelength = 1.0;
     }
     return Phase_center(plane, static_cast<float>(aperture), static_cast<float>(guide),
-                        static_cast<float>(wavelength), static_cast<float>(length));
+                        static_cast<float>(wavelength), static_cast<float>(length), warn);
 }
 
 }  // namespace
 
 // E-plane first, so that its messages come before the H-plane's.
-void Antenna::horn_phasecenters()
+void Antenna::horn_phasecenters(bool warn)
 {
-    E_phase_center = plane_center('E', E_aperture, E_wg, wavelength, axial_length);
-    H_phase_center = plane_center('H', H_aperture, H_wg, wavelength, axial_length);
+    E_phase_center = plane_center('E', E_aperture, E_wg, wavelength, axial_length, warn);
+    H_phase_center = plane_center('H', H_aperture, H_wg, wavelength, axial_length, warn);
 }

@@ -30,4 +30,6 @@ PhaseCentreBounds phase_centre_bounds(char plane, double aperture, double guide,
 // Phase centre of one plane ('E' or 'H') from its mouth, its waveguide
 // dimension, the wavelength and the axial length (all mm). Single
 // precision arguments on purpose: the record's lengths are narrowed here.
-double Phase_center(char plane, float aperture, float guide, float wavelength, float Horn_length);
+// Without `warn` the bounds' messages are not written (the feed command
+// gives the far field's phase centre instead).
+double Phase_center(char plane, float aperture, float guide, float wavelength, float Horn_length, bool warn = true);

@@ -53,6 +53,23 @@ private:
     double total_ = 0;
 };
 
+// The same integrals for one feed with its focus moved along the axis
+// (a feed whose best position is searched): what does not depend on the
+// focus is computed once, and at(focus_mm, f/D) is bit for bit
+// DishEfficiency(feed, focus_mm).at(f/D), summed only out to the rim.
+class FocusSweep {
+public:
+    explicit FocusSweep(const FeedPattern& feed);
+    DishIllumination at(double focus_mm, double f_over_D) const;
+
+private:
+    double step_, k_;
+    std::vector<double> power_, power_sum_;
+    std::vector<double> tan_half_, cos_;  // tan(psi / 2) as the integrand takes it, cos psi
+    std::vector<Complex> co_ring_;
+    double total_ = 0;
+};
+
 // The f/D from lo to hi whose aperture efficiency is highest.
 struct BestFocus {
     double f_over_D = 0;

@@ -102,7 +102,13 @@ std::vector<double> cut_dB(const std::vector<Complex>& cut, double peak)
 double half_width(const std::vector<double>& dB, double step, double level_dB)
 {
     double level = -level_dB;
-    for (std::size_t i = 1; i < dB.size(); ++i) {
+    // From the cut's own peak outwards: a beam whose axis is a dip is as
+    // wide as the cone its peak ring spans, not the dip.
+    std::size_t peak = 0;
+    for (std::size_t i = 1; i < dB.size(); ++i)
+        if (dB[i] > dB[peak])
+            peak = i;
+    for (std::size_t i = peak + 1; i < dB.size(); ++i) {
         if (dB[i] <= level) {
             double span = dB[i - 1] - dB[i];
             double part = span > 0 ? (dB[i - 1] - level) / span : 1.0;
@@ -112,15 +118,7 @@ double half_width(const std::vector<double>& dB, double step, double level_dB)
     return -1;
 }
 
-double level_at(const std::vector<double>& dB, double step, double theta)
-{
-    double x = theta / step;
-    auto i = static_cast<std::size_t>(std::floor(x));
-    if (i + 1 >= dB.size())
-        return dB.back();
-    double part = x - static_cast<double>(i);
-    return dB[i] + part * (dB[i + 1] - dB[i]);
-}
+double level_at(const std::vector<double>& dB, double step, double theta) { return sample_at(dB, step, theta); }
 
 double phase_centre(const std::vector<Complex>& cut, double step, double theta_max, double wavelength)
 {

@@ -9,6 +9,7 @@
 
 #include "pattern/horn_aperture.h"
 
+#include <cmath>
 #include <vector>
 
 struct FeedPattern {
@@ -47,7 +48,9 @@ std::vector<double> cut_dB(const std::vector<Complex>& cut, double peak);
 std::vector<double> cut_dB(const std::vector<double>& power, double peak);
 
 // The angle at which the cut first falls `level_dB` below the peak,
-// interpolated between samples; negative when it never does.
+// searched outwards from the cut's own highest sample (off the axis where
+// the axis is a dip), interpolated between samples; negative when it
+// never does.
 double half_width(const std::vector<double>& dB, double step, double level_dB);
 
 // Where the phase centre of a cut lies along the axis, mm behind the mouth
@@ -57,6 +60,20 @@ double half_width(const std::vector<double>& dB, double step, double level_dB);
 // 13.8; Muehldorf, IEEE Trans. AP-18, 1970). A far field referred to a
 // point d behind the mouth has its phase plus k d cos(theta).
 double phase_centre(const std::vector<Complex>& cut, double step, double theta_max, double wavelength);
+
+// A cut sampled every `step` from 0, at any angle: linearly between its
+// samples, its last sample beyond them. The one interpolation of the
+// sampled patterns.
+template <typename T>
+T sample_at(const std::vector<T>& cut, double step, double theta)
+{
+    double x = theta / step;
+    auto i = static_cast<std::size_t>(std::floor(x));
+    if (i + 1 >= cut.size())
+        return cut.back();
+    double part = x - static_cast<double>(i);
+    return cut[i] + part * (cut[i + 1] - cut[i]);
+}
 
 // The far field's level (dB below the peak) at any angle, interpolated.
 double level_at(const std::vector<double>& dB, double step, double theta);

@@ -1,64 +1,69 @@
 #include "pattern/field_functions.h"
 #include "antenna/exact_pi.h"
+#include "pattern/fresnel_coefficients.h"
 
 #include <cmath>
 
 namespace {
 
-// C + jS = sum over m of (j pi z^2 / 2)^m / m! * z / (2m + 1): the power
-// series of Abramowitz and Stegun 7.3.11 and 7.3.13 in one complex sum.
-// Below |z| = 1.5 its terms stay small, so nothing cancels.
-std::complex<double> fresnel_series(double z)
+double polynomial(const double* c, std::size_t n, double t)
 {
-    const std::complex<double> step(0, exact_pi * z * z / 2);
-    std::complex<double> power(1, 0);
-    std::complex<double> sum(0, 0);
-    for (int m = 0; m < 60; ++m) {
-        if (m > 0)
-            power *= step / static_cast<double>(m);
-        std::complex<double> term = power * (z / (2 * m + 1));
-        sum += term;
-        if (std::abs(term) < 1e-17 * std::abs(sum))
-            break;
-    }
+    double sum = c[n - 1];
+    for (std::size_t i = n - 1; i-- > 0;)
+        sum = sum * t + c[i];
     return sum;
 }
 
-// For z > 1.5: C + jS = (1 + j)/2 [1 - exp(j pi z^2 / 2) h] from the
-// continued fraction of the complementary error function, evaluated by the
-// modified Lentz method (Press, Teukolsky, Vetterling and Flannery,
-// Numerical Recipes, section 6.9; Abramowitz and Stegun 7.1.14 and 7.3.22).
-std::complex<double> fresnel_fraction(double z)
+template <std::size_t N>
+double polynomial(const double (&c)[N], double t)
 {
-    const double tiny = 1e-300;
-    const double pix2 = exact_pi * z * z;
-    std::complex<double> b(1.0, -pix2);
-    std::complex<double> cc(1.0 / tiny, 0.0);
-    std::complex<double> d = 1.0 / b;
-    std::complex<double> h = d;
-    double n = -1;
-    for (int k = 2; k <= 200; ++k) {
-        n += 2;
-        double a = -n * (n + 1);
-        b += 4.0;
-        d = 1.0 / (a * d + b);
-        cc = b + a / cc;
-        std::complex<double> del = cc * d;
-        h *= del;
-        if (std::abs(del.real() - 1.0) + std::abs(del.imag()) < 1e-16)
-            break;
+    return polynomial(c, N, t);
+}
+
+// C + jS for a >= 0. Near 0 the power series (Abramowitz and Stegun 7.3.11,
+// 7.3.13), whose terms stay small up to a = 1.5, so that nothing cancels;
+// beyond it the auxiliary functions f and g (7.3.5 to 7.3.10), smooth and
+// without the oscillation:
+//   C + jS = (1 + j)/2 - (g + j f) exp(j pi a^2 / 2),
+// a f and a^3 g from the fitted polynomials of fresnel_coefficients.h.
+std::complex<double> fresnel_positive(double a)
+{
+    namespace fc = fresnel_coefficients;
+    if (a <= fc::series_end) {
+        double a2 = a * a;
+        double y = a2 * a2;
+        return {a * polynomial(fc::series_P, y), a2 * a * polynomial(fc::series_Q, y)};
     }
-    h *= std::complex<double>(z, -z);
-    std::complex<double> turn(std::cos(0.5 * pix2), std::sin(0.5 * pix2));
-    return std::complex<double>(0.5, 0.5) * (1.0 - turn * h);
+    double inv = 1 / a;
+    double af, a3g;
+    if (a <= fc::piece0_to) {
+        double t = inv * fc::piece0_scale + fc::piece0_shift;
+        af = polynomial(fc::piece0_f, t);
+        a3g = polynomial(fc::piece0_g, t);
+    } else if (a <= fc::piece1_to) {
+        double t = inv * fc::piece1_scale + fc::piece1_shift;
+        af = polynomial(fc::piece1_f, t);
+        a3g = polynomial(fc::piece1_g, t);
+    } else {
+        double inv2 = inv * inv;
+        double t = inv2 * inv2 * fc::piece2_scale + fc::piece2_shift;
+        af = polynomial(fc::piece2_f, t);
+        a3g = polynomial(fc::piece2_g, t);
+    }
+    double f = af * inv;
+    double g = a3g * inv * inv * inv;
+    // The phase as pi a^2 / 2 rounded to double: far out its rounding, not
+    // f and g, sets the error.
+    double x = 0.5 * (exact_pi * a * a);
+    double c = std::cos(x), s = std::sin(x);
+    return {0.5 + f * s - g * c, 0.5 - f * c - g * s};
 }
 
 }  // namespace
 
 std::complex<double> fresnel_cs(double z)
 {
-    double a = std::fabs(z);
-    std::complex<double> cs = a <= 1.5 ? fresnel_series(a) : fresnel_fraction(a);
+    std::complex<double> cs = fresnel_positive(std::fabs(z));
     // Both integrals are odd functions of z.
     return z < 0 ? -cs : cs;
 }

@@ -10,7 +10,10 @@
 
 // C(z) + j S(z), the Fresnel integrals of argument z (any sign), with
 // C(z) = integral from 0 to z of cos(pi t^2 / 2) dt and S likewise with sin;
-// relative error near 1e-14.
+// from a power series and fitted polynomials, a few hundred instructions a
+// call. Absolute error below 4e-16 + 1.2e-16 |z|, the second term the
+// rounding of the phase pi z^2 / 2 to double; near 0 the relative error
+// stays near 1e-16.
 std::complex<double> fresnel_cs(double z);
 
 // J0(x), J1(x) and J2(x) for x >= 0; absolute error below 1e-7.

@@ -267,3 +267,13 @@ void ConeAperture::radiation(double sin_theta, const std::vector<double>& phi,
 }
 
 double ConeAperture::extent() const { return horn_.mouth_dia; }
+
+PyramidDimensions pyramid_of(const BuiltFeed& feed, double wavelength)
+{
+    return PyramidDimensions{wavelength, feed.H_wg, feed.E_wg, feed.H_aperture, feed.E_aperture, feed.axial_length};
+}
+
+ConeDimensions cone_of(const BuiltFeed& feed, double wavelength, bool dual_mode)
+{
+    return ConeDimensions{wavelength, feed.guide_dia, feed.mouth_dia, feed.axial_length, dual_mode, feed.straight_length};
+}

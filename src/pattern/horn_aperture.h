@@ -8,6 +8,8 @@
 // the H-plane is phi = 0, the E-plane phi = 90 degrees. Pure computation.
 #pragma once
 
+#include "antenna/built_feed.h"
+
 #include <complex>
 #include <vector>
 
@@ -35,6 +37,11 @@ struct ConeDimensions {
     // its end; 0 for none.
     double straight_length = 0;
 };
+
+// The aperture model's dimensions of a feed as built, at `wavelength`
+// (a cone's straight section with it; TM11 beside TE11 for `dual_mode`).
+PyramidDimensions pyramid_of(const BuiltFeed& feed, double wavelength);
+ConeDimensions cone_of(const BuiltFeed& feed, double wavelength, bool dual_mode);
 
 // The two parts of a radiation integral.
 struct Radiation {

@@ -43,18 +43,6 @@ FeedFrame feed_frame(double aim, FeedPlane plane)
     return FeedFrame{-1.0 * in_plane, across, z};
 }
 
-// A cut between its samples, linearly.
-template <typename T>
-T sample_at(const std::vector<T>& cut, double step, double theta)
-{
-    double x = theta / step;
-    auto i = static_cast<std::size_t>(std::floor(x));
-    if (i + 1 >= cut.size())
-        return cut.back();
-    double part = x - static_cast<double>(i);
-    return cut[i] + part * (cut[i + 1] - cut[i]);
-}
-
 // The sphere rebuilt from the pattern's cuts (see the header): at each
 // sample, the co-polar field's part in sin^2(2 phi), which brings its phi
 // integral to the sampled one, and the share of the TE11-like cross-polar

@@ -86,16 +86,16 @@ int pattern_command(const std::vector<std::string>& args, Paper paper)
     auto refusal = r.file.empty() ? design_from_options(r, d) : design_from_file(r, d);
     if (!refusal)
         refusal = check_design(d, r);
+    double wavelength = d.pyramidal ? d.pyramid.wavelength : d.cone.wavelength;
     std::optional<OffsetReflector> offset;
     if (!refusal)
-        refusal = offset_dish(r, offset);
+        refusal = check_dish(r, wavelength, offset);
     if (refusal)
         return refuse(*refusal);
     double diameter_mm = r.diameter ? length_in_mm(*r.diameter, typed_in_inches(r)) : 0.0;
 
     std::unique_ptr<Aperture> aperture;
     const ConeAperture* cone = nullptr;
-    double wavelength = d.pyramidal ? d.pyramid.wavelength : d.cone.wavelength;
     if (d.pyramidal) {
         aperture = std::make_unique<PyramidAperture>(d.pyramid);
     } else {

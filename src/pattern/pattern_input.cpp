@@ -3,6 +3,7 @@
 #include "antenna/circular_guide.h"
 #include "antenna/constants.h"
 #include "conical/dual_mode.h"
+#include "pattern/dish_options.h"
 #include "console/files.h"
 #include "console/units.h"
 #include "horn/phase_center.h"
@@ -164,16 +165,17 @@ std::optional<PatternRefusal> design_from_template(const std::string& text, Patt
     if (text.size() > largest_template)
         return data_refusal(r.file + " is larger than any template this program writes (8 MB)");
     std::string why;
-    TemplateDesign t = read_template(text, why);
-    if (t.shape == HornShape::none)
+    std::optional<TemplateHorn> t = read_template(text, why);
+    if (!t)
         return data_refusal(r.file + ": " + why);
-    r.template_inches = t.inches;
-    d.freq = t.freq;
-    d.pyramidal = t.shape == HornShape::pyramidal;
-    d.pyramid = PyramidDimensions{0, t.H_wg, t.E_wg, t.H_aperture, t.E_aperture, t.axial_length};
-    d.cone = ConeDimensions{0, t.guide_dia, t.mouth_dia, t.axial_length, false, 0};
-    d.menu_E = t.E_phase_center;
-    d.menu_H = t.H_phase_center;
+    r.template_inches = t->inches;
+    d.freq = t->feed.freq;
+    d.pyramidal = t->feed.pyramidal();
+    d.pyramid = pyramid_of(t->feed, 0);
+    d.cone = cone_of(t->feed, 0, false);
+    r.dual_mode = r.dual_mode || t->feed.kind == FeedKind::dual_mode;
+    d.menu_E = t->E_phase_center;
+    d.menu_H = t->H_phase_center;
     return std::nullopt;
 }
 
@@ -187,7 +189,9 @@ std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternReques
     double wavelength = c / (d.freq * 1000.0);
     if (!(wavelength > 0) || !std::isfinite(wavelength))
         return data_refusal("the frequency is out of range");
-    auto positive = [](double v) { return v > 0 && std::isfinite(v); };
+    // Above zero: a length past the largest double is infinite in mm, and the
+    // bounds in wavelengths below refuse it as too large.
+    auto positive = [](double v) { return v > 0; };
     if (d.pyramidal) {
         PyramidDimensions& h = d.pyramid;
         h.wavelength = wavelength;
@@ -241,37 +245,26 @@ std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternReques
     if (!(lag <= largest_rim_lag))
         return data_refusal("the flare opens too fast for its length: its phase lags more than 10 wavelengths at the "
                     "rim of the mouth, beyond what this command computes");
-    if (r.fd && !(*r.fd > 0))
-        return data_refusal("the f/D must be larger than 0");
-    if (r.diameter && !positive(*r.diameter))
-        return data_refusal("the dish diameter must be larger than 0");
     return std::nullopt;
 }
 
-std::optional<PatternRefusal> offset_dish(const PatternRequest& r, std::optional<OffsetReflector>& dish)
+std::optional<PatternRefusal> check_dish(const PatternRequest& r, double wavelength, std::optional<OffsetReflector>& dish)
 {
-    if (!r.focal)
-        return std::nullopt;
-    auto mm = [&r](double typed) { return length_in_mm(typed, typed_in_inches(r)); };
-    auto positive = [](double v) { return v > 0 && std::isfinite(v); };
-    OffsetReflector d{mm(*r.focal), mm(*r.width), r.clearance ? mm(*r.clearance) : 0.0};
-    if (!positive(d.focal) || !positive(d.width))
-        return data_refusal("the offset dish's focal length and width must be larger than 0");
-    if (r.height) {
-        std::optional<double> clearance = clearance_from_height(d.focal, d.width, mm(*r.height));
-        if (!clearance)
-            return data_refusal("the rim's large axis (--height) must be at least its width");
-        d.clearance = *clearance;
-    }
-    if (!std::isfinite(d.clearance))
-        return data_refusal("no offset dish can be analysed for these dimensions");
-    // Below -width/2 the aperture's centre lies beyond the axis: the same
-    // dish turned over, with its rim angles the wrong way round. No rim's
-    // height gives that: a flat rim is the centre-fed dish.
-    if (!(d.clearance >= -d.width / 2))
-        return data_refusal("the clearance must be at least minus half the width (a centre-fed dish)");
-    if (r.aim && !(std::fabs(*r.aim) < 180))
-        return data_refusal("the aim must lie within 180 degrees of the axis");
-    dish = d;
+    auto mm = [&r](const std::optional<double>& typed) {
+        return typed ? std::optional<double>(length_in_mm(*typed, typed_in_inches(r))) : std::nullopt;
+    };
+    DishOptions options;
+    options.fd = r.fd;
+    options.diameter = mm(r.diameter);
+    options.focal = mm(r.focal);
+    options.width = mm(r.width);
+    options.height = mm(r.height);
+    options.clearance = mm(r.clearance);
+    options.aim = r.aim;
+    CheckedDish checked;
+    if (auto why = check_dish_options(options, wavelength, checked))
+        return data_refusal(*why);
+    if (checked.offset)
+        dish = checked.reflector;
     return std::nullopt;
 }

@@ -17,9 +17,9 @@ struct PatternDesign {
     ConeDimensions cone;
     double freq = 0;
     // The menu's own phase centres, as a template gives them: the menu's
-    // figure in its wavelengths, only ever shown as it stands; NaN when the
-    // horn came from options.
-    double menu_E = NAN, menu_H = NAN;
+    // figure in its wavelengths, only ever shown as it stands; none when
+    // the horn came from options or the template has none.
+    std::optional<double> menu_E, menu_H;
 };
 
 // The horn from its dimension options, typed in mm or (--inches) inches.
@@ -36,6 +36,9 @@ std::optional<PatternRefusal> design_from_template(const std::string& text, Patt
 // The physical checks, on the lengths in mm; sets the wavelength.
 std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternRequest& r);
 
-// The offset dish in mm from its typed lengths (the units as for the
-// horn: call it after the horn is read); none without --focal.
-std::optional<PatternRefusal> offset_dish(const PatternRequest& r, std::optional<OffsetReflector>& dish);
+// The dish's options checked at the wavelength (pattern, feed and
+// simulate check them alike); the offset dish in mm from its typed lengths
+// (the units as for the horn: call it after the horn is read), none
+// without --focal.
+std::optional<PatternRefusal> check_dish(const PatternRequest& r, double wavelength,
+                                         std::optional<OffsetReflector>& dish);

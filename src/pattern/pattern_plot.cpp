@@ -63,7 +63,10 @@ void pattern_panel(Page& pg, const FeedAnalysis& feed, const DishReport* dish, c
         pg.line(p.x(edge), p.y(-40), p.x(edge), p.y(0));
         pg.style(0.8, "");
         bool left = edge > 60;
-        // The feed's own level at the rim on each principal plane.
+        // The feed's own level at the rim on each principal plane, drawn
+        // and labelled on the plot's scale, below the peak (the report's
+        // figure is below the axis, which is the peak unless the axis is
+        // a dip).
         const struct {
             double level;
             const char* plane;
@@ -91,7 +94,7 @@ void pattern_panel(Page& pg, const FeedAnalysis& feed, const DishReport* dish, c
             pg.color(0, 0, 0);
             bool upper = (m.plane[0] == 'E') == E_upper;
             beside.label(pg, p.x(edge), 5, p.y(level) + (upper ? 4 : -11),
-                         left, std::string(m.plane) + " " + general_figure(m.level) + " dB");
+                         left, std::string(m.plane) + " " + general_figure(level) + " dB");
         }
     }
     pg.label(p.x(0), p.y(-40) - 54,

@@ -109,23 +109,23 @@ void write_pattern_summary(const PatternDesign& d, const FeedAnalysis& a, const 
     const PyramidDimensions& h = d.pyramid;
     // A template's own figures are the menu's exactly; its rounded lengths
     // would give them only to about the last digit.
-    double menu_E = d.menu_E, menu_H = d.menu_H;
+    std::optional<double> menu_E = d.menu_E, menu_H = d.menu_H;
     bool trusted_E = true, trusted_H = true;
-    if (d.pyramidal && !std::isfinite(menu_E))
+    if (d.pyramidal && !menu_E)
         menu_E = menu_phase_centre('E', h.E_aperture, h.E_wg, h.wavelength, h.axial_length, trusted_E);
-    if (d.pyramidal && !std::isfinite(menu_H))
+    if (d.pyramidal && !menu_H)
         menu_H = menu_phase_centre('H', h.H_aperture, h.H_wg, h.wavelength, h.axial_length, trusted_H);
     const struct {
         const char* name;
         double centre;
-        double menu;
+        std::optional<double> menu;
         bool trusted;
     } planes[] = {{"E", a.E.phase_centre_mm / a.pattern.wavelength, menu_E, trusted_E},
                   {"H", a.H.phase_centre_mm / a.pattern.wavelength, menu_H, trusted_H}};
     for (const auto& p : planes) {
         os << p.name << "-plane phase centre is " << unsigned_zero(p.centre) << " wavelengths inside horn mouth";
-        if (std::isfinite(p.menu))
-            os << " (menu: " << unsigned_zero(p.menu) << (p.trusted ? "" : ", beyond its formula's accuracy") << ")";
+        if (p.menu && std::isfinite(*p.menu))
+            os << " (menu: " << unsigned_zero(*p.menu) << (p.trusted ? "" : ", beyond its formula's accuracy") << ")";
         os << "\n";
     }
     if (!dish)

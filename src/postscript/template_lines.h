@@ -12,6 +12,8 @@ inline constexpr const char* header = "%! PostScript";
 inline constexpr const char* title = "% Template for ";
 inline constexpr const char* pyramidal_title = " pyramidal horn for ";
 inline constexpr const char* conical_title = " conical horn for ";
+// The command's dual-mode feed: a cone too, its straight section W's.
+inline constexpr const char* dual_mode_title = " dual-mode conical horn for ";
 inline constexpr const char* horn_title = " horn for ";
 // "% template for 600 mm. parabolic dish": the dish's, lower case.
 inline constexpr const char* dish_title = "% template for ";

@@ -11,6 +11,8 @@
 
 namespace {
 
+enum class HornShape { none, pyramidal, conical };
+
 struct Reading {
     double mm = 0;
     bool found = false;
@@ -53,7 +55,7 @@ bool length_after(const std::string& line, const std::string& key, Reading& r, s
 }
 
 // The number after `key` at the start of `line`.
-void number_after(const std::string& line, const std::string& key, double& value)
+void number_after(const std::string& line, const std::string& key, std::optional<double>& value)
 {
     if (!starts_with(line, key))
         return;
@@ -82,9 +84,11 @@ bool frequency_in(const std::string& line, const std::string& key, double& freq,
 
 }  // namespace
 
-TemplateDesign read_template(const std::string& text, std::string& why)
+std::optional<TemplateHorn> read_template(const std::string& text, std::string& why)
 {
-    TemplateDesign d;
+    TemplateHorn d;
+    double freq = 0;
+    bool dual_mode = false;
     std::istringstream in(text);
     std::string line;
     // A template carried through a system with CR LF line ends reads as
@@ -98,7 +102,7 @@ TemplateDesign read_template(const std::string& text, std::string& why)
     };
     if (!next_line() || !starts_with(line, template_line::header)) {
         why = "not a template written by quelmir";
-        return d;
+        return std::nullopt;
     }
     HornShape shape = HornShape::none;
     bool dish = false;
@@ -116,11 +120,12 @@ TemplateDesign read_template(const std::string& text, std::string& why)
         if (starts_with(line, template_line::dish_title) && line.find(template_line::dish_title_end) != std::string::npos)
             dish = true;
         if (shape == HornShape::none && starts_with(line, template_line::title)
-            && frequency_in(line, template_line::horn_title, d.freq, freq_out_of_range)) {
+            && frequency_in(line, template_line::horn_title, freq, freq_out_of_range)) {
             if (line.find(template_line::pyramidal_title) != std::string::npos)
                 shape = HornShape::pyramidal;
             else if (line.find(template_line::conical_title) != std::string::npos)
                 shape = HornShape::conical;
+            dual_mode = line.find(template_line::dual_mode_title) != std::string::npos;
         }
         length_after(line, template_line::horn_axial_length, axial);
         length_after(line, template_line::cone_axial_length, axial);
@@ -139,15 +144,15 @@ TemplateDesign read_template(const std::string& text, std::string& why)
     }
     if (dish) {
         why = "a dish template: give a horn or cone template";
-        return d;
+        return std::nullopt;
     }
     if (shape == HornShape::none && freq_out_of_range) {
         why = "the title line holds a frequency out of range";
-        return d;
+        return std::nullopt;
     }
     if (shape == HornShape::none) {
         why = "not a horn or cone template written by quelmir (no title line with the frequency)";
-        return d;
+        return std::nullopt;
     }
     struct Need {
         const Reading* r;
@@ -165,21 +170,23 @@ TemplateDesign read_template(const std::string& text, std::string& why)
     for (const Need* n = begin; n != end; ++n) {
         if (!n->r->found && n->r->out_of_range) {
             why = std::string("the ") + n->line + " line holds a number out of range";
-            return d;
+            return std::nullopt;
         }
         if (!n->r->found) {
             why = std::string("an incomplete template: no ") + n->line + " line";
-            return d;
+            return std::nullopt;
         }
         d.inches = d.inches || n->r->inches;
     }
-    d.shape = shape;
-    d.axial_length = axial.mm;
-    d.H_aperture = H_ap.mm;
-    d.E_aperture = E_ap.mm;
-    d.H_wg = H_wg.mm;
-    d.E_wg = E_wg.mm;
-    d.guide_dia = guide.mm;
-    d.mouth_dia = mouth.mm;
+    BuiltFeed& f = d.feed;
+    f.kind = pyramidal ? FeedKind::pyramidal : dual_mode ? FeedKind::dual_mode : FeedKind::conical;
+    f.freq = freq;
+    f.axial_length = axial.mm;
+    f.H_aperture = H_ap.mm;
+    f.E_aperture = E_ap.mm;
+    f.H_wg = H_wg.mm;
+    f.E_wg = E_wg.mm;
+    f.guide_dia = guide.mm;
+    f.mouth_dia = mouth.mm;
     return d;
 }

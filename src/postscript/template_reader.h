@@ -6,24 +6,20 @@
 // in LF or CR LF. No console.
 #pragma once
 
-#include <cmath>
+#include "antenna/built_feed.h"
+
+#include <optional>
 #include <string>
 
-enum class HornShape { none, pyramidal, conical };
-
-struct TemplateDesign {
-    HornShape shape = HornShape::none;
+struct TemplateHorn {
+    BuiltFeed feed;       // pyramidal, conical or (titled so) dual-mode, with its design frequency
     bool inches = false;  // the template's lengths were written in inches
-    double freq = 0;      // MHz
-    double H_wg = 0, E_wg = 0, H_aperture = 0, E_aperture = 0;  // pyramidal, mm
-    double guide_dia = 0, mouth_dia = 0;                         // conical, mm
-    double axial_length = 0;                                     // mm
     // The phase centres the menu wrote into a pyramidal horn template, in
-    // wavelengths; NaN when the lines are missing.
-    double E_phase_center = NAN, H_phase_center = NAN;
+    // wavelengths; none where the lines are missing.
+    std::optional<double> E_phase_center, H_phase_center;
 };
 
-// The design, or shape none with `why` set to one line saying what is wrong
-// (not a template of this program, a dish template, a missing line, a
-// number out of the range of doubles or nearer 0 than the least normal one).
-TemplateDesign read_template(const std::string& text, std::string& why);
+// The horn, or none with `why` set to one line saying what is wrong (not
+// a template of this program, a dish template, a missing line, a number
+// out of the range of doubles or nearer 0 than the least normal one).
+std::optional<TemplateHorn> read_template(const std::string& text, std::string& why);

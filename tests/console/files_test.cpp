@@ -2,12 +2,17 @@
 // decides where a companion's suffix goes (a dot in a folder's name is no
 // extension), and the identity of files under two names.
 #include "console/files.h"
+#include "console/output_file.h"
 
 #include "support/program_run.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(FileNames, OwnNameStartsAfterTheLastSeparatorOrDrive)
 {
@@ -80,4 +85,63 @@ TEST(FileNames, WindowsDeviceNamesInEveryFolderAndCase)
         EXPECT_EQ(is_device_name(k.path, NameStyle::windows), k.device) << k.path;
         EXPECT_FALSE(is_device_name(k.path, NameStyle::posix)) << k.path;
     }
+}
+
+namespace {
+
+// The id of a process that has ended and been reaped: gone.
+long gone_process()
+{
+    pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return static_cast<long>(child);
+}
+
+}  // namespace
+
+TEST(HiddenTemporaries, NamedWithTheirProcess)
+{
+    EXPECT_EQ(temporary_tail("abcdefgh"), "." + std::to_string(::getpid()) + "-abcdefgh.tmp");
+    const struct {
+        const char* name;
+        long owner;  // 0: none
+    } cases[] = {
+        {".x.pdf.1234-abcdefgh.tmp", 1234},
+        {".horn.PS.7-0a1b2c3d.tmp", 7},
+        {".x.pdf.abcdefgh.tmp", 0},         // an earlier program's, without its process
+        {"x.pdf.1234-abcdefgh.tmp", 0},     // not hidden
+        {".x.pdf.1234-abcdefg.tmp", 0},     // seven letters
+        {".x.pdf.1234-abcdefgh.txt", 0},
+        {".x.pdf.12a4-abcdefgh.tmp", 0},
+        {".1234-abcdefgh.tmp", 0},          // no own name before it
+        {".x.pdf.-abcdefgh.tmp", 0},
+    };
+    for (const auto& c : cases) {
+        std::optional<long> owner = temporary_owner(c.name);
+        EXPECT_EQ(owner.value_or(0), c.owner) << c.name;
+    }
+}
+
+// A kill between naming a file and renaming it leaves its hidden
+// temporary: the next file written in that folder clears it, and only it.
+TEST(HiddenTemporaries, ThoseOfAGoneProcessAreClearedByTheNextWriteAndNoOthers)
+{
+    TempFolder folder("temporaries");
+    const std::string dir = folder.path + "/";
+    const std::string gone = ".x.pdf." + std::to_string(gone_process()) + "-abcdefgh.tmp";
+    const std::string live = ".x.pdf." + std::to_string(::getpid()) + "-abcdefgh.tmp";
+    for (const std::string& name : {gone, live, std::string(".x.pdf.abcdefgh.tmp"), std::string("x.pdf")})
+        std::ofstream(dir + name) << "x";
+    std::filesystem::create_directory(dir + ".y.pdf." + std::to_string(gone_process()) + "-abcdefgh.tmp");
+    OutputFile next;
+    ASSERT_FALSE(next.open(dir + "y.ps"));
+    next.stream() << "y";
+    ASSERT_FALSE(next.commit());
+    EXPECT_FALSE(std::filesystem::exists(dir + gone));
+    EXPECT_TRUE(std::filesystem::exists(dir + live));
+    EXPECT_TRUE(std::filesystem::exists(dir + ".x.pdf.abcdefgh.tmp"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "x.pdf"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 5);
 }

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -50,6 +54,91 @@ TEST(GeneralNumbers, WritesExactlyWhatPercentGWrites)
         int d = digits(rng);
         ASSERT_EQ(with_facet(v, d), printf_g(v, d)) << v << " at " << d;
     }
+}
+
+namespace {
+
+std::string to_chars_g(double v, int digits)
+{
+    char buf[128];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits).ptr);
+}
+
+std::string fast_g(double v, int digits)
+{
+    char buf[general_text_room];
+    return std::string(buf, general_text(buf, v, digits));
+}
+
+// `count` values of the kinds that try the fast path hardest, each at every
+// digit setting from 0 to 17 (the menu's are 0 to 6 and its sticky setting;
+// beyond 15 all go to to_chars): any bit pattern, decimals of 1 to 17
+// digits in every decade, the neighbours of exact halves, and the values
+// either side of the powers of ten.
+void sweep(std::uint64_t count, std::uint64_t seed)
+{
+    std::mt19937_64 rng(seed);
+    std::uniform_int_distribution<int> kind(0, 3), decade(-30, 30), width(1, 17), side(-3, 3);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        double v = 0;
+        switch (kind(rng)) {
+        case 0: {
+            std::uint64_t bits = rng();
+            std::memcpy(&v, &bits, sizeof v);
+            if (!std::isfinite(v))
+                continue;
+            break;
+        }
+        case 1: {
+            std::uint64_t digits = rng() % 100000000000000000ULL;
+            v = static_cast<double>(digits % static_cast<std::uint64_t>(std::pow(10.0, width(rng))))
+                * std::pow(10.0, decade(rng));
+            break;
+        }
+        case 2: {
+            int p = width(rng);
+            double half = (static_cast<double>(rng() % 1000000) + 0.5) * std::pow(10.0, decade(rng) - p);
+            v = half;
+            for (int s = side(rng); s != 0; s += s > 0 ? -1 : 1)
+                v = std::nextafter(v, s > 0 ? INFINITY : 0.0);
+            break;
+        }
+        default: {
+            v = std::pow(10.0, decade(rng));
+            for (int s = side(rng) * 2; s != 0; s += s > 0 ? -1 : 1)
+                v = std::nextafter(v, s > 0 ? INFINITY : 0.0);
+            break;
+        }
+        }
+        if (rng() & 1)
+            v = -v;
+        for (int digits = 0; digits <= 17; ++digits)
+            ASSERT_EQ(fast_g(v, digits), to_chars_g(v, digits)) << std::hexfloat << v << " at " << digits;
+    }
+}
+
+}  // namespace
+
+// The fast text against the text every number had before it, to_chars's
+// (which is %g's): a few million cases here; QUELMIR_NUMBER_SWEEP=N (CI
+// gives it) sweeps N values more.
+TEST(GeneralText, EqualsToCharsOverRandomValuesAtEveryDigitSetting)
+{
+    for (double v : {0.0, -0.0, 0.125, 0.375, 2.5, 1e15, 999999.5, 9.5, 0.95, 1e-5, 9.9999e-5, 1e22, 1e23,
+                     5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 123456789012345678.0})
+        for (int digits = 0; digits <= 40; ++digits)
+            EXPECT_EQ(fast_g(v, digits), to_chars_g(v, digits)) << v << " at " << digits;
+    EXPECT_EQ(fast_g(INFINITY, 6), "inf");
+    EXPECT_EQ(fast_g(-NAN, 6), to_chars_g(-NAN, 6));
+    sweep(150000, 1);
+}
+
+TEST(GeneralText, ManyMillionsMoreWhenAsked)
+{
+    const char* n = std::getenv("QUELMIR_NUMBER_SWEEP");
+    if (!n)
+        GTEST_SKIP() << "QUELMIR_NUMBER_SWEEP=N sweeps N values";
+    sweep(std::strtoull(n, nullptr, 10), 2);
 }
 
 TEST(GeneralNumbers, LeavesOtherNotationsToTheStandardConversion)

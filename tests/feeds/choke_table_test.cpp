@@ -51,8 +51,8 @@ TEST(ChokeTable, RebuiltSphereGivesTheClosedFormOfACosSquaredFeed)
     EXPECT_DOUBLE_EQ(t->design.h, 0.45);
     EXPECT_DOUBLE_EQ(t->design.s, 0.15);
     EXPECT_DOUBLE_EQ(t->design.wall, 0.05);
-    EXPECT_DOUBLE_EQ(t->design.tube_closed, 1.393);
-    EXPECT_TRUE(std::isnan(t->design.launch));
+    EXPECT_EQ(t->design.tube_closed, 1.393);
+    EXPECT_FALSE(t->design.launch);
     ASSERT_EQ(t->cuts.size(), 5u);
     FeedPattern p = choke_pattern(*t->at(1.0));
     for (double fd : {0.3, 0.4, 0.6, 1.0}) {
@@ -124,7 +124,8 @@ TEST(ChokeTable, EveryShippedTableIsBuiltInWordForWordAndReads)
 
 // The generator's own figures for each table, NAME.efficiency.txt: f/D,
 // aperture efficiency with the feed at its best position, and that
-// position in wavelengths ahead of the mouth.
+// position in wavelengths ahead of the mouth; and at each of those f/D the
+// fit's position the best of all 901 it could take.
 class ShippedChoke : public testing::TestWithParam<const char*> {};
 
 // One design a test, so that the designs are recomputed side by side.
@@ -141,6 +142,7 @@ TEST_P(ShippedChoke, EfficienciesRecomputedFromTheTablesMatchTheGenerators)
     std::string text = read_file(figures.string());
     ASSERT_FALSE(text.empty()) << figures;
     FeedPattern p = choke_pattern(*t.at(1.0));
+    FocusSweep sweep(p);
     int rows = 0;
     for (const std::string& line : lines_of(text)) {
         if (line.empty() || line[0] == '#')
@@ -150,6 +152,15 @@ TEST_P(ShippedChoke, EfficienciesRecomputedFromTheTablesMatchTheGenerators)
         ChokeFit fit = choke_fit(p, fd);
         EXPECT_NEAR(fit.dish.aperture, efficiency, 0.001) << t.design.name << " at f/D " << fd;
         EXPECT_NEAR(fit.position, position, 0.005) << t.design.name << " at f/D " << fd;
+        // The coarse-then-fine search finds the best of every position.
+        ChokeFit all{0.002 * -300, sweep.at(0.002 * 300, fd)};
+        for (int i = -299; i <= 600; ++i) {
+            DishIllumination d = sweep.at(-0.002 * i, fd);
+            if (d.aperture > all.dish.aperture)
+                all = ChokeFit{0.002 * i, d};
+        }
+        EXPECT_EQ(fit.position, all.position) << t.design.name << " at f/D " << fd;
+        EXPECT_EQ(fit.dish.aperture, all.dish.aperture) << t.design.name << " at f/D " << fd;
         ++rows;
     }
     EXPECT_GT(rows, 10) << figures;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <regex>
 
 namespace {
@@ -60,33 +62,81 @@ TEST_P(FeedChoice, ChoosesAFeedForEachKindOfDish)
         GTEST_SKIP() << "no choke tables are built in";
     // The deep dish's feed is whichever checked choke design its table
     // puts first at f/D 0.38, as the catalogue finds it in process.
-    double efficiency = c.efficiency >= 0 ? c.efficiency
-                                          : 100 * choose_choke(shipped_chokes(), 0.38).fit.dish.aperture;
     TempFolder folder("feed_choice");
     ProgramRun r = run_quelmir(std::string("feed --freq 10368 ") + c.dish, folder.path);
     EXPECT_EQ(r.status, 0) << c.dish << "\n" << r.err;
     Chosen got = chosen(r.out);
+    // Less the shadow of its front, which the first row of the table gives.
+    std::smatch row;
+    double block = std::regex_search(r.out, row, std::regex("% +([0-9.]+) % +[0-9.]+ % +[0-9.]+\n")) ? std::stod(row[1]) : 0;
+    double efficiency = c.efficiency >= 0 ? c.efficiency
+                                          : choose_choke(shipped_chokes(), 0.38).fit.dish.aperture * block;
     EXPECT_EQ(got.kind, c.kind) << c.dish << "\n" << r.out;
     EXPECT_NEAR(got.efficiency, efficiency, 0.15) << c.dish << "\n" << r.out;
     if (c.needs_chokes) {
-        EXPECT_GE(got.efficiency, 78.0) << "a checked design lights a dish of f/D 0.38 at 78 to 80 %";
+        EXPECT_GE(got.efficiency, 78.0) << "a checked design lights a dish of f/D 0.38 at 78 to 80 %, less 1 % of shadow";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(FeedCommand, FeedChoice,
                          testing::Values(DishCase{"--diameter 900 --fd 0.38", "choke-ring feed", -1, true},
-                                         DishCase{"--diameter 600 --fd 0.5", "pyramidal horn", 74.1, false},
-                                         DishCase{"--diameter 1200 --depth 50", "pyramidal horn", 77.1, false},
+                                         DishCase{"--diameter 600 --fd 0.5", "pyramidal horn", 73.0, false},
+                                         DishCase{"--diameter 1200 --depth 50", "pyramidal horn", 75.8, false},
                                          // The 80 x 73 cm TV dish: its planar rim puts the near edge
                                          // 65 mm above the parabola's axis.
                                          DishCase{"--focal 480 --width 730 --height 800", "pyramidal horn", 76.6,
                                                   false},
                                          DishCase{"--focal 360 --width 540 --clearance 30", "pyramidal horn", 76.9,
                                                   false},
-                                         DishCase{"--diameter 900 --fd 0.65 --guide-dia 19", "dual-mode feed", 78.3,
+                                         DishCase{"--diameter 900 --fd 0.65 --guide-dia 19", "dual-mode feed", 77.4,
                                                   false},
-                                         DishCase{"--diameter 900 --fd 0.8 --guide-dia 20", "conical horn", 74.5,
+                                         DishCase{"--diameter 900 --fd 0.8 --guide-dia 20", "conical horn", 73.7,
                                                   false}));
+
+// The table's rows: each serving kind's blockage and net efficiency, %.
+struct Row {
+    double block = 0, net = 0;
+    double unblocked() const { return net / block * 100; }
+};
+
+std::map<std::string, Row> rows(const std::string& out)
+{
+    std::map<std::string, Row> r;
+    std::regex line("(pyramidal horn|conical horn|dual-mode feed|open waveguide|choke-ring feed) .* ([0-9.]+) % +([0-9.]+) % +[-0-9.]+");
+    for (const std::string& l : lines_of(out)) {
+        std::smatch m;
+        if (std::regex_match(l, m, line))
+            r[m[1]] = Row{std::stod(m[2]), std::stod(m[3])};
+    }
+    return r;
+}
+
+// On a small deep dish the choke ring lights best, but its 61 mm ring
+// hides the middle of a 250 mm aperture: a horn wins on the net figure.
+TEST(FeedCommand, TheFrontsShadowDecidesASmallDeepDishsFeed)
+{
+    if (shipped_chokes().empty())
+        GTEST_SKIP() << "no choke tables are built in";
+    TempFolder folder("feed_blockage");
+    ProgramRun r = run_quelmir("feed --freq 10368 --diameter 250 --fd 0.35", folder.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::map<std::string, Row> table = rows(r.out);
+    Chosen got = chosen(r.out);
+    ASSERT_TRUE(table.count("choke-ring feed") && table.count(got.kind)) << r.out;
+    const Row& choke = table["choke-ring feed"];
+    const Row& winner = table[got.kind];
+    EXPECT_NE(got.kind, "choke-ring feed") << r.out;
+    EXPECT_GT(choke.unblocked(), winner.unblocked() + 5) << r.out;
+    EXPECT_LT(choke.net, winner.net) << r.out;
+    EXPECT_NEAR(got.efficiency, winner.net, 0.05);
+    EXPECT_NE(r.out.find("Note: the choke-ring feed's front is 24.4 % of the dish's diameter across"), std::string::npos)
+        << r.out;
+    // Three 8 mm struts shade every feed more.
+    ProgramRun struts = run_quelmir("feed --freq 10368 --diameter 250 --fd 0.35 --struts 3 --strut-width 8", folder.path);
+    ASSERT_EQ(struts.status, 0) << struts.err;
+    for (const auto& [kind, row] : rows(struts.out))
+        EXPECT_LT(row.block, table[kind].block - 3) << kind << "\n" << struts.out;
+}
 
 TEST(FeedCommand, ReportsTheOffsetDishsRimAimAndCrossPolarLoss)
 {
@@ -96,7 +146,19 @@ TEST(FeedCommand, ReportsTheOffsetDishsRimAimAndCrossPolarLoss)
     EXPECT_NE(r.out.find("Rim angles from the focus = 7.8 to 79.3 degrees"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("f/D 0.775 subtends the same"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("X-pol"), std::string::npos);
-    EXPECT_NE(r.out.find("Aim the feed's axis 43.5 degrees"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Aim the feed's axis 43.5 degrees from the parabola's axis, at the bisector of the rim angles"),
+              std::string::npos)
+        << r.out;
+    // Two tapes from the phase centre, and the axis on the rim's chord
+    // (tests/feeds/feed_placement_test.cpp works them out).
+    EXPECT_NE(r.out.find("Tapes from the phase centre (at the focus): 482.2 mm to the middle of the rim's bottom edge, "
+                         "809.5 mm to the middle of its top edge"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("The feed's axis crosses the rim's chord, bottom edge to top edge (800.0 mm), 298.7 mm from the "
+                         "bottom edge."),
+              std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("a focal length from O assumed none"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("(-2 %) = "), std::string::npos);
 }
@@ -118,10 +180,13 @@ TEST(FeedCommand, AnOffsetDishsFeedAimedWhereAimSays)
 TEST(FeedCommand, CandidatesThatCannotServeSayWhy)
 {
     TempFolder folder("feed_refused_candidates");
-    // A centre-fed dish knows no blockage-free offset: a large mouth on a
-    // small dish is refused for what it hides.
+    // A large mouth on a small centre-fed dish is warned of, its shadow
+    // counted.
     ProgramRun small = run_quelmir("feed --freq 10368 --diameter 300 --fd 0.9", folder.path);
-    EXPECT_NE(small.out.find("would block more than 10 %"), std::string::npos) << small.out;
+    EXPECT_NE(small.out.find("Note: the pyramidal horn's front is 19.3 % of the dish's diameter across, more than 10 %: "
+                             "its shadow takes "),
+              std::string::npos)
+        << small.out;
     // The builder's own guide rules out what it cannot feed.
     ProgramRun guided = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.38 --guide-dia 20", folder.path);
     EXPECT_NE(guided.out.find("pyramidal horn: it needs a rectangular waveguide"), std::string::npos) << guided.out;
@@ -129,6 +194,64 @@ TEST(FeedCommand, CandidatesThatCannotServeSayWhy)
         EXPECT_NE(guided.out.find("your waveguide is 0.692 wavelengths across; the checked designs need 0.71 (20.5 mm)"),
                   std::string::npos)
             << guided.out;
+    }
+}
+
+// Every choke design lit on the dish and ranked on its figure with the
+// other kinds: at f/D 0.30 the published design beats the horns though
+// it reaches no 75 %, and at f/D 0.50 the best design is ranked in the
+// table, not listed as one that cannot serve.
+TEST(FeedCommand, ChokeDesignsRankedOnTheirFiguresNotCutOffAtAThreshold)
+{
+    if (shipped_chokes().empty())
+        GTEST_SKIP() << "no choke tables are built in";
+    TempFolder folder("feed_choke_rank");
+    ProgramRun deep = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.30", folder.path);
+    ASSERT_EQ(deep.status, 0) << deep.err;
+    EXPECT_NE(deep.out.find("CHOSEN: choke-ring feed, design published, aperture efficiency 71.7 %"), std::string::npos)
+        << deep.out;
+    ProgramRun medium = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.50", folder.path);
+    ASSERT_EQ(medium.status, 0) << medium.err;
+    EXPECT_EQ(medium.out.find("no checked choke design fits"), std::string::npos) << medium.out;
+    EXPECT_TRUE(rows(medium.out).count("choke-ring feed")) << medium.out;
+    // Far from every design's dishes it is still refused, with its figure.
+    ProgramRun tv = run_quelmir("feed --freq 10368 --focal 480 --width 730 --height 800", folder.path);
+    EXPECT_NE(tv.out.find("choke-ring feed: no checked choke design fits f/D 0.78 (the best, d080, gives "),
+              std::string::npos)
+        << tv.out;
+}
+
+// A circular guide near the choke design's own is taken for it, and the
+// report says which guide the feed is built on.
+TEST(FeedCommand, AChokeBuiltOnItsOwnGuideSaysSo)
+{
+    if (shipped_chokes().empty())
+        GTEST_SKIP() << "no choke tables are built in";
+    TempFolder folder("feed_choke_guide");
+    ProgramRun r = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.38 --guide-dia 20.2", folder.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Note: the choke-ring feed is built on its design's own guide, 20.53 mm inside, in place of "
+                         "the 20.20 mm given"),
+              std::string::npos)
+        << r.out;
+    ProgramRun own = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.38 --guide-dia 20.53", folder.path);
+    EXPECT_EQ(own.out.find("Note: the choke-ring feed is built"), std::string::npos) << own.out;
+}
+
+// The dual-mode feed's mouth keeps TE12 cut off at +2 % with room for the
+// building (48.9 mm at 10368 MHz was 0.2 mm under its limit), and TM11
+// carried at -2 %; TE12's cut-off from its Bessel zero, pi D / 5.3314.
+TEST(FeedCommand, TheDualModeMouthStaysClearOfBothCutoffs)
+{
+    TempFolder folder("feed_dual_mode");
+    for (const char* fd : {"0.55", "0.65", "0.68"}) {
+        ProgramRun r = run_quelmir(std::string("feed --freq 10368 --diameter 900 --guide-dia 19 --fd ") + fd, folder.path);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.out, m, std::regex("dual-mode feed +mouth ([0-9.]+) mm"))) << r.out;
+        double mouth = std::stod(m[1]), wavelength = 299792456.0 / 10368e3;
+        EXPECT_LE(3.14159265 * mouth / 5.3314 * 1.02, 0.985 * wavelength) << fd;
+        EXPECT_GE(3.14159265 * mouth / 3.8317 / 1.02, wavelength) << fd;
     }
 }
 
@@ -148,16 +271,21 @@ TEST(FeedCommand, RefusesWithOneLineAndItsStatus)
         {"feed --freq 10368 --diameter 600 --fd 0.4 --svg", 2, "go with -o"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --bogus", 2, "unknown option '--bogus'"},
         {"feed --freq 0 --diameter 600 --fd 0.4", 1, "above 0 MHz"},
-        {"feed --freq 10368 --diameter 600 --fd 0.1", 1, "from 0.2 to 3"},
-        {"feed --freq 10368 --diameter 50 --fd 0.4", 1, "less than 4 wavelengths"},
-        {"feed --freq 10368 --focal 480 --width 730 --height 700", 1, "at least the width"},
-        {"feed --freq 10368 --focal 480 --width 730 --height 730", 1, "the rim reaches past the parabola's axis"},
-        // A focal length far below the width: the rim wraps round the focus.
-        {"feed --freq 10368 --focal 1 --width 730", 1, "more than 150 degrees from the axis"},
-        {"feed --freq 10368 --focal 1e-300 --width 730", 1, "more than 150 degrees from the axis"},
+        // Once a run past 60 s, or 23 GB and the kernel's kill: no guide
+        // or horn is sized beyond the band.
+        {"feed --freq 1e9 --diameter 1 --fd 0.5", 1, "outside the band that feeds are built for here, 275 to 299792 MHz"},
+        {"feed --freq 1e12 --diameter 1e-3 --fd 0.5", 1, "outside the band"},
+        {"feed --freq 49592035.9 --diameter 600 --fd 0.5", 1, "outside the band"},
+        {"feed --freq 270 --diameter 60000 --fd 0.5", 1, "outside the band"},
+        {"feed --inches --freq 10368 --diameter 600 --fd 0.4 --guide-dia 1e307", 1, "more than 2 wavelengths across"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --guide-dia 15", 1, "below cutoff"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --aim 10", 2, "--aim goes with an offset dish"},
-        {"feed --freq 10368 --focal 480 --width 730 --aim 180", 1, "within 180 degrees"},
+        {"feed --freq 10368 --focal 480 --width 730 --struts 3 --strut-width 10", 2, "--struts go with a centre-fed dish"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --struts 3", 2, "--struts needs --strut-width L"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --strut-width 3", 2, "--strut-width goes with --struts N"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --struts 2.5 --strut-width 3", 2, "a whole number from 1 to 16"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --struts 3 --strut-width 0", 1, "struts' width must be larger than 0"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --struts 3 --strut-width 40", 1, "below 5 % of the dish's diameter"},
     };
     TempFolder folder("feed_refusals");
     for (const auto& c : cases) {
@@ -209,8 +337,26 @@ TEST_P(FeedTemplate, WritesAHornsTemplateAsTheMenuDoes)
     ProgramRun menu = run_quelmir("", menu_folder.path, c.answers(r.out));
     std::string feed = read_file(folder.path + "/feed.PS");
     ASSERT_FALSE(feed.empty()) << c.kind;
-    EXPECT_EQ(feed, read_file(menu_folder.path + "/feed.PS")) << c.kind << "\n" << menu.out;
-    EXPECT_EQ(read_file(folder.path + "/feed.pdf"), read_file(menu_folder.path + "/feed.pdf")) << c.kind;
+    // The same lines, but for the title's gain, which is the directivity
+    // that `pattern` finds for the template, and the dual-mode feed's name.
+    auto plain = [](const std::string& text) {
+        return std::regex_replace(std::regex_replace(text, std::regex("[0-9.]+ dBi"), "G dBi"),
+                                  std::regex(" dual-mode conical horn for "), " conical horn for ");
+    };
+    EXPECT_EQ(plain(feed), plain(read_file(menu_folder.path + "/feed.PS"))) << c.kind << "\n" << menu.out;
+    std::smatch title, found;
+    ASSERT_TRUE(std::regex_search(feed, title, std::regex("\\(Template for ([0-9.]+) dBi (dual-mode )?[a-z]+ ?[a-z]* for")))
+        << feed.substr(0, 600);
+    ProgramRun pattern = run_quelmir("pattern feed.PS", folder.path);
+    ASSERT_TRUE(std::regex_search(pattern.out, found, std::regex("Directivity = ([0-9.]+) dBi"))) << pattern.out << pattern.err;
+    EXPECT_NEAR(std::stod(title[1]), std::stod(found[1]), 0.051) << c.kind;
+    EXPECT_EQ(std::string(c.kind) == "dual-mode feed", pattern.out.find("DUAL-MODE") != std::string::npos) << pattern.out;
+    // The PDF beside it carries the report's dimensions and where the feed goes.
+    std::string pdf = read_file(folder.path + "/feed.pdf");
+    const bool pyramidal = std::string(c.kind) == "pyramidal horn";
+    for (const char* fact : {"(CHOSEN: ", "(Phase centre ", "The mouth stands ", "Aperture efficiency at ",
+                             pyramidal ? "E-plane aperture = " : "Aperture diameter = "})
+        EXPECT_NE(pdf.find(fact), std::string::npos) << c.kind << ": " << fact;
 }
 
 const MenuTemplate menu_templates[] = {
@@ -257,6 +403,32 @@ TEST(FeedCommand, ATemplateThatCannotBeCreatedIsStatusOne)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("CHOSEN: "), std::string::npos);
     EXPECT_EQ(r.err, "quelmir feed: could not create missing/feed.PS: No such file or directory\n");
+}
+
+// Every template or companion that is not written whole is status 1: a
+// full device, a file past the size limit, a folder in the PDF's place.
+TEST(FeedCommand, ATemplateNotWrittenWholeIsStatusOne)
+{
+    TempFolder folder("feed_unwritten");
+    std::filesystem::create_directory(folder.path + "/folder.pdf");
+    const struct {
+        const char* limit;  // the shell's ulimit -f, in blocks of 512 bytes
+        const char* output;
+        const char* says;
+    } cases[] = {
+        {"unlimited", "/dev/full", " ERROR - could not write /dev/full: No space left on device \n"},
+        {"4", "big.PS", ": File too large \n"},
+        {"unlimited", "folder.PS", "folder.pdf"},
+    };
+    for (const auto& c : cases) {
+        // The report goes to /dev/null, which no size limit holds.
+        ProgramRun r = run_redirected("cd " + shell_quoted(folder.path) + " && (ulimit -f " + c.limit + "; "
+                                          + shell_quoted(program_under_test())
+                                          + " feed --freq 10368 --diameter 900 --fd 0.6 -o " + c.output + " >/dev/null)",
+                                      folder.path + "/.out", folder.path + "/.err");
+        EXPECT_EQ(r.status, 1) << c.output << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.output << ": " << r.err;
+    }
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(StandardGuides, FeedBuildsOnAServingGuideOrSaysWhyNot)
         int status;
         const char* says;
     } cases[] = {
-        {"feed --freq 1296 --diameter 3000 --fd 0.45", 0, "Waveguide H-plane inside = 165.10 mm"},
+        {"feed --freq 1296 --diameter 3000 --fd 0.45", 0, "\npyramidal horn   mouth "},
         {"feed --freq 902 --diameter 3000 --fd 0.45", 0, "open waveguide "},
         {"feed --freq 47088 --diameter 600 --fd 1.0", 0, "Waveguide H-plane inside = 4.78 mm"},
         {"feed --freq 150000 --diameter 600 --fd 0.45", 0,

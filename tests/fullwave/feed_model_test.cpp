@@ -35,7 +35,7 @@ FeedGeometry short_horn()
 FeedGeometry w2imu()
 {
     FeedGeometry f;
-    f.pyramidal = false;
+    f.kind = FeedKind::conical;
     f.wavelength = lambda_10368;
     f.guide_dia = 22;
     f.mouth_dia = 40.8;
@@ -60,8 +60,7 @@ FeedGeometry cone()
 FeedGeometry choke()
 {
     FeedGeometry f;
-    f.pyramidal = false;
-    f.choke = true;
+    f.kind = FeedKind::choke;
     f.wavelength = lambda_10368;
     f.guide_dia = f.mouth_dia = 0.71 * lambda_10368;
     f.ring_inside_dia = (0.71 + 0.1 + 1.2) * lambda_10368;
@@ -112,10 +111,10 @@ TEST_P(FeedModel, WallsLieOnMeshLinesAndAreTwoCellsThick)
             }
         }
     }
-    double inner_x = f.pyramidal ? f.H_wg / 2 : f.guide_dia / 2;
-    double inner_y = f.pyramidal ? f.E_wg / 2 : f.guide_dia / 2;
-    double mouth_x = f.pyramidal ? f.H_aperture / 2 : f.mouth_dia / 2;
-    double mouth_y = f.pyramidal ? f.E_aperture / 2 : f.mouth_dia / 2;
+    double inner_x = f.pyramidal() ? f.H_wg / 2 : f.guide_dia / 2;
+    double inner_y = f.pyramidal() ? f.E_wg / 2 : f.guide_dia / 2;
+    double mouth_x = f.pyramidal() ? f.H_aperture / 2 : f.mouth_dia / 2;
+    double mouth_y = f.pyramidal() ? f.E_aperture / 2 : f.mouth_dia / 2;
     for (double v : {inner_x, inner_x + m.wall, mouth_x})
         EXPECT_TRUE(on_line(m.x, v)) << v;
     for (double v : {inner_y, inner_y + m.wall, mouth_y})
@@ -128,10 +127,10 @@ TEST_P(FeedModel, WallsLieOnMeshLinesAndAreTwoCellsThick)
     for (double z : {m.metal.lo.z, m.z_short, m.z_throat, 0.0, m.port.z_excite, m.port.z_measure})
         EXPECT_TRUE(on_line(m.z, z)) << z;
     EXPECT_GE(cells_between(m.z, m.metal.lo.z, m.z_short), 2);
-    if (!f.pyramidal && f.straight_length > 0) {
+    if (!f.pyramidal() && f.straight_length > 0) {
         EXPECT_TRUE(on_line(m.z, -f.straight_length));
     }
-    if (f.choke) {
+    if (f.choke()) {
         double R = f.ring_inside_dia / 2, rim = -f.ring_setback, plate = rim - f.ring_depth;
         for (const auto* lines : {&m.x, &m.y}) {
             EXPECT_TRUE(on_line(*lines, R));
@@ -152,8 +151,8 @@ TEST_P(FeedModel, PortSitsInTheGuideBehindItsDampingLength)
     const FeedGeometry& f = GetParam().feed;
     FullWaveModel m = build_model(f, GetParam().mesh);
     const WaveguidePort& p = m.port;
-    EXPECT_EQ(p.circular, !f.pyramidal);
-    if (f.pyramidal) {
+    EXPECT_EQ(p.circular, !f.pyramidal());
+    if (f.pyramidal()) {
         EXPECT_DOUBLE_EQ(p.a, f.H_wg);
         EXPECT_DOUBLE_EQ(p.b, f.E_wg);
     } else {
@@ -165,12 +164,12 @@ TEST_P(FeedModel, PortSitsInTheGuideBehindItsDampingLength)
     double next_down_dB = 0;
     {
         double k = 2 * M_PI / f.wavelength;
-        double kc = f.pyramidal ? std::min(3 * M_PI / f.H_wg, std::hypot(M_PI / f.H_wg, 2 * M_PI / f.E_wg))
+        double kc = f.pyramidal() ? std::min(3 * M_PI / f.H_wg, std::hypot(M_PI / f.H_wg, 2 * M_PI / f.E_wg))
                                 : 3.8317059702075125 / (f.guide_dia / 2);
         next_down_dB = -20 * std::log10(std::exp(-std::sqrt(kc * kc - k * k) * (m.z_throat - p.z_measure)));
     }
     EXPECT_GE(next_down_dB, 40 - 1e-6);
-    double kc = f.pyramidal ? M_PI / f.H_wg : 1.8411837813406593 / (f.guide_dia / 2);
+    double kc = f.pyramidal() ? M_PI / f.H_wg : 1.8411837813406593 / (f.guide_dia / 2);
     double k = 2 * M_PI / f.wavelength;
     EXPECT_NEAR(p.z_excite - m.z_short, 2 * M_PI / std::sqrt(k * k - kc * kc) / 4, 1e-9);
     EXPECT_NEAR(p.cutoff_wavenumber, kc, 1e-12);

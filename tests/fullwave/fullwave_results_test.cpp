@@ -1,6 +1,5 @@
 #include "fullwave/fullwave_results.h"
 #include "fullwave/progress.h"
-#include "fullwave/result_cache.h"
 #include "fullwave/synthetic_results.h"
 #include "pattern/feed_analysis.h"
 
@@ -139,16 +138,6 @@ TEST(Progress, EstimatesTheTimeLeftFromTheEnergysFall)
     EXPECT_NEAR(capped.seconds_left(), 1, 1e-9);
     EXPECT_EQ(duration_text(80), "1 min 20 s");
     EXPECT_EQ(duration_text(3720), "1 h 02 min");
-}
-
-TEST(ResultCache, KeyFollowsTheTemplateAndTheModelOptions)
-{
-    std::string k = cache_key("%! PostScript horn", "freq 10368 mesh quick");
-    EXPECT_EQ(k.size(), 32u);
-    EXPECT_EQ(k.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_EQ(k, cache_key("%! PostScript horn", "freq 10368 mesh quick"));
-    EXPECT_NE(k, cache_key("%! PostScript horn ", "freq 10368 mesh quick"));
-    EXPECT_NE(k, cache_key("%! PostScript horn", "freq 10368 mesh normal"));
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -32,6 +34,10 @@ case "$FAKE_MODE" in
 results) cp "$FAKE_RESULTS" "$(dirname "$1")/results.txt"; echo "quelmir-driver: done" ;;
 fail) echo "Traceback: the model cannot be built" >&2; exit 3 ;;
 hang) echo $$ > "$FAKE_PID"; exec sleep 60 ;;
+unconverged)
+  echo "[@     1m10s] Timestep:        59990 || Speed:   10.0 MC/s (1.0e-03 s/TS) || Energy: ~3.00e-01 (-5.30dB)"
+  echo "Time for 60000 iterations with 1000 cells : 70.00 sec"
+  cp "$FAKE_RESULTS" "$(dirname "$1")/results.txt" ;;
 esac
 )SH";
 
@@ -224,6 +230,86 @@ TEST_F(Simulate, ChokeFeedAgainstItsTable)
     EXPECT_NE(r.out.find("Centre-fed dish with f/D = 0.380"), std::string::npos);
 }
 
+// An entry of the cache that is not what this program wrote (a field
+// changed, a value out of range, another version's) is removed and said
+// so, and the model is run again: the figures are the run's, not the
+// entry's.
+TEST_F(Simulate, ACacheEntryThatIsNotOursAsWrittenIsRemovedAndRunAgain)
+{
+    ProgramRun first = simulate("horn.PS --mesh quick --fd 0.9", path("fake-python"));
+    ASSERT_EQ(first.status, 0) << first.err;
+    fs::path cached;
+    for (const auto& e : fs::directory_iterator(path("cache/quelmir/simulate")))
+        cached = e.path();
+    ASSERT_FALSE(cached.empty());
+    const std::string entry = read_file(cached.string());
+    auto tripled = [](std::string t) {
+        // Every field line's values three times as large, as in a hand edit.
+        std::string out;
+        std::istringstream in(t);
+        std::string line;
+        while (std::getline(in, line)) {
+            int th = 0, ph = 0;
+            double a = 0, b = 0, c = 0, d = 0;
+            if (std::sscanf(line.c_str(), "field %d %d %lf %lf %lf %lf", &th, &ph, &a, &b, &c, &d) == 6 && th < 30) {
+                char text[200];
+                std::snprintf(text, sizeof text, "field %d %d %.9e %.9e %.9e %.9e", th, ph, 3 * a, 3 * b, 3 * c, 3 * d);
+                line = text;
+            }
+            out += line + "\n";
+        }
+        return out;
+    };
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string t = entry;
+        t.replace(t.find(from), from.size(), to);
+        return t;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"fields tripled", tripled(entry), "it is damaged (its checksum does not match)"},
+        {"a field of 1e308", replaced("field 10 0 ", "field 10 0 1e308 "), "it is damaged (its checksum does not match)"},
+        {"another version", replaced(std::string("version ") + QUELMIR_VERSION, "version 0.9"),
+         "it was written by version 0.9 of the program"},
+        {"not an entry", "# quelmir full-wave results 1\ncells 1000\n", "it is not an entry of this program's"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(cached, std::ios::binary | std::ios::trunc) << c.text;
+        ProgramRun r = simulate("horn.PS --mesh quick --fd 0.9", path("fake-python"));
+        EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("quelmir simulate: the cache's entry for this model is removed: " + std::string(c.says) + "\n", 0),
+                  0u)
+            << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find("quelmir simulate: openEMS done in "), std::string::npos) << c.what;
+        EXPECT_EQ(r.out, first.out) << c.what;
+        EXPECT_EQ(read_file(cached.string()), entry) << c.what;
+    }
+    ProgramRun kept = simulate("horn.PS --mesh quick --fd 0.9", path("no-such-python"));
+    EXPECT_EQ(kept.err, "quelmir simulate: the full-wave results of an earlier run of this model\n");
+    EXPECT_EQ(kept.out, first.out);
+}
+
+// A run that ends at its cap of timesteps with the field not yet died
+// away is shown, said to be no final figures, ends with status 1, and is
+// not kept for the next run.
+TEST_F(Simulate, AnUnconvergedRunIsNotKept)
+{
+    ProgramRun r = simulate("horn.PS --mesh quick", path("fake-python"), "unconverged");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("quelmir simulate: the run ended at its cap of 60000 timesteps with the field's energy at "
+                         "-5.3 dB, not yet -40 dB: its figures are not final, and not kept\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("FULL-WAVE CHECK OF PYRAMIDAL HORN"), std::string::npos);
+    EXPECT_TRUE(!fs::exists(path("cache/quelmir/simulate")) || fs::is_empty(path("cache/quelmir/simulate")));
+    ProgramRun again = simulate("horn.PS --mesh quick", path("no-such-python"));
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.err.find("apt-get install openems"), std::string::npos) << again.err;
+}
+
 TEST_F(Simulate, AFailedRunShowsTheDriversLastLines)
 {
     ProgramRun r = simulate("horn.PS --mesh quick", path("fake-python"), "fail");
@@ -243,45 +329,96 @@ TEST_F(Simulate, KeepKeepsTheModelAndTheResults)
               std::string::npos);
 }
 
-// Ctrl+C while the engine runs: the driver's process group is stopped, the
-// work folder goes, and the program ends with 130.
-TEST_F(Simulate, CtrlCStopsTheEngineAndRemovesTheWork)
+// --keep runs only in a folder of its own: a new or empty one, or one that
+// --keep made before. A folder holding the user's files is refused before
+// anything runs, and the files stay as they were.
+TEST_F(Simulate, KeepRefusesAFolderHoldingTheUsersFiles)
 {
-    std::vector<std::string> words = {QUELMIR_BINARY, "simulate", path("horn.PS"), "--mesh", "quick"};
-    std::vector<std::string> env = {"QUELMIR_PYTHON=" + path("fake-python"), "FAKE_MODE=hang",
-                                    "FAKE_PID=" + path("pid"), "XDG_CACHE_HOME=" + path("cache"),
-                                    "TMPDIR=" + path("tmp"), "PATH=/usr/bin:/bin"};
-    std::vector<char*> argv, envp;
-    for (auto& w : words)
-        argv.push_back(w.data());
-    argv.push_back(nullptr);
-    for (auto& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    std::string err = path("ctrl-c.err");
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    auto start = std::chrono::steady_clock::now();
-    while (read_file(path("pid")).empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    pid_t engine = static_cast<pid_t>(std::atol(read_file(path("pid")).c_str()));
-    ASSERT_GT(engine, 0);
-    EXPECT_TRUE(work_left());
-    ::kill(pid, SIGINT);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
-    EXPECT_EQ(::kill(engine, 0), -1);
-    EXPECT_EQ(errno, ESRCH);
-    EXPECT_FALSE(work_left());
-    EXPECT_NE(read_file(err).find("quelmir simulate: stopped by Ctrl+C\n"), std::string::npos) << read_file(err);
+    fs::create_directories(path("k/fields"));
+    std::ofstream(path("k/fields/mine.txt")) << "x\n";
+    ProgramRun r = simulate("horn.PS --mesh quick --keep k", path("fake-python"), "hang");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "quelmir simulate: --keep k holds files that this program did not make, which the run could "
+                     "replace: give a new or empty folder, or one that --keep made (see quelmir --help)\n");
+    EXPECT_EQ(read_file(path("k/fields/mine.txt")), "x\n");
+    EXPECT_FALSE(fs::exists(path("k/driver.py")));
+    EXPECT_FALSE(fs::exists(path("pid")));
+
+    fs::create_directories(path("empty"));
+    for (int run = 0; run < 2; ++run) {
+        ProgramRun kept = simulate("horn.PS --mesh quick --keep empty", path("fake-python"));
+        EXPECT_EQ(kept.status, 0) << run << ": " << kept.err;
+        EXPECT_TRUE(fs::exists(path("empty/results.txt"))) << run;
+    }
+}
+
+// The engine's process, alive: a zombie that its new parent has not yet
+// reaped counts as gone.
+bool alive(pid_t pid)
+{
+    if (::kill(pid, 0) != 0)
+        return false;
+    std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    auto close = stat.rfind(')');
+    return close == std::string::npos || stat.size() < close + 3 || stat[close + 2] != 'Z';
+}
+
+// A stop signal while the engine runs (Ctrl+C, SIGTERM, the terminal
+// closed, SIGQUIT): the driver's process group is stopped, the work
+// folder goes, and the program ends with 130. SIGKILL cannot be handled:
+// the engine ends with the program all the same, and the next run clears
+// the work folder that was left.
+TEST_F(Simulate, StopSignalsEndTheEngineAndLeaveNoWork)
+{
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGKILL}) {
+        SCOPED_TRACE(strsignal(sig));
+        fs::remove(path("pid"));
+        std::vector<std::string> words = {QUELMIR_BINARY, "simulate", path("horn.PS"), "--mesh", "quick"};
+        std::vector<std::string> env = {"QUELMIR_PYTHON=" + path("fake-python"), "FAKE_MODE=hang",
+                                        "FAKE_PID=" + path("pid"), "XDG_CACHE_HOME=" + path("cache"),
+                                        "TMPDIR=" + path("tmp"), "PATH=/usr/bin:/bin"};
+        std::vector<char*> argv, envp;
+        for (auto& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        std::string err = path("signal.err");
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        auto start = std::chrono::steady_clock::now();
+        while (read_file(path("pid")).empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        pid_t engine = static_cast<pid_t>(std::atol(read_file(path("pid")).c_str()));
+        ASSERT_GT(engine, 0);
+        EXPECT_TRUE(work_left());
+        ::kill(pid, sig);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+        // The engine's end may follow its parent's by a moment.
+        for (int i = 0; i < 250 && alive(engine); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(alive(engine));
+        if (sig == SIGKILL) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_TRUE(work_left());
+            ProgramRun next = simulate("horn.PS --mesh normal", path("fake-python"));
+            EXPECT_EQ(next.status, 0) << next.err;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 130);
+            EXPECT_NE(read_file(err).find("quelmir simulate: stopped by Ctrl+C\n"), std::string::npos)
+                << read_file(err);
+        }
+        EXPECT_FALSE(work_left());
+    }
 }
 
 }  // namespace

@@ -95,3 +95,24 @@ TEST(DishEfficiency, EdgeGeometryAgreesWithTheDishTask)
 }
 
 }  // namespace
+
+// The focus search's integrals are the dish's own, to the last bit, with
+// the rim anywhere from near the axis to beyond the last sample.
+TEST(FocusSweep, EqualsTheDishsIntegralsBitForBit)
+{
+    ConeDimensions cone;
+    cone.wavelength = 28.9;
+    cone.guide_dia = 20.2;
+    cone.mouth_dia = 80;
+    cone.axial_length = 120;
+    FeedPattern p = sample_pattern(ConeAperture(cone), cone.wavelength);
+    FocusSweep sweep(p);
+    for (double focus : {-31.0, -2.5, 0.0, 0.7, 12.25})
+        for (double fd : {0.0, 0.01, 0.25, 0.38, 0.6, 1.5, 3.0}) {
+            DishIllumination want = DishEfficiency(p, focus).at(fd);
+            DishIllumination got = sweep.at(focus, fd);
+            EXPECT_EQ(got.edge_angle, want.edge_angle) << focus << " " << fd;
+            EXPECT_EQ(got.spillover, want.spillover) << focus << " " << fd;
+            EXPECT_EQ(got.aperture, want.aperture) << focus << " " << fd;
+        }
+}

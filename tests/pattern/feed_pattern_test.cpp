@@ -1,6 +1,7 @@
 // Directivity, beamwidths and phase centres of sampled feed patterns,
 // against the menu's own corrected gain for the worked horns and against
 // closed forms of aperture theory.
+#include "antenna/exact_pi.h"
 #include "pattern/feed_analysis.h"
 
 #include "horn/phase_center.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -111,6 +113,26 @@ TEST(Beamwidth, LargeMouthsHaveTheLineSourceWidths)
     EXPECT_NEAR(a.H.bw3, 1.189 * wavelength / 200, 0.01 * a.H.bw3);
     // -10 dB: where sinc^2 falls to 0.1 (u = 2.319, width 2 u lambda / (pi B)).
     EXPECT_NEAR(a.E.bw10, 2 * 2.3186 * wavelength / (M_PI * 150), 0.01 * a.E.bw10);
+}
+
+// A beam whose axis is a dip (a ring of peak 20 degrees off it, the axis
+// 5 dB down) is as wide as its peak ring spans, measured outwards from the
+// peak: not the 2 degrees at which the dip itself passes -3 dB.
+TEST(Beamwidth, MeasuredFromThePeakWhereTheAxisIsADip)
+{
+    const double step = exact_pi / 180;  // one degree
+    std::vector<double> ring(181), plain(181);
+    for (int i = 0; i <= 180; ++i) {
+        double off = (i - 20) / 12.0;  // 0 dB at 20 degrees, falling as a Gaussian
+        ring[i] = i <= 20 ? -5.0 * (20 - i) / 20.0 : -10 * off * off;
+        plain[i] = -10 * (i / 30.0) * (i / 30.0);
+    }
+    // Beyond the peak: -3 dB at 20 + 12 sqrt(0.3) degrees, -10 dB at 32.
+    EXPECT_NEAR(half_width(ring, step, 3) / step, 20 + 12 * std::sqrt(0.3), 0.05);
+    EXPECT_NEAR(half_width(ring, step, 10) / step, 32, 0.05);
+    // A beam with its peak on the axis is measured as it always was.
+    EXPECT_NEAR(half_width(plain, step, 10) / step, 30, 1e-9);
+    EXPECT_NEAR(half_width(plain, step, 3) / step, 30 * std::sqrt(0.3), 0.05);
 }
 
 // The phase centre fitted near the axis is the paraxial one of aperture

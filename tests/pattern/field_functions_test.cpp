@@ -1,12 +1,15 @@
 // The far-field functions against independent values: the Fresnel integrals
-// against Simpson's rule on their integrands, the Bessel functions against
+// against Simpson's rule on their integrands and, for their error bound,
+// against a long-double quadrature, the Bessel functions against
 // the standard library's, the Gauss-Legendre rule against polynomials it
 // must integrate exactly.
 #include "pattern/field_functions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -37,6 +40,90 @@ TEST(Fresnel, AgreesWithSimpsonOnBothSidesOfTheSeriesLimit)
     double z = 1000.5;
     EXPECT_NEAR(fresnel_cs(z).real(), 0.5 + std::sin(M_PI * z * z / 2) / (M_PI * z), 1e-9);
     EXPECT_NEAR(fresnel_cs(z).imag(), 0.5 - std::cos(M_PI * z * z / 2) / (M_PI * z), 1e-9);
+}
+
+// The 10-point Gauss-Legendre rule on [-1, 1] in long double, by Newton's
+// method on P10.
+struct LongRule {
+    long double x[10], w[10];
+    LongRule()
+    {
+        const long double pi = 3.141592653589793238462643383279502884L;
+        for (int i = 0; i < 10; ++i) {
+            long double z = std::cos(pi * (i + 0.75L) / 10.5L), dp = 0;
+            for (int iter = 0; iter < 50; ++iter) {
+                long double p0 = 1, p1 = 0;
+                for (int j = 0; j < 10; ++j) {
+                    long double p2 = p1;
+                    p1 = p0;
+                    p0 = ((2 * j + 1) * z * p1 - j * p2) / (j + 1);
+                }
+                dp = 10 * (z * p0 - p1) / (z * z - 1);
+                z -= p0 / dp;
+            }
+            x[i] = z;
+            w[i] = 2 / ((1 - z * z) * dp * dp);
+        }
+    }
+};
+
+// C(z) + j S(z) for z = 0, step, 2 step, ... up to `to`, each from the one
+// before and the integral between them in long double, on panels short
+// enough that the phase turns by under a quarter radian in each.
+std::vector<std::complex<long double>> long_fresnel(double step, double to)
+{
+    const long double pi = 3.141592653589793238462643383279502884L;
+    static const LongRule rule;
+    std::vector<std::complex<long double>> out{0};
+    std::complex<long double> sum = 0;
+    for (long double lo = 0; lo + step / 2 < to; lo += step) {
+        long double hi = lo + step;
+        int panels = 1 + static_cast<int>(pi * hi * step / 0.25L);
+        long double h = step / panels;
+        for (int p = 0; p < panels; ++p) {
+            long double mid = lo + (p + 0.5L) * h;
+            for (int i = 0; i < 10; ++i) {
+                long double t = mid + 0.5L * h * rule.x[i];
+                long double x = pi * t * t / 2;
+                sum += 0.5L * h * rule.w[i] * std::complex<long double>(std::cos(x), std::sin(x));
+            }
+        }
+        out.push_back(sum);
+    }
+    return out;
+}
+
+// The bound the header states: a few units in the last place of 1/2, and
+// far out the rounding of the phase pi z^2 / 2 to double, which moves C
+// and S by up to about z 1e-16.
+TEST(Fresnel, ErrorBoundAgainstALongDoubleQuadrature)
+{
+    const double step = 1.0 / 1024;
+    const double to = 40;
+    std::vector<std::complex<long double>> want = long_fresnel(step, to);
+    for (std::size_t i = 1; i < want.size(); ++i) {
+        double z = static_cast<double>(i) * step;
+        std::complex<double> got = fresnel_cs(z);
+        double err = static_cast<double>(std::max(std::abs(got.real() - want[i].real()),
+                                                  std::abs(got.imag() - want[i].imag())));
+        ASSERT_LE(err, 4e-16 + 1.2e-16 * z) << "z = " << z;
+    }
+    // Near 0 the series holds its relative precision: C = z, S = pi z^3 / 6
+    // and their next terms.
+    for (double z : {1e-100, 1e-12, 1e-5, 0.01}) {
+        std::complex<double> got = fresnel_cs(z);
+        EXPECT_NEAR(got.real() / z, 1 - std::pow(M_PI * z * z / 2, 2) / 10, 1e-15) << z;
+        EXPECT_NEAR(got.imag() / (M_PI * z * z * z / 6), 1 - std::pow(M_PI * z * z / 2, 2) / 14, 1e-15) << z;
+    }
+    // Beyond the quadrature's reach both still tend to 1/2 with f and g's
+    // leading terms, 1 / (pi z) and 1 / (pi^2 z^3).
+    for (double z : {123.456, 4096.1, 1e6 + 0.3}) {
+        std::complex<double> got = fresnel_cs(z);
+        double x = 0.5 * (M_PI * z * z);
+        double f = (1 - 3 / std::pow(M_PI * z * z, 2)) / (M_PI * z), g = 1 / (M_PI * M_PI * z * z * z);
+        EXPECT_NEAR(got.real(), 0.5 + f * std::sin(x) - g * std::cos(x), 3e-16) << z;
+        EXPECT_NEAR(got.imag(), 0.5 - f * std::cos(x) - g * std::sin(x), 3e-16) << z;
+    }
 }
 
 TEST(Bessel, AgreesWithTheStandardLibrary)

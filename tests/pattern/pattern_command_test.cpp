@@ -86,12 +86,12 @@ TEST_F(PatternCommand, ReadsTheTemplatesOfEveryHornTaskInBothUnits)
 {
     std::map<std::string, double> directivity;
     for (const Written& w : written) {
-        TemplateDesign t;
         std::string why;
-        t = read_template(read_file(path(w.file)), why);
-        ASSERT_EQ(t.shape, w.conical ? HornShape::conical : HornShape::pyramidal) << w.file << ": " << why;
-        EXPECT_EQ(t.inches, w.inches) << w.file;
-        EXPECT_NEAR(w.conical ? t.mouth_dia : t.H_aperture, w.mouth_mm, 0.06) << w.file;
+        std::optional<TemplateHorn> t = read_template(read_file(path(w.file)), why);
+        ASSERT_TRUE(t) << w.file << ": " << why;
+        ASSERT_EQ(t->feed.kind, w.conical ? FeedKind::conical : FeedKind::pyramidal) << w.file;
+        EXPECT_EQ(t->inches, w.inches) << w.file;
+        EXPECT_NEAR(w.conical ? t->feed.mouth_dia : t->feed.H_aperture, w.mouth_mm, 0.06) << w.file;
 
         ProgramRun r = pattern(std::string(w.file) + (w.dual_mode ? " --dual-mode" : "") + " --fd 0.5");
         ASSERT_EQ(r.status, 0) << w.file << ": " << r.err;
@@ -113,7 +113,7 @@ TEST_F(PatternCommand, ReadsTheTemplatesOfEveryHornTaskInBothUnits)
         if (!w.conical) {
             const std::string text = read_file(path(w.file));
             EXPECT_EQ(figure_after(r.out, "(menu: "), figure_after(text, "%   E-Plane phase center is ")) << w.file;
-            EXPECT_EQ(t.H_phase_center, figure_after(text, "%   H-Plane phase center is ")) << w.file;
+            EXPECT_EQ(t->H_phase_center, figure_after(text, "%   H-Plane phase center is ")) << w.file;
         }
     }
     // The same designs in the two units are the same horns, to the
@@ -215,24 +215,12 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
         {"h_mm.PS --fd 0.45x", 2, "takes a number"},
         {"h_mm.PS --fd nan", 2, "takes a number"},
         {"h_mm.PS --fd 1e999", 2, "takes a number"},
-        {"h_mm.PS --fd 0", 1, "the f/D must be larger than 0"},
-        {"h_mm.PS --fd -0.4", 1, "the f/D must be larger than 0"},
         {"h_mm.PS --diameter 600", 2, "--diameter needs --fd"},
-        {"h_mm.PS --fd 0.4 --diameter 0", 1, "diameter must be larger than 0"},
-        {"h_mm.PS --fd 1e300", 1, "no dish can be analysed at this f/D"},
-        {"h_mm.PS --fd 0.4 --diameter 1e308", 1, "no dish gain can be computed for this diameter"},
         {"h_mm.PS --width 730", 2, "--width needs --focal as well"},
         {"h_mm.PS --aim 40", 2, "--aim needs --focal as well"},
         {"h_mm.PS --focal 480", 2, "--focal needs --width as well"},
         {"h_mm.PS --focal 480 --width 730 --height 800 --clearance 65", 2, "--height or --clearance, not both"},
         {"h_mm.PS --focal 480 --width 73cm", 2, "--width takes a number, not '73cm'"},
-        {"h_mm.PS --focal 0 --width 730", 1, "focal length and width must be larger than 0"},
-        {"h_mm.PS --focal 480 --width 730 --height 729", 1, "must be at least its width"},
-        // Its spillover came out at 16,800 %: the rim wraps round the focus.
-        {"h_mm.PS --focal 1 --width 730", 1, "more than 150 degrees from the axis, round behind the focus"},
-        {"h_mm.PS --focal 480 --width 730 --clearance -366", 1, "at least minus half the width"},
-        {"h_mm.PS --focal 480 --width 730 --aim -180", 1, "within 180 degrees of the axis"},
-        {"h_mm.PS --focal 480 --width 730 --clearance 1e300", 1, "no offset dish can be analysed"},
         {"h_mm.PS --dual-mode", 2, "--dual-mode is for conical horns"},
         {"h_mm.PS --tables", 2, "unknown option '--tables'"},
         {"h_mm.PS --table=yes", 2, "--table takes no value"},
@@ -265,7 +253,9 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
         {"--help h_mm.PS", 2, "--help goes alone"},
         {"h_mm.PS -h", 2, "-h goes alone"},
         {"h_mm.PS --inches --mm", 2, "--inches or --mm, not both"},
-        // Options and template lines keep one rule for numbers nearer 0
+        // The dish's options, refused alike by pattern, feed and simulate, are
+    // in tests/pattern/dish_options_test.cpp.
+    // Options and template lines keep one rule for numbers nearer 0
         // than the least normal double.
         {"h_mm.PS --fd 1e-308", 2, "out of range"},
         {"subnormal.PS", 1, "the axial length line holds a number out of range"},
@@ -303,7 +293,7 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
     ProgramRun onto_itself = pattern("h_mm.PS -o ./h_mm.PS");
     EXPECT_EQ(onto_itself.status, 2);
     EXPECT_NE(onto_itself.err.find("would replace the template it reads"), std::string::npos) << onto_itself.err;
-    EXPECT_EQ(read_template(read_file(path("h_mm.PS")), why).shape, HornShape::pyramidal);
+    EXPECT_EQ(read_template(read_file(path("h_mm.PS")), why)->feed.kind, FeedKind::pyramidal);
     ProgramRun unwritable = pattern(std::string(pyramid) + " -o no/such/folder/plot.ps");
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.out, "");
@@ -434,7 +424,7 @@ TEST_F(PatternCommand, PlotRendersOnOneSheetAndConverts)
     // The printable area that A4 and Letter share, in points.
     const double mm = 72 / 25.4;
     for (const char* args : {"f_mm.PS -o f.ps", "h_mm.PS --fd 0.45 -o f.ps", "w_in.PS --dual-mode --fd 0.2 -o f.ps",
-                             "c_mm.PS --fd 40 --table -o f.ps"}) {
+                             "c_mm.PS --fd 3 --table -o f.ps"}) {
         ProgramRun r = pattern(args);
         ASSERT_EQ(r.status, 0) << args << ": " << r.err;
         Render page = ghostscript_bbox(path("f.ps"));
@@ -503,12 +493,13 @@ TEST_F(PatternCommand, CrLfLineEndsReadAsLf)
     for (char ch : lf)
         crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
     std::string why;
-    TemplateDesign a = read_template(lf, why), b = read_template(crlf, why);
-    ASSERT_EQ(b.shape, HornShape::conical) << why;
-    EXPECT_EQ(b.mouth_dia, a.mouth_dia);
-    EXPECT_EQ(b.guide_dia, a.guide_dia);
-    EXPECT_EQ(b.axial_length, a.axial_length);
-    EXPECT_NEAR(b.mouth_dia, 100, 0.06);
+    std::optional<TemplateHorn> a = read_template(lf, why), b = read_template(crlf, why);
+    ASSERT_TRUE(a && b) << why;
+    ASSERT_EQ(b->feed.kind, FeedKind::conical);
+    EXPECT_EQ(b->feed.mouth_dia, a->feed.mouth_dia);
+    EXPECT_EQ(b->feed.guide_dia, a->feed.guide_dia);
+    EXPECT_EQ(b->feed.axial_length, a->feed.axial_length);
+    EXPECT_NEAR(b->feed.mouth_dia, 100, 0.06);
 }
 
 // The W feed as built: the cone, then the straight output section, the

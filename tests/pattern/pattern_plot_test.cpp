@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -106,4 +107,33 @@ TEST(PatternPlot, NoLabelHidesACurve)
                     break;
                 }
     }
+}
+
+// A horn too short for its mouth has a dip on the axis: the rim's levels,
+// drawn on the plot's scale below the peak, are labelled on that scale
+// too, the report's levels below the axis less the axis's own level.
+TEST(PatternPlot, TheRimsLevelsAreLabelledOnTheScaleTheyAreDrawnOn)
+{
+    TempFolder folder("plot_dip");
+    const std::string args = "pattern --freq 10368 --guide-h 22.86 --guide-e 10.16 --mouth-h 135 --mouth-e 100 "
+                             "--length 20 --fd 0.45";
+    ProgramRun table = run_quelmir(args + " --table", folder.path);
+    ProgramRun report = run_quelmir(args, folder.path);
+    ProgramRun plot = run_quelmir(args + " -o plot.ps", folder.path);
+    ASSERT_EQ(plot.status, 0) << plot.err;
+    double axis = 0, E = 0, H = 0;
+    for (const std::string& line : lines_of(table.out))
+        if (line.rfind("0 ", 0) == 0)
+            axis = std::atof(line.c_str() + 2);
+    std::size_t at = report.out.find("Feed pattern at the edge: E-plane ");
+    ASSERT_NE(at, std::string::npos) << report.out;
+    std::sscanf(report.out.c_str() + at, "Feed pattern at the edge: E-plane %lf dB, H-plane %lf", &E, &H);
+    ASSERT_LT(axis, -2) << "the axis is a dip";
+    std::vector<double> labelled;
+    for (const Box& b : read_plot(read_file(folder.path + "/plot.ps")).boxes)
+        if (b.text.size() > 2 && (b.text[0] == 'E' || b.text[0] == 'H') && b.text[1] == ' ')
+            labelled.push_back(std::atof(b.text.c_str() + 2));
+    ASSERT_EQ(labelled.size(), 2u);
+    EXPECT_NEAR(labelled[0], E + axis, 0.011);
+    EXPECT_NEAR(labelled[1], H + axis, 0.011);
 }

@@ -1,0 +1,59 @@
+#include "survey/survey_input.h"
+
+#include "console/files.h"
+#include "console/number_lines.h"
+#include "console/units.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+// A file of readings is a few hundred lines; one far larger is none.
+constexpr std::size_t largest_file = 1u << 20;
+
+std::string typed(double mm, bool inches)
+{
+    std::ostringstream os;
+    os.precision(6);
+    os << length_in(inches ? UnitSystem::english : UnitSystem::millimetres, mm) << " "
+       << unit_symbol(inches ? UnitSystem::english : UnitSystem::millimetres);
+    return os.str();
+}
+
+}  // namespace
+
+std::optional<std::string> read_readings(const ReadingsFile& file, bool inches, std::vector<Reading>& readings)
+{
+    readings.clear();
+    if (is_directory(file.name))
+        return file.name + " is a folder, not a file of readings";
+    std::ifstream in(file.name, std::ios::binary);
+    if (!in)
+        return "cannot read " + file.name;
+    std::string text;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > largest_file)
+            return file.name + " is larger than 1 MB: no file of readings is";
+    }
+    if (in.bad())
+        return "cannot read " + file.name;
+    std::vector<NumberLine> lines;
+    if (std::optional<NumberLineError> e = read_number_lines(text, 2, lines))
+        return file.name + ", line " + std::to_string(e->line) + " " + e->reason
+               + " (each line: the position along the straightedge and the depth)";
+    for (const NumberLine& l : lines) {
+        Reading r{length_in_mm(l.values[0], inches), length_in_mm(l.values[1], inches), l.line};
+        if (!(r.position >= 0 && r.position <= file.span))
+            return file.name + ", line " + std::to_string(l.line) + ": the position " + typed(r.position, inches)
+                   + " is off the dish, which runs from 0 to " + typed(file.span, inches) + " along " + file.along;
+        readings.push_back(r);
+    }
+    if (readings.size() < file.least)
+        return file.name + " holds " + std::to_string(readings.size()) + (readings.size() == 1 ? " reading" : " readings")
+               + ": the fit needs at least " + std::to_string(file.least);
+    return std::nullopt;
+}

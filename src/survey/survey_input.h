@@ -1,0 +1,22 @@
+// A builder's file of depth readings, read into millimetres: each line a
+// position along the straightedge and the depth from it to the surface
+// (blank lines and '#' comments allowed), the positions on the dish.
+// A refusal names the file and the line, for the caller to print.
+#pragma once
+
+#include "survey/survey_fit.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ReadingsFile {
+    std::string name;         // as the builder gave it
+    double span = 0;          // mm: the positions run from 0 to it
+    std::string along;        // "the large axis", "the small axis", "the diameter"
+    std::size_t least = least_readings;
+};
+
+// `inches`: the file's numbers are inches.
+std::optional<std::string> read_readings(const ReadingsFile& file, bool inches, std::vector<Reading>& readings);

@@ -1,0 +1,70 @@
+// A simulate run in the test's own process, on a fake of the system's
+// calls: the work folder, the driver, the engine's run, the folder's
+// removal and the cache's entry, in that order and nowhere else.
+#include "fullwave/result_cache.h"
+#include "fullwave/simulate_command.h"
+#include "fullwave/synthetic_results.h"
+#include "support/dialogue.h"
+#include "support/fake_system.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SimulateRun, TheEngineRunsInAFolderOfItsOwnAndOnlyItsFinishedResultsAreKept)
+{
+    FakeSystem sys;
+    sys.variables = {{"QUELMIR_PYTHON", "fake-python"}, {"HOME", "/home/u"}};
+    sys.programs = {"fake-python"};
+    const std::string results = synthetic_results(2, 0.5 * 28.915, 299.792456 / 10.368);
+    std::string driver;
+    sys.engine = [&](FakeSystem& s, const std::vector<std::string>& words,
+                     const std::function<void(const std::string&)>& on_line) {
+        driver = s.files[words.at(1)];
+        on_line("[@        4s] Timestep:          100 || Speed:   10.0 MC/s (1.0e-03 s/TS) || Energy: ~1.00e-12 "
+                "(-10.00dB)");
+        s.files[words[1].substr(0, words[1].rfind('/')) + "/results.txt"] = results;
+        return WatchedRun{ProgramEnd::finished, 0};
+    };
+    SystemScope scope(sys);
+    const std::string cone = std::string(QUELMIR_TEST_DATA) + "/sessions/conical_c_inch.files/cone_in.PS";
+    {
+        Dialogue d;
+        ASSERT_EQ(simulate_command({cone, "--mesh", "quick", "--threads", "3"}, Paper::a4), 0) << d.err.str();
+    }
+    const std::string work = "/tmp/quelmir-simulate-1-0", cache = "/home/u/.cache/quelmir/simulate/";
+    ASSERT_EQ(sys.calls.size(), 6u);
+    EXPECT_EQ(sys.calls[0], "make_work_folder " + work);
+    EXPECT_EQ(sys.calls[1], "write_file " + work + "/driver.py");
+    EXPECT_EQ(sys.calls[2], "run fake-python " + work + "/driver.py");
+    EXPECT_EQ(sys.calls[3], "remove_tree " + work);
+    EXPECT_EQ(sys.calls[4].rfind("remove_entry " + cache, 0), 0u) << sys.calls[4];
+    EXPECT_EQ(sys.calls[5], "write_file " + sys.calls[4].substr(13));
+    EXPECT_NE(driver.find("    'threads': 3,\n"), std::string::npos);
+    std::string why;
+    EXPECT_EQ(entry_results(sys.files.at(sys.calls[5].substr(11)), why), results) << why;
+
+    // The threads are not the model's: another count finds the entry.
+    sys.calls.clear();
+    {
+        Dialogue d;
+        ASSERT_EQ(simulate_command({cone, "--mesh", "quick", "--threads", "1"}, Paper::a4), 0) << d.err.str();
+        EXPECT_EQ(d.err.str(), "quelmir simulate: the full-wave results of an earlier run of this model\n");
+    }
+    EXPECT_TRUE(sys.calls.empty());
+
+    // An engine that fails leaves no folder and no entry.
+    sys.files.clear();
+    sys.calls.clear();
+    sys.engine = [](FakeSystem&, const std::vector<std::string>&, const std::function<void(const std::string&)>&) {
+        return WatchedRun{ProgramEnd::failed, 3};
+    };
+    {
+        Dialogue d;
+        EXPECT_EQ(simulate_command({cone, "--mesh", "quick"}, Paper::a4), 1);
+    }
+    EXPECT_EQ(sys.calls.back().rfind("remove_tree /tmp/quelmir-simulate-1-", 0), 0u);
+    EXPECT_TRUE(sys.files.empty());
+}
+
+}  // namespace
