@@ -7,6 +7,8 @@
 #include "fullwave/simulate_progress.h"
 #include "fullwave/simulate_report.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -94,6 +96,8 @@ std::optional<SimulateRefusal> run_model(const FullWaveModel& model, const Simul
                    + threads);
     std::deque<std::string> tail;
     std::optional<long> iterations;
+    std::optional<double> stepping;
+    std::optional<DriverTimes> times;
     auto on_line = [&](const std::string& line) {
         if (auto s = parse_engine_status(line)) {
             progress.status(*s);
@@ -101,13 +105,19 @@ std::optional<SimulateRefusal> run_model(const FullWaveModel& model, const Simul
         }
         if (auto n = iterations_of(line))
             iterations = n;
+        if (auto t = stepping_seconds(line))
+            stepping = t;
+        if (auto t = driver_times(line))
+            times = t;
         if (line.rfind("quelmir-driver: far field", 0) == 0)
             progress.phase("computing the far field");
         tail.push_back(line);
         if (tail.size() > 12)
             tail.pop_front();
     };
+    auto started = std::chrono::steady_clock::now();
     WatchedRun run = sys.run_watched({python, folder + "/driver.py"}, on_line, [&]() { progress.tick(); });
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (run.end == ProgramEnd::interrupted) {
         progress.clear();
         done_with_folder();
@@ -127,6 +137,9 @@ std::optional<SimulateRefusal> run_model(const FullWaveModel& model, const Simul
                                                              + "): its last lines are above");
     }
     outcome.results = *results;
+    outcome.stepping = stepping.value_or(0);
+    outcome.far_field = times ? times->far_field : 0;
+    outcome.setup = std::max(0.0, seconds - outcome.stepping - outcome.far_field);
     // The engine stops at the end criterion or at its cap; a run that
     // stopped at the cap with its energy still above the criterion has
     // a field that had not yet died away.
