@@ -20,14 +20,24 @@ constexpr double overlap_width = 7.0;
 // quarter of a guide wavelength in front of the tube's closed end, or a
 // transition from rectangular guide. Wavelengths.
 constexpr double tube_behind_plate = 0.75;
-constexpr double margin = 20.0;     // mm, the page's edge to the parts
-constexpr double gap = 22.0;        // mm between parts, for their labels
+constexpr double margin = choke_page_margin;  // mm, the page's edge to the parts
+constexpr double gap = 16.0;        // mm between parts, for their labels
 constexpr double line_step = 5.0;   // mm between lines of 10-point text
+constexpr double a4_width = 210.0, a4_height = 297.0;
 
 std::string length(double mm)
 {
     std::ostringstream os;
     os << std::fixed << std::setprecision(current_units() == UnitSystem::english ? 3 : 1) << user_length(mm) << " "
+       << unit_symbol();
+    return os.str();
+}
+
+// A sheet's thickness, to a hundredth of a millimetre.
+std::string thickness(double mm)
+{
+    std::ostringstream os;
+    os << std::fixed << std::setprecision(current_units() == UnitSystem::english ? 4 : 2) << user_length(mm) << " "
        << unit_symbol();
     return os.str();
 }
@@ -79,30 +89,39 @@ void scale_bars(Pen& pen, double x, double y)
 
 }  // namespace
 
-ChokeParts choke_parts(const ChokeDesign& d, double wavelength)
+ChokeParts choke_parts(const ChokeDesign& d, double wavelength, double sheet)
 {
     ChokeParts p;
     double l = wavelength;
-    p.tube_wrap = half_turn * d.D * l;
+    p.sheet = sheet > 0 ? sheet : d.wall * l;
+    double t = p.sheet;
+    p.tube_wrap = half_turn * (d.D * l + t);
     p.plate_behind_mouth = (d.s + d.h) * l;
-    p.tube_length = d.tube_closed.value_or(d.s + d.h + d.wall + tube_behind_plate) * l;
+    p.tube_length = d.tube_closed ? *d.tube_closed * l : (d.s + d.h + tube_behind_plate) * l + t;
     if (d.launch)
         p.launch = *d.launch * l;
     // The wall stands around the plate's edge, so that the ring is h deep
     // in front of the plate.
-    p.wall_wrap = half_turn * d.ring_inside() * l;
-    p.wall_height = (d.h + d.wall) * l;
+    p.wall_wrap = half_turn * (d.ring_inside() * l + t);
+    p.wall_height = d.h * l + t;
     p.plate_outside = d.ring_inside() * l;
-    p.plate_hole = (d.D + 2 * d.wall) * l;
+    p.plate_hole = d.D * l + 2 * t;
+    p.cap = p.plate_hole;
+    p.slot = (p.plate_outside - p.plate_hole) / 2;
     p.overlap = overlap_width;
+    // Cut in pieces only where that lets the whole template print on A4.
+    double room = a4_width - 2 * margin;
+    if (p.wall_wrap + p.overlap > room && p.plate_outside + gap + p.cap <= room && p.tube_wrap + p.overlap <= room)
+        while (p.wall_wrap / p.wall_pieces + p.overlap > room)
+            ++p.wall_pieces;
     return p;
 }
 
 Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wavelength, double freq,
-                             double position, const std::string& descriptor)
+                             double position, const std::string& descriptor, double sheet)
 {
     Pen pen(os);
-    ChokeParts p = choke_parts(d, wavelength);
+    ChokeParts p = choke_parts(d, wavelength, sheet);
     double l = wavelength;
     std::ostringstream title;
     title << "Template for choke-ring feed " << d.name << " for " << std::fixed << std::setprecision(0) << freq
@@ -114,26 +133,34 @@ Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wave
     ps_scale_block(os);
     os << "% " << title.str() << "\n";
     ps_identification(os, descriptor);
-    os << "% Cut the three parts from sheet; roll the tube and the ring's wall on a\n"
+    os << "% Cut the parts from sheet " << thickness(p.sheet) << " thick; roll the tube and the ring's wall on a\n"
        << "% mandrel, overlap their seams and solder them; solder the back plate on the\n"
-       << "% tube, its front face " << length(p.plate_behind_mouth) << " behind the tube's mouth, and the wall\n"
-       << "% around the plate's edge.\n";
+       << "% tube, its front face " << length(p.plate_behind_mouth) << " behind the tube's mouth, the wall\n"
+       << "% around the plate's edge, and the disc over the tube's foot.\n";
 
     std::vector<std::string> lines = {
         title.str(),
         descriptor,
-        "Waveguide inside diameter D = " + length(d.D * l) + ", walls " + length(d.wall * l),
-        "Ring: inside diameter " + length(d.ring_inside() * l) + ", radial width w " + length(d.w * l)
+        "Sheet " + thickness(p.sheet) + " thick for every part"
+            + (std::fabs(p.sheet - d.wall * l) < 0.005 ? std::string(" (the design's walls)")
+                                                       : " (the design's walls are " + thickness(d.wall * l) + ")"),
+        "Waveguide inside diameter D = " + length(d.D * l),
+        "Ring: inside diameter " + length(d.ring_inside() * l) + ", radial width " + length(p.slot)
+            + (std::fabs(p.slot - d.w * l) < 0.005 ? std::string("") : " (the design's w " + length(d.w * l) + ")")
             + ", depth h " + length(d.h * l),
         "Set-back s of the ring's opening behind the waveguide's mouth = " + length(d.s * l),
         "Back plate's front face " + length(p.plate_behind_mouth) + " behind the mouth",
         std::string("Phase centre ") + length(std::fabs(position)) + (position >= 0 ? " ahead of" : " behind")
             + " the mouth: put it at the dish's focus",
         "On the tube, from the mouth at its top edge: the back plate's front face and the probe",
-        "(where TE11 is launched); the tube is closed at its foot.",
+        "(where TE11 is launched); the end disc closes the tube at its foot.",
     };
     double text_block = line_step * static_cast<double>(lines.size() + 1);
-    double top = margin + 40 + p.plate_outside + gap + p.wall_height + gap + p.tube_length + gap + text_block;
+    double walls = p.wall_pieces * (p.wall_height + gap);
+    double top = margin + 30 + p.plate_outside + gap + walls + p.tube_length + gap + text_block;
+    // On an A4 page that holds it all, the text from its top margin.
+    if (top < a4_height - margin)
+        top = a4_height - margin;
     double x = margin;
     double y = top;
     pen.font("Helvetica", 10);
@@ -166,11 +193,16 @@ Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wave
         label(pen, x + 2, y + p.tube_length - *p.launch - 4, "probe " + length(*p.launch));
     }
 
-    y -= gap + p.wall_height;
-    wrap(pen, x, y, p.wall_wrap, p.wall_height, p.overlap);
-    label(pen, x, y + p.wall_height + 3,
-          "2. Ring's outer wall: " + length(p.wall_wrap) + " around (+ " + length(p.overlap) + " overlap) x "
-              + length(p.wall_height) + " (depth h + the plate)");
+    for (int piece = 1; piece <= p.wall_pieces; ++piece) {
+        y -= gap + p.wall_height;
+        wrap(pen, x, y, p.piece(), p.wall_height, p.overlap);
+        std::string which = p.wall_pieces == 1 ? std::string("")
+                                               : " piece " + std::to_string(piece) + " of " + std::to_string(p.wall_pieces)
+                                                     + ",";
+        label(pen, x, y + p.wall_height + 3,
+              "2. Ring's outer wall," + which + " " + length(p.piece()) + " around (+ " + length(p.overlap)
+                  + " overlap) x " + length(p.wall_height) + " (depth h + the plate)");
+    }
 
     y -= gap + p.plate_outside;
     double cx = x + p.plate_outside / 2, cy = y + p.plate_outside / 2;
@@ -191,8 +223,16 @@ Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wave
     label(pen, x, y + p.plate_outside + 3,
           "3. Back plate: " + length(p.plate_outside) + " outside, hole " + length(p.plate_hole)
               + " (the tube's outside)");
+    // The tube's foot closed by a disc of its outside, beside the plate.
+    double kx = x + p.plate_outside + gap + p.cap / 2, ky = y + p.cap / 2;
+    pen.newpath();
+    pen.arc(kx, ky, p.cap / 2, 0, 360, true);
+    pen.closepath();
+    pen.stroke();
+    label(pen, x + p.plate_outside + gap, y + p.cap + 3 + line_step, "4. End disc: " + length(p.cap) + " (the tube's outside),");
+    label(pen, x + p.plate_outside + gap, y + p.cap + 3, "soldered over the tube's foot");
 
-    scale_bars(pen, x, margin + 25);
+    scale_bars(pen, x, margin + 21);
     pen.showpage();
     return pen.finish(title.str());
 }

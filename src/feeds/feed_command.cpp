@@ -47,6 +47,8 @@ const char* const feed_usage =
     "                  feed's own\n"
     "  --inches        lengths typed and shown in inches\n"
     "  -o NAME         the chosen feed's template NAME (PostScript) with NAME.pdf\n"
+    "  --sheet L       with -o: the choke-ring feed's parts cut from sheet L thick\n"
+    "                  (the design's walls unless given)\n"
     "  --svg, --dxf    with -o: NAME.svg and NAME.dxf as well, for cutting machines\n"
     "Lengths L are in mm unless --inches.\n"
     "Status 0, 1 for bad data or an output that could not be written, 2 for a usage error.\n";
@@ -133,6 +135,14 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
         if (!(struts.width < 0.05 * dish.diameter))
             return refuse(bad_data, "the struts' width must be below 5 % of the dish's diameter");
     }
+    double sheet = 0;
+    if (r.has("--sheet")) {
+        sheet = length_in_mm(r.lengths.at("--sheet"), r.inches);
+        if (!positive(sheet))
+            return refuse(bad_data, "the sheet's thickness must be larger than 0");
+        if (!(sheet < 0.1 * wavelength))
+            return refuse(bad_data, "the sheet must be thinner than a tenth of a wavelength");
+    }
     std::vector<Candidate> all = feed_candidates(dish, wavelength, guide, shipped_chokes(), r.inches, struts);
     const Candidate& chosen = all.front();
     // A rim that reaches round behind the focus leaves no feed any power
@@ -159,7 +169,8 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
                 if (start != std::string::npos)
                     facts.push_back(line.substr(start));
             }
-            if (!write_feed_template(chosen, *r.freq, r.output, template_description(dish, *r.freq), options, facts))
+            if (!write_feed_template(chosen, *r.freq, r.output, template_description(dish, *r.freq), options, facts,
+                                     sheet))
                 status = bad_data;
         }
     }

@@ -7,7 +7,7 @@
 namespace {
 
 const char* const length_options[] = {"--diameter", "--depth",  "--focal",    "--width",   "--height",
-                                      "--clearance", "--guide-h", "--guide-e", "--guide-dia", "--strut-width",
+                                      "--clearance", "--guide-h", "--guide-e", "--guide-dia", "--strut-width", "--sheet",
                                       "--large",     "--small"};
 
 bool is_length_option(const std::string& name)
@@ -87,6 +87,8 @@ std::optional<std::string> check_combination(const FeedRequest& r)
         return see_help("a rectangular waveguide (--guide-h, --guide-e) or a circular one (--guide-dia), not both");
     if (rectangular && !(r.has("--guide-h") && r.has("--guide-e")))
         return see_help("a rectangular waveguide needs --guide-h and --guide-e");
+    if (r.has("--sheet") && r.output.empty())
+        return see_help("--sheet goes with -o NAME");
     if (!r.freq)
         return see_help("--freq is needed");
     return std::nullopt;

@@ -26,7 +26,7 @@ TemplateFile template_file(const std::string& name, const std::string& descripto
 }  // namespace
 
 bool write_feed_template(const Candidate& chosen, double freq, const std::string& name, const std::string& descriptor,
-                         const CompanionOptions& options, const std::vector<std::string>& facts)
+                         const CompanionOptions& options, const std::vector<std::string>& facts, double sheet)
 {
     if (chosen.kind == FeedKind::open_guide) {
         console().err << "quelmir feed: no template for the open waveguide, a plain tube: cut it to the report's "
@@ -65,7 +65,7 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
         double position = -chosen.focus_mm;
         return write_template_files(t, options, [&](std::ostream& os) {
             return with_facts(
-                write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor));
+                write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor, sheet));
         });
     }
     case FeedKind::open_guide:

@@ -46,6 +46,10 @@ int refuse(int status, const std::string& why)
 
 bool positive(double v) { return v > 0 && std::isfinite(v); }
 
+// The dishes a builder measures with a straightedge, in mm.
+constexpr double smallest_dish = 10, largest_dish = 100000;
+bool dish_size(double v) { return v >= smallest_dish && v <= largest_dish; }
+
 }  // namespace
 
 std::optional<std::string> survey_dish(const SurveyFiles& files, SurveyedDish& dish, SurveyFit& fit)
@@ -55,8 +59,12 @@ std::optional<std::string> survey_dish(const SurveyFiles& files, SurveyedDish& d
             return std::string("the rim's axes must be larger than 0");
         if (dish.small > dish.large)
             return std::string("the small axis is longer than the large one: give the rim's longer axis as --large");
+        if (!dish_size(dish.large) || !dish_size(dish.small))
+            return std::string("the rim's axes must be from 10 mm to 100 m");
     } else if (!positive(dish.diameter)) {
         return std::string("the diameter must be larger than 0");
+    } else if (!dish_size(dish.diameter)) {
+        return std::string("the diameter must be from 10 mm to 100 m");
     }
     std::vector<Reading> along, cross;
     ReadingsFile main{files.depths, dish.offset ? dish.large : dish.diameter,

@@ -425,7 +425,7 @@ std::optional<std::string> fit_centre(const std::vector<Reading>& along, double 
     fit.vertex_position = estimate(*ls, 1);
     fit.vertex_depth = estimate(*ls, 2);
     // The focus, f over the vertex, from the surface under each end.
-    auto to_end = [diameter, section](double u) {
+    auto to_end = [section](double u) {
         return [=](const std::vector<double>& p) {
             CentreSection s = section(p);
             return std::hypot(u - s.vertex_position, centre_depth(s, u) - (s.vertex_depth - s.focal));

@@ -4,6 +4,7 @@
 #include "console/number_lines.h"
 #include "console/units.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -41,6 +42,13 @@ std::optional<std::string> read_readings(const ReadingsFile& file, bool inches, 
     }
     if (in.bad())
         return "cannot read " + file.name;
+    return readings_from_text(text, file, inches, readings);
+}
+
+std::optional<std::string> readings_from_text(const std::string& text, const ReadingsFile& file, bool inches,
+                                              std::vector<Reading>& readings)
+{
+    readings.clear();
     std::vector<NumberLine> lines;
     if (std::optional<NumberLineError> e = read_number_lines(text, 2, lines))
         return file.name + ", line " + std::to_string(e->line) + " " + e->reason
@@ -50,6 +58,10 @@ std::optional<std::string> read_readings(const ReadingsFile& file, bool inches, 
         if (!(r.position >= 0 && r.position <= file.span))
             return file.name + ", line " + std::to_string(l.line) + ": the position " + typed(r.position, inches)
                    + " is off the dish, which runs from 0 to " + typed(file.span, inches) + " along " + file.along;
+        // No surface lies deeper under a straightedge than the dish is across.
+        if (!(std::fabs(r.depth) <= file.span))
+            return file.name + ", line " + std::to_string(l.line) + ": the depth " + typed(r.depth, inches)
+                   + " is more than the dish is across";
         readings.push_back(r);
     }
     if (readings.size() < file.least)

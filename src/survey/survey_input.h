@@ -20,3 +20,7 @@ struct ReadingsFile {
 
 // `inches`: the file's numbers are inches.
 std::optional<std::string> read_readings(const ReadingsFile& file, bool inches, std::vector<Reading>& readings);
+
+// The same from the file's text, once read.
+std::optional<std::string> readings_from_text(const std::string& text, const ReadingsFile& file, bool inches,
+                                              std::vector<Reading>& readings);

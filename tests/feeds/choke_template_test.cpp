@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -74,45 +75,93 @@ bool has_annulus(const Raster& r, double left, double span, double inner)
     return false;
 }
 
-TEST(ChokeTemplate, RendersItsPartsFullSize)
+// The chosen design's table, by the name the report gives.
+const ChokeTable* chosen_table(const std::string& out)
+{
+    std::string name = out.substr(out.find(", design ") + 9);
+    name = name.substr(0, name.find(','));
+    for (const ChokeTable& t : shipped_chokes())
+        if (t.design.name == name)
+            return &t;
+    return nullptr;
+}
+
+// The ink's distance from each edge of an A4 page it is rendered on, mm:
+// left, bottom, right, top.
+std::array<double, 4> a4_margins(const std::string& path)
+{
+    std::vector<Raster> pages = ghostscript_raster(path, dpi, 2100, 2970);
+    std::array<double, 4> m = {-1, -1, -1, -1};
+    if (pages.size() != 1)
+        return m;
+    const Raster& r = pages[0];
+    int left = r.width, right = -1, top = r.height, bottom = -1;
+    for (int row = 0; row < r.height; ++row)
+        for (int col = 0; col < r.width; ++col)
+            if (r.ink(col, row)) {
+                left = std::min(left, col);
+                right = std::max(right, col);
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+            }
+    return {left / px_per_mm, (r.height - 1 - bottom) / px_per_mm, (r.width - 1 - right) / px_per_mm,
+            top / px_per_mm};
+}
+
+TEST(ChokeTemplate, RendersItsPartsFullSizeClearOfTheA4Edges)
 {
     SKIP_WITHOUT_GHOSTSCRIPT();
-    const std::vector<ChokeTable>& tables = shipped_chokes();
-    if (tables.empty())
+    if (shipped_chokes().empty())
         GTEST_SKIP() << "no choke tables are shipped";
     TempFolder folder("choke_template");
-    ProgramRun run = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.38 -o choke.PS", folder.path);
-    ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_NE(run.out.find("CHOSEN: choke-ring feed, design "), std::string::npos) << run.out;
-    std::string name = run.out.substr(run.out.find(", design ") + 9);
-    name = name.substr(0, name.find(','));
-    const ChokeTable* table = nullptr;
-    for (const ChokeTable& t : tables)
-        if (t.design.name == name)
-            table = &t;
-    ASSERT_TRUE(table) << name;
-    double wavelength = 299792.456 / 10368;
-    ChokeParts parts = choke_parts(table->design, wavelength);
+    // The design's own walls, then a thinner sheet.
+    for (const char* sheet : {"", " --sheet 0.5"}) {
+        SCOPED_TRACE(sheet);
+        ProgramRun run = run_quelmir(std::string("feed --freq 10368 --diameter 900 --fd 0.38 -o choke.PS") + sheet,
+                                     folder.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_NE(run.out.find("CHOSEN: choke-ring feed, design "), std::string::npos) << run.out;
+        const ChokeTable* table = chosen_table(run.out);
+        ASSERT_TRUE(table) << run.out;
+        double wavelength = 299792.456 / 10368;
+        double t = *sheet ? 0.5 : table->design.wall * wavelength;
+        ChokeParts parts = choke_parts(table->design, wavelength, *sheet ? 0.5 : 0);
+        // A wrap follows the middle of its sheet; the hole and the end
+        // disc are the tube's outside.
+        EXPECT_NEAR(parts.tube_wrap, 3.14159265 * (table->design.D * wavelength + t), 1e-6);
+        EXPECT_NEAR(parts.wall_wrap, 3.14159265 * (table->design.ring_inside() * wavelength + t), 1e-6);
+        EXPECT_NEAR(parts.plate_hole, table->design.D * wavelength + 2 * t, 1e-9);
+        EXPECT_NEAR(parts.cap, parts.plate_hole, 1e-9);
 
-    std::string path = folder.path + "/choke.PS";
-    ASSERT_TRUE(rendered_cleanly(ghostscript_bbox(path)));
-    std::vector<Raster> pages = ghostscript_raster(path, dpi, 2300, 3400);
-    ASSERT_EQ(pages.size(), 1u);
-    std::vector<double> runs = long_runs(pages[0], 30);
-    EXPECT_TRUE(has_run(runs, parts.tube_wrap + parts.overlap)) << "tube wrap " << parts.tube_wrap;
-    EXPECT_TRUE(has_run(runs, parts.wall_wrap + parts.overlap)) << "wall wrap " << parts.wall_wrap;
-    EXPECT_TRUE(has_run(runs, 100)) << "100 mm bar";
-    EXPECT_TRUE(has_run(runs, 101.6)) << "4 inch bar";
-    EXPECT_NEAR(parts.tube_wrap, 3.14159265 * table->design.D * wavelength, 1e-6);
-    EXPECT_TRUE(has_annulus(pages[0], 20, parts.plate_outside, parts.plate_hole))
-        << "plate " << parts.plate_outside << ", hole " << parts.plate_hole;
+        std::string path = folder.path + "/choke.PS";
+        ASSERT_TRUE(rendered_cleanly(ghostscript_bbox(path)));
+        std::vector<Raster> pages = ghostscript_raster(path, dpi, 2300, 3400);
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<double> runs = long_runs(pages[0], 30);
+        EXPECT_TRUE(has_run(runs, parts.tube_wrap + parts.overlap)) << "tube wrap " << parts.tube_wrap;
+        // The ring's wall, 187 mm around, in two pieces that each fit A4.
+        EXPECT_EQ(parts.wall_pieces, 2);
+        EXPECT_TRUE(has_run(runs, parts.wall_wrap / 2 + parts.overlap)) << "wall piece " << parts.wall_wrap / 2;
+        EXPECT_TRUE(has_run(runs, 100)) << "100 mm bar";
+        EXPECT_TRUE(has_run(runs, 101.6)) << "4 inch bar";
+        EXPECT_TRUE(has_annulus(pages[0], choke_page_margin, parts.plate_outside, parts.plate_hole))
+            << "plate " << parts.plate_outside << ", hole " << parts.plate_hole;
+        // Every part and word 10 mm and more inside an A4 sheet (the ring's
+        // strip ended 0.4 mm from its edge).
+        for (double margin : a4_margins(path))
+            EXPECT_GE(margin, 10) << path;
 
-    // The set-back and the other dimensions are on the page, and the PDF
-    // beside it prints the same at 100 %.
-    std::string ps = read_file(path);
-    EXPECT_NE(ps.find("Set-back s of the ring's opening behind the waveguide's mouth"), std::string::npos);
-    EXPECT_NE(ps.find("Phase centre"), std::string::npos);
-    EXPECT_FALSE(read_file(folder.path + "/choke.pdf").empty());
+        // The sheet, the end disc, the set-back and the other dimensions
+        // are on the page, and the PDF beside it prints the same at 100 %.
+        std::string ps = read_file(path);
+        EXPECT_NE(ps.find(*sheet ? "(Sheet 0.50 mm thick for every part \\(the design's walls are 1.45 mm\\))"
+                                 : "(Sheet 1.45 mm thick for every part \\(the design's walls\\))"),
+                  std::string::npos);
+        EXPECT_NE(ps.find("4. End disc: "), std::string::npos);
+        EXPECT_NE(ps.find("Set-back s of the ring's opening behind the waveguide's mouth"), std::string::npos);
+        EXPECT_NE(ps.find("Phase centre"), std::string::npos);
+        EXPECT_FALSE(read_file(folder.path + "/choke.pdf").empty());
+    }
 }
 
 }  // namespace

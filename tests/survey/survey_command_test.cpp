@@ -120,6 +120,7 @@ TEST(SurveyCommand, RefusesWithOneLineAndItsStatus)
     file("four.txt", "0 0\n100 20\n300 20\n400 0\n");
     file("off.txt", "0 0\n100 20\n200 30\n300 20\n450 0\n");
     file("cross.txt", "0 0\n100 5\n");
+    file("deep.txt", "0 0\n100 20\n200 3000\n300 20\n400 0\n");
     const struct {
         const char* args;
         int status;
@@ -133,6 +134,8 @@ TEST(SurveyCommand, RefusesWithOneLineAndItsStatus)
          "off.txt, line 5: the position 450 mm is off the dish, which runs from 0 to 400 mm along the diameter"},
         {"--inches --diameter 10 --depths good.txt", 1, "line 2: the position 100 in is off the dish"},
         {"--diameter 400 --depths none.txt", 1, "cannot read none.txt"},
+        {"--diameter 400 --depths deep.txt", 1, "deep.txt, line 3: the depth 3000 mm is more than the dish is across"},
+        {"--diameter 5 --depths good.txt", 1, "the diameter must be from 10 mm to 100 m"},
         {"--large 400 --small 300 --depths good.txt --cross cross.txt", 1, "cross.txt holds 2 readings: the fit needs at least 3"},
         {"--large 300 --small 400 --depths good.txt", 1, "the small axis is longer than the large one"},
         {"--diameter 400 --depths good.txt --freq 0", 1, "the frequency must be above 0 MHz"},

@@ -172,7 +172,11 @@ TEST(Survey, SphereAndMisreadLineAreTold)
     EXPECT_TRUE(not_a_parabola(fit));
     TrueDish offset_sphere{480, 65, 730, true};
     ASSERT_FALSE(fit_offset(take_readings(offset_sphere, 31, false, quiet), {}, offset_sphere.large(), 730, fit));
-    EXPECT_TRUE(not_a_parabola(fit) || !fit.axes_agree);
+    // Cut offset, the nearest parabola's vertex comes to the arc's middle,
+    // whose tilt the rim's axes deny.
+    EXPECT_TRUE(not_a_parabola(fit));
+    EXPECT_FALSE(fit.axes_agree);
+    EXPECT_LT(fit.clearance.value, -0.25 * 730);
 
     TrueDish dish{480, 65, 730};
     Noise noise(9, 0.1);
