@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double end_energy_dB = -40;
+constexpr double end_energy_dB = -30;
 constexpr int max_timesteps = 60000;
 // A results file is about a megabyte.
 constexpr std::size_t largest_results = 64u << 20;

@@ -212,6 +212,61 @@ TEST_P(FeedModel, QuarterModelWithAFarFieldBoxInAir)
         }
 }
 
+// The engine takes a cell edge for metal where the edge's middle lies in
+// metal: edges across z at the mesh's z lines, edges along z halfway
+// between them. At every such point of the flare the boxes are metal
+// exactly where the slanted walls are: each wall two cells thick along
+// its normal, the H-plane wall reaching across y to the E-plane wall's
+// outside and the other way round.
+TEST(FeedModel, FlaredWallBoxesAreTheSlantedWallsWhereTheEngineLooks)
+{
+    for (MeshDensity mesh : {MeshDensity::quick, MeshDensity::normal}) {
+        for (const FeedGeometry& f : {horn20(), short_horn()}) {
+            FullWaveModel m = build_model(f, mesh);
+            double a = f.H_wg / 2, b = f.E_wg / 2, A = f.H_aperture / 2, B = f.E_aperture / 2, L = f.axial_length;
+            double tx = m.wall * std::hypot(1, (A - a) / L), ty = m.wall * std::hypot(1, (B - b) / L);
+            std::vector<double> planes, xs, ys;
+            for (std::size_t k = 0; k < m.z.size(); ++k) {
+                if (m.z[k] < -L - 1e-9 || m.z[k] > 1e-9)
+                    continue;
+                planes.push_back(m.z[k]);
+                if (k + 1 < m.z.size() && m.z[k + 1] <= 1e-9)
+                    planes.push_back((m.z[k] + m.z[k + 1]) / 2);
+            }
+            for (const auto& [lines, points] : {std::pair{&m.x, &xs}, std::pair{&m.y, &ys}})
+                for (std::size_t i = 0; i < lines->size(); ++i) {
+                    points->push_back((*lines)[i]);
+                    if (i + 1 < lines->size())
+                        points->push_back(((*lines)[i] + (*lines)[i + 1]) / 2);
+                }
+            int metal = 0, wrong = 0;
+            for (double z : planes) {
+                double t = (z + L) / L, x_in = a + (A - a) * t, y_in = b + (B - b) * t;
+                std::vector<ModelBox> here;
+                for (const ModelBox& box : m.boxes)
+                    if (z >= box.lo.z && z <= box.hi.z)
+                        here.push_back(box);
+                for (double x : xs)
+                    for (double y : ys) {
+                        // Points on a face are the engine's to round either way.
+                        double faces[] = {x - x_in, x - x_in - tx, y - y_in, y - y_in - ty};
+                        if (std::any_of(std::begin(faces), std::end(faces), [](double d) { return std::fabs(d) < 1e-6; }))
+                            continue;
+                        bool wall = (x >= x_in && x <= x_in + tx && y <= y_in + ty)
+                                    || (y >= y_in && y <= y_in + ty && x <= x_in + tx);
+                        bool boxed = false;
+                        for (const ModelBox& box : here)
+                            boxed = boxed || (x >= box.lo.x && x <= box.hi.x && y >= box.lo.y && y <= box.hi.y);
+                        metal += wall;
+                        wrong += wall != boxed;
+                    }
+            }
+            EXPECT_GT(metal, 1000);
+            EXPECT_EQ(wrong, 0) << mesh_name(mesh) << " " << f.axial_length;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Feeds, FeedModel,
                          testing::Values(Case{"horn20_quick", horn20(), MeshDensity::quick},
                                          Case{"horn20_normal", horn20(), MeshDensity::normal},

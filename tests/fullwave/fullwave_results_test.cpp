@@ -72,6 +72,34 @@ TEST(FullWaveResults, QuarterSphereMirroredIsTheWholeSphere)
     EXPECT_LT(worst, 1e-5);
 }
 
+// The end criterion: the 20 dB horn at the quick mesh, its run ended when
+// the field's energy had fallen by 30 dB (stored), holds the figures of
+// the same run carried on to -50 dB (given here) far closer than the quick
+// mesh holds the normal one's (0.3 dB, 5 points of efficiency).
+TEST(FullWaveResults, EndingAt30dBKeepsTheFiguresOfALongerRun)
+{
+    std::ifstream in(std::string(QUELMIR_TEST_DATA) + "/fullwave/horn20_quick_30dB.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string why;
+    auto r = parse_results(text.str(), why);
+    ASSERT_TRUE(r) << why;
+    FeedAnalysis a = analyse_pattern(fullwave_pattern(*r, wavelength));
+    DishReport d = analyse_dish(a, 1.2);
+    const double deg = 180 / M_PI;
+    EXPECT_NEAR(a.directivity_dBi, 19.798, 0.05);
+    const struct {
+        double got, at_50dB;
+    } widths[] = {{a.E.bw3, 14.09}, {a.H.bw3, 16.67}, {a.D45.bw3, 15.18},
+                  {a.E.bw10, 54.10}, {a.H.bw10, 34.53}, {a.D45.bw10, 28.21}};
+    for (const auto& w : widths)
+        EXPECT_NEAR(w.got * deg, w.at_50dB, 0.3);
+    EXPECT_NEAR(a.E.phase_centre_mm / wavelength, 4.428, 0.02);
+    EXPECT_NEAR(a.H.phase_centre_mm / wavelength, 4.268, 0.02);
+    EXPECT_NEAR(a.D45_dB.back(), -22.17, 0.5);
+    EXPECT_NEAR(100 * d.dish.aperture, 56.13, 0.5);
+}
+
 TEST(FullWaveResults, RefusesTextThatIsNotWholeResults)
 {
     std::string good = synthetic_results(2, 0, wavelength);
@@ -92,6 +120,25 @@ TEST(FullWaveResults, RefusesTextThatIsNotWholeResults)
         EXPECT_FALSE(parse_results(c.text, why));
         EXPECT_NE(why.find(c.why), std::string::npos) << why;
     }
+}
+
+// The times a run reports: the engine's own for its steps, the driver's,
+// and the split that --verbose prints.
+TEST(Progress, ReadsTheRunsTimes)
+{
+    EXPECT_NEAR(*stepping_seconds("Time for 2548 iterations with 1364904.00 cells : 28.25 sec"), 28.25, 1e-12);
+    EXPECT_FALSE(stepping_seconds("Time for 2548 iterations with 1364904.00 cells : sec"));
+    EXPECT_FALSE(stepping_seconds("Speed: 123.11 MCells/s"));
+    auto t = driver_times("quelmir-driver: seconds 0.454 30.680 0.147");
+    ASSERT_TRUE(t);
+    EXPECT_NEAR(t->build, 0.454, 1e-12);
+    EXPECT_NEAR(t->run, 30.68, 1e-12);
+    EXPECT_NEAR(t->far_field, 0.147, 1e-12);
+    EXPECT_FALSE(driver_times("quelmir-driver: seconds 0.454 30.680"));
+    EXPECT_FALSE(driver_times("quelmir-driver: far field"));
+    TimeSplit s{0.01, 5.2, 80, 0.6, 0.05};
+    EXPECT_EQ(split_text(s), "85.9 s in all, 1.07 times the engine's stepping: model 0.01 s, set-up 5.2 s, "
+                             "stepping 80.0 s, far field 0.60 s, results and report 0.05 s");
 }
 
 TEST(Progress, ReadsTheEngineStatusLines)
