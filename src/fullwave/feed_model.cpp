@@ -77,32 +77,92 @@ struct Flare {
     double a = 0, b = 0, A = 0, B = 0, L = 0, tx = 0, ty = 0;  // half widths, length, wall widths across
 };
 
+// The points across one axis where the engine samples the metal: the
+// mesh lines and the points halfway between them, ascending.
+std::vector<double> samples(const std::vector<double>& lines)
+{
+    std::vector<double> s;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            s.push_back((lines[i - 1] + lines[i]) / 2);
+        s.push_back(lines[i]);
+    }
+    return s;
+}
+
+// The samples from lo to hi, as the first and one past the last index.
+std::pair<std::size_t, std::size_t> sampled(const std::vector<double>& s, double lo, double hi)
+{
+    auto from = std::lower_bound(s.begin(), s.end(), lo), to = std::upper_bound(s.begin(), s.end(), hi);
+    return {static_cast<std::size_t>(from - s.begin()), static_cast<std::size_t>(to - s.begin())};
+}
+
 // The engine decides whether a cell's edge is metal at the edge's middle:
 // the edges across z at the mesh's z lines, those along z halfway between
-// them. Each wall is a box about each of those planes, a quarter of the
-// cells on either side thick, its section the wall's there: x from the
-// H-plane wall's inside to its outside and y from 0 to the E-plane wall's
-// outside, and the other way round. So every edge is metal exactly where
-// the slanted wall would make it so.
+// them, each at a line or halfway between two across x and y. Each wall
+// is a box about each of those planes, a quarter of the cells on either
+// side thick, its section the wall's there: x from the H-plane wall's
+// inside to its outside and y from 0 to the E-plane wall's outside, and
+// the other way round. So every edge is metal exactly where the slanted
+// wall would make it so. Neighbouring planes whose sections take in the
+// same samples share one box, the samples' common range, which the engine
+// sets up in a third of the time.
 void flare_boxes(FullWaveModel& m, const Flare& w)
 {
     double z0 = -w.L;
-    std::vector<double> z;
+    std::vector<double> z, sx = samples(m.x), sy = samples(m.y);
     for (double v : m.z)
         if (v >= z0 - 1e-9 && v <= 1e-9)
             z.push_back(v);
-    auto section = [&](double at, double half) {
-        double t = (at - z0) / w.L;
-        double x_in = w.a + (w.A - w.a) * t, y_in = w.b + (w.B - w.b) * t;
-        m.boxes.push_back(ModelBox{{x_in, 0, at - half}, {x_in + w.tx, y_in + w.ty, at + half}});
-        m.boxes.push_back(ModelBox{{0, y_in, at - half}, {x_in + w.tx, y_in + w.ty, at + half}});
+    struct Slice {
+        double at, half;
     };
+    std::vector<Slice> planes;
     for (std::size_t k = 0; k < z.size(); ++k) {
         double below = k > 0 ? z[k] - z[k - 1] : z[k + 1] - z[k];
         double above = k + 1 < z.size() ? z[k + 1] - z[k] : below;
-        section(z[k], std::min(below, above) / 4);
+        planes.push_back({z[k], std::min(below, above) / 4});
         if (k + 1 < z.size())
-            section((z[k] + z[k + 1]) / 2, above / 4);
+            planes.push_back({(z[k] + z[k + 1]) / 2, above / 4});
+    }
+    // One wall at a time: H-plane (x across, y out to the other's outside)
+    // and E-plane (the other way round).
+    for (int wall = 0; wall < 2; ++wall) {
+        std::size_t first = 0;
+        ModelBox box;
+        std::array<std::size_t, 4> run{};
+        for (std::size_t p = 0; p <= planes.size(); ++p) {
+            std::array<std::size_t, 4> key{};
+            ModelBox here;
+            if (p < planes.size()) {
+                double t = (planes[p].at - z0) / w.L;
+                double x_in = w.a + (w.A - w.a) * t, y_in = w.b + (w.B - w.b) * t;
+                double lo = wall == 0 ? x_in : y_in, hi = lo + (wall == 0 ? w.tx : w.ty);
+                double out = wall == 0 ? y_in + w.ty : x_in + w.tx;
+                auto [a, b] = sampled(wall == 0 ? sx : sy, lo, hi);
+                auto [c, d] = sampled(wall == 0 ? sy : sx, 0, out);
+                key = {a, b, c, d};
+                here = wall == 0 ? ModelBox{{lo, 0, 0}, {hi, out, 0}} : ModelBox{{0, lo, 0}, {out, hi, 0}};
+            }
+            if (p > first && (p == planes.size() || key != run)) {
+                box.lo.z = planes[first].at - planes[first].half;
+                box.hi.z = planes[p - 1].at + planes[p - 1].half;
+                m.boxes.push_back(box);
+                first = p;
+            }
+            if (p == planes.size())
+                break;
+            if (p == first) {
+                run = key;
+                box = here;
+            } else {
+                // The range common to the run, which holds its samples and no other.
+                box.lo.x = std::max(box.lo.x, here.lo.x);
+                box.lo.y = std::max(box.lo.y, here.lo.y);
+                box.hi.x = std::min(box.hi.x, here.hi.x);
+                box.hi.y = std::min(box.hi.y, here.hi.y);
+            }
+        }
     }
 }
 
