@@ -1,7 +1,8 @@
 // Fuzz target: a file given to `quelmir pattern FILE`, on arbitrary bytes:
 // the recogniser of the program's own companions and plots, the template
-// reader and the checks of the horn it reads, plain and as a dual-mode
-// feed. None may crash, hang or read past the end.
+// reader (the choke-ring template's too) and the checks of the horn it
+// reads, plain and as a dual-mode feed. None may crash, hang or read past the end.
+#include "feeds/choke_template.h"
 #include "pattern/pattern_input.h"
 #include "print/file_marks.h"
 
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PatternRequest r;
     r.file = "fuzz.PS";
     PatternDesign d;
-    if (design_from_template(text, r, d))
+    if (design_from_template(text, r, d, read_choke_template))
         return 0;
     PatternDesign dual = d;
     check_design(d, r);

@@ -4,17 +4,19 @@
     python3 tools/fresnel_coefficients.py > src/pattern/fresnel_coefficients.h
 
 C(a) + j S(a) for a >= 0 is taken in two forms:
-  - up to a = 1.5 the power series, C = a P(a^4), S = a^3 Q(a^4), cut where
-    the next term falls below 1e-17 of the sum;
+  - up to a = 1.5 from its power series, C = a P(a^4), S = a^3 Q(a^4), P
+    and Q economised: a Chebyshev series in a^4 over the whole interval;
   - beyond it, C + j S = (1 + j)/2 - (g + j f) exp(j pi a^2 / 2) with the
     auxiliary functions f and g (Abramowitz and Stegun 7.3.5 to 7.3.10),
     smooth and slowly varying: a f and a^3 g on each interval as a
-    Chebyshev series in u = 1/a (or in 1/a^4 out to infinity, where both
-    tend to their asymptotic series in 1/a^4), summed as a polynomial in
-    the interval's own variable t from -1 to 1.
-The reference values come from mpmath's Fresnel integrals; the script
-checks each fit in double precision, as the C++ evaluates it, and stops
-if one is off by more than its bound.
+    Chebyshev series in v = 1/a (in 1/a^4 on the last, out to infinity,
+    where both tend to their asymptotic series in 1/a^4).
+Every piece is written as one polynomial pair in its own variable t from
+-1 to 1, padded with zeros to a common length, so that one code sums any
+(by Estrin's scheme).
+The reference values come from mpmath; the script checks the pieces in
+double precision, as the C++ sums them, and stops if one is off by more
+than its bound.
 """
 import sys
 
@@ -22,10 +24,12 @@ import mpmath as mp
 
 mp.mp.dps = 50
 SERIES_END = mp.mpf("1.5")
-# (from a, to a, variable): the variable is u = 1/a or w = 1/a^4.
-PIECES = [("1.5", "2.5", "u"), ("2.5", "4", "u"), ("4", "inf", "w")]
+# (from a, to a, variable): v = 1/a, or 1/a^4 for "w".
+PIECES = [("1.5", "1.8", "u"), ("1.8", "2.2", "u"), ("2.2", "2.7", "u"), ("2.7", "3.3", "u"),
+          ("3.3", "4.2", "u"), ("4.2", "5.5", "u"), ("5.5", "inf", "w")]
 # Relative size of the first Chebyshev coefficient left out.
 CUT = mp.mpf("2e-17")
+BOUND = 3e-16
 
 
 def aux(a):
@@ -38,46 +42,51 @@ def aux(a):
     return c_half * si - s_half * co, -c_half * co - s_half * si
 
 
-def scaled(which, a):
-    """a f(a) or a^3 g(a); their limits 1/pi and 1/pi^2 at infinity."""
-    if a == mp.inf:
-        return 1 / mp.pi if which == "f" else 1 / mp.pi**2
-    f, g = aux(a)
-    return f * a if which == "f" else g * a**3
+def series_pair(y):
+    """P(y) = C(a)/a and Q(y) = S(a)/a^3, y = a^4, from the power series."""
+    h = mp.pi / 2
+    p = q = mp.mpf(0)
+    for n in range(80):
+        p += (-1) ** n * h ** (2 * n) * y**n / (mp.factorial(2 * n) * (4 * n + 1))
+        q += (-1) ** n * h ** (2 * n + 1) * y**n / (mp.factorial(2 * n + 1) * (4 * n + 3))
+    return p, q
 
 
-def to_a(v, var):
+def aux_pair(v, var):
+    """a f and a^3 g at v; their limits 1/pi and 1/pi^2 at v = 0."""
     if v == 0:
-        return mp.inf
-    return 1 / v if var == "u" else v ** (-mp.mpf(1) / 4)
+        return 1 / mp.pi, 1 / mp.pi**2
+    a = 1 / v if var == "u" else v ** (-mp.mpf(1) / 4)
+    f, g = aux(a)
+    return f * a, g * a**3
 
 
-def from_a(a, var):
-    if a == mp.inf:
-        return mp.mpf(0)
-    return 1 / a if var == "u" else a**-4
-
-
-def chebyshev(func, lo, hi, terms):
-    n = terms + 10
+def chebyshev(func, lo, hi):
+    """Chebyshev series of the pair func on [lo, hi], cut where both end."""
+    n = 70
     nodes = [mp.cos(mp.pi * (k + mp.mpf(1) / 2) / n) for k in range(n)]
     values = [func((hi - lo) / 2 * t + (hi + lo) / 2) for t in nodes]
-    coef = []
-    for j in range(n):
-        s = mp.fsum(values[k] * mp.cos(mp.pi * j * (k + mp.mpf(1) / 2) / n) for k in range(n))
-        coef.append(2 * s / n)
-    coef[0] /= 2
-    for cut, c in enumerate(coef):
-        if abs(c) < CUT * abs(coef[0]):
-            return coef[:cut]
-    sys.exit("no Chebyshev series converges on [%s, %s]" % (lo, hi))
+    series = []
+    for part in (0, 1):
+        coef = []
+        for j in range(n):
+            s = mp.fsum(values[k][part] * mp.cos(mp.pi * j * (k + mp.mpf(1) / 2) / n) for k in range(n))
+            coef.append(2 * s / n)
+        coef[0] /= 2
+        for cut, c in enumerate(coef):
+            if abs(c) < CUT * abs(coef[0]):
+                series.append(coef[:cut])
+                break
+        else:
+            sys.exit("no Chebyshev series converges on [%s, %s]" % (lo, hi))
+    return series
 
 
 def monomial(cheb):
     """sum c_j T_j(t) as sum m_i t^i."""
     n = len(cheb)
-    t_prev, t_cur = [mp.mpf(1)], [mp.mpf(0), mp.mpf(1)]
     out = [mp.mpf(0)] * n
+    t_prev, t_cur = [mp.mpf(1)], [mp.mpf(0), mp.mpf(1)]
     out[0] += cheb[0]
     if n > 1:
         out[1] += cheb[1]
@@ -93,55 +102,69 @@ def monomial(cheb):
     return out
 
 
-def horner(coefs, t):
-    s = 0.0
-    for c in reversed(coefs):
-        s = s * t + c
-    return s
+class Piece:
+    def __init__(self, lo_a, hi_a, var, func):
+        self.lo_a, self.hi_a, self.var = lo_a, hi_a, var
+        lo, hi = sorted((self.v(lo_a), self.v(hi_a)))
+        self.scale = float(2 / (hi - lo))
+        self.shift = float(-(hi + lo) / (hi - lo))
+        self.pair = [[float(c) for c in monomial(s)] for s in chebyshev(func, lo, hi)]
+
+    def v(self, a):
+        if self.var == "y":
+            return a**4
+        if a == mp.inf:
+            return mp.mpf(0)
+        return 1 / a if self.var == "u" else a**-4
+
+    def v_double(self, a):
+        if self.var == "y":
+            return a * a * (a * a)
+        inv = 1 / a
+        return inv if self.var == "u" else inv * inv * (inv * inv)
 
 
-def series():
-    """Coefficients of P and Q in y = a^4, and their length."""
-    h = mp.pi / 2
-    y = SERIES_END**4
-    p, q = [], []
-    for n in range(40):
-        p.append((-1) ** n * h ** (2 * n) / (mp.factorial(2 * n) * (4 * n + 1)))
-        q.append((-1) ** n * h ** (2 * n + 1) / (mp.factorial(2 * n + 1) * (4 * n + 3)))
-        if abs(p[-1]) * y**n < 1e-18 and abs(q[-1]) * y**n < 1e-18:
-            return p, q
-    sys.exit("series too long")
+def estrin_pair(pair, length, t):
+    """The pair summed as the C++ sums it: neighbours joined by t, then
+    by t^2, t^4, ... (Estrin's scheme, short chains)."""
+    p = [pair[0][i] if i < len(pair[0]) else 0.0 for i in range(length)]
+    q = [pair[1][i] if i < len(pair[1]) else 0.0 for i in range(length)]
+    power = t
+    n = length
+    while n > 1:
+        for k in range(n // 2):
+            p[k] = p[2 * k] + p[2 * k + 1] * power
+            q[k] = q[2 * k] + q[2 * k + 1] * power
+        if n % 2:
+            p[n // 2], q[n // 2] = p[n - 1], q[n - 1]
+        n = (n + 1) // 2
+        power = power * power
+    return p[0], q[0]
 
 
-def check(pieces, p, q):
-    """Largest error of C and S in double against mpmath, over 0 to 40."""
+def check(series, pieces, length):
+    """Largest error of C and S in double against mpmath, over 0 to 40,
+    the phase rounded to double as the C++ rounds it (its own error is the
+    same for any evaluation and is left out here)."""
     worst = 0.0
     for i in range(1, 4001):
         a = i * 0.01003
-        ref_c, ref_s = mp.fresnelc(a), mp.fresnels(a)
         if a <= SERIES_END:
-            y = a * a * a * a
-            c = a * horner(p, y)
-            s = a * a * a * horner(q, y)
+            y = series.v_double(a)
+            p, q = estrin_pair(series.pair, length, y * series.scale + series.shift)
+            c, s = a * p, a * a * a * q
+            ref_c, ref_s = mp.fresnelc(a), mp.fresnels(a)
         else:
-            for lo, hi, var, fc, gc, scale, shift in pieces:
-                if a <= hi:
-                    break
-            v = 1 / a if var == "u" else 1 / (a * a * a * a)
-            t = v * scale + shift
+            piece = next(pc for pc in pieces if a <= pc.hi_a)
             inv = 1 / a
-            f = horner(fc, t) * inv
-            g = horner(gc, t) * inv * inv * inv
-            x = 0.5 * (mp.pi * a * a)
-            x = float(x)
+            af, a3g = estrin_pair(piece.pair, length, piece.v_double(a) * piece.scale + piece.shift)
+            f, g = af * inv, a3g * inv * inv * inv
+            x = float(0.5 * (mp.pi * a * a))
             co, si = float(mp.cos(x)), float(mp.sin(x))
             c = 0.5 + f * si - g * co
             s = 0.5 - f * co - g * si
-            # The phase rounded to double, as the C++ computes it: its own
-            # error is the same for any evaluation and is left out here.
-            xr = mp.mpf(x)
-            cr, sr = mp.cos(xr), mp.sin(xr)
             fr, gr = aux(a)
+            cr, sr = mp.cos(mp.mpf(x)), mp.sin(mp.mpf(x))
             ref_c = mp.mpf(1) / 2 + fr * sr - gr * cr
             ref_s = mp.mpf(1) / 2 - fr * cr - gr * sr
         worst = max(worst, float(abs(c - ref_c)), float(abs(s - ref_s)))
@@ -149,21 +172,14 @@ def check(pieces, p, q):
 
 
 def main():
-    p, q = series()
+    series = Piece(mp.mpf(0), SERIES_END, "y", series_pair)
     pieces = []
     for lo_a, hi_a, var in PIECES:
-        lo_a = mp.mpf(lo_a)
-        hi_a = mp.inf if hi_a == "inf" else mp.mpf(hi_a)
-        lo, hi = sorted((from_a(lo_a, var), from_a(hi_a, var)))
-        fits = []
-        for which in "fg":
-            cheb = chebyshev(lambda v: scaled(which, to_a(v, var)), lo, hi, 60)
-            fits.append([float(c) for c in monomial(cheb)])
-        scale = 2 / (hi - lo)
-        shift = -(hi + lo) / (hi - lo)
-        pieces.append((lo_a, hi_a, var, fits[0], fits[1], float(scale), float(shift)))
-    worst = check(pieces, [float(c) for c in p], [float(c) for c in q])
-    if worst > 3e-16:
+        hi = mp.inf if hi_a == "inf" else mp.mpf(hi_a)
+        pieces.append(Piece(mp.mpf(lo_a), hi, var, lambda v, var=var: aux_pair(v, var)))
+    length = max(len(part) for pc in [series] + pieces for part in pc.pair)
+    worst = check(series, pieces, length)
+    if worst > BOUND:
         sys.exit("the fits are off by %.3g" % worst)
 
     out = sys.stdout
@@ -171,29 +187,25 @@ def main():
     out.write("//   python3 tools/fresnel_coefficients.py > src/pattern/fresnel_coefficients.h\n")
     out.write("// Largest error of C and S from them over 0 to 40, the phase aside: %.2g.\n" % worst)
     out.write("#pragma once\n\nnamespace fresnel_coefficients {\n\n")
-    out.write("// C = a P(a^4), S = a^3 Q(a^4) up to a = series_end.\n")
-    out.write("inline constexpr double series_end = %s;\n" % mp.nstr(SERIES_END, 17))
-
-    def array(name, values):
-        out.write("inline constexpr double %s[] = {\n" % name)
-        for v in values:
-            out.write("    %s,\n" % repr(float(v)))
-        out.write("};\n")
-
-    array("series_P", p)
-    array("series_Q", q)
-    out.write("\n// a f(a) and a^3 g(a) beyond: polynomials in t = v * scale + shift, v = 1/a\n")
-    out.write("// (or 1/a^4 on the last piece, out to infinity), from a = `from` up to\n")
-    out.write("// `to`.\n")
-    for i, (lo_a, hi_a, var, fc, gc, scale, shift) in enumerate(pieces):
-        out.write("\n// Piece %d: a from %s to %s, v = %s.\n" % (i, mp.nstr(lo_a, 5), "infinity" if hi_a == mp.inf else mp.nstr(hi_a, 5), "1/a" if var == "u" else "1/a^4"))
-        if hi_a != mp.inf:
-            out.write("inline constexpr double piece%d_to = %s;\n" % (i, mp.nstr(hi_a, 17)))
-        out.write("inline constexpr double piece%d_scale = %s;\n" % (i, repr(scale)))
-        out.write("inline constexpr double piece%d_shift = %s;\n" % (i, repr(shift)))
-        array("piece%d_f" % i, fc)
-        array("piece%d_g" % i, gc)
-    out.write("\n}  // namespace fresnel_coefficients\n")
+    out.write("// Each piece: a polynomial pair in t = v * scale + shift, the pair's\n")
+    out.write("// coefficients of t^0, t^1, ...\n")
+    out.write("inline constexpr int length = %d;\n" % length)
+    out.write("struct Piece {\n    double to;  // the largest a of the piece\n    double scale, shift;\n")
+    out.write("    double pair[length][2];\n};\n\n")
+    out.write("// Up to a = 1.5: v = a^4, the pair P and Q, C = a P, S = a^3 Q; then\n")
+    out.write("// v = 1/a, the pair a f and a^3 g; the last piece, v = 1/a^4, to infinity.\n")
+    out.write("inline constexpr Piece pieces[] = {\n")
+    for pc in [series] + pieces:
+        to = "1e308" if pc.hi_a == mp.inf else mp.nstr(pc.hi_a, 17)
+        out.write("    {%s,\n     %r,\n     %r,\n     {\n" % (to, pc.scale, pc.shift))
+        for i in range(length):
+            f = pc.pair[0][i] if i < len(pc.pair[0]) else 0.0
+            g = pc.pair[1][i] if i < len(pc.pair[1]) else 0.0
+            out.write("         {%r, %r},\n" % (f, g))
+        out.write("     }},\n")
+    out.write("};\n\n}  // namespace fresnel_coefficients\n")
+    degrees = ", ".join("%d/%d" % (len(pc.pair[0]), len(pc.pair[1])) for pc in [series] + pieces)
+    sys.stderr.write("terms per piece: %s; largest error %.3g\n" % (degrees, worst))
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include "console/console.h"
 #include "console/host.h"
 #include "app/menu.h"
+#include "feeds/choke_template.h"
 #include "feeds/feed_command.h"
 #include "console/files.h"
 #include "pattern/pattern_command.h"
@@ -120,7 +121,7 @@ int run_command_line(int argc, const char* const argv[])
     }
     if (first == "pattern") {
         report_broken_pipes();
-        return pattern_command(std::vector<std::string>(argv + 2, argv + argc), companions.paper);
+        return pattern_command(std::vector<std::string>(argv + 2, argv + argc), companions.paper, read_choke_template);
     }
     if (first == "survey") {
         report_broken_pipes();

@@ -4,6 +4,7 @@
 #include "console/number_format.h"
 
 #include <cerrno>
+#include <memory>
 #include <streambuf>
 #include <vector>
 
@@ -16,7 +17,9 @@ constexpr std::size_t longest_name = 1023;
 // error is kept with its code; after it nothing more is written.
 class FdOutput : public std::streambuf {
 public:
-    FdOutput() : buffer_(65536) { setp(buffer_.data(), buffer_.data() + buffer_.size()); }
+    // The buffer is left unset: zeroing 64 KiB for each file cost the menu
+    // session a tenth of its instructions.
+    FdOutput() : buffer_(new char[size]) { setp(buffer_.get(), buffer_.get() + size); }
     void attach(int fd) { fd_ = fd; }
     int error() const { return error_; }
 
@@ -52,13 +55,14 @@ private:
             p += w;
             n -= static_cast<std::size_t>(w);
         }
-        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        setp(buffer_.get(), buffer_.get() + size);
         return error_ == 0;
     }
 
     int fd_ = -1;
     int error_ = 0;
-    std::vector<char> buffer_;
+    static constexpr std::size_t size = 65536;
+    std::unique_ptr<char[]> buffer_;
 };
 
 // What stands under a name that the program chose, in our words, when it

@@ -17,6 +17,8 @@
 // format.
 #pragma once
 
+#include "console/status.h"
+
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -26,9 +28,11 @@
 // system's words (or ours: "it is a folder"), and whether the file was
 // being created (nothing stood under the name, or something we cannot
 // write into) or written.
-struct WriteError {
-    std::string path;
-    std::string reason;
+struct WriteError : Error {
+    WriteError(const std::string& name, const std::string& why, bool create, bool too_long)
+        : Error{exit_bad_data, why, name}, creating(create), name_too_long(too_long)
+    {
+    }
     bool creating = false;
     bool name_too_long = false;
     // "could not create NAME: REASON" or "could not write NAME: REASON".

@@ -7,6 +7,8 @@
 #include <string>
 
 struct PaperSettings {
+    // PAPERSIZE, on every system; none when it is unset.
+    std::optional<std::string> papersize;
     // POSIX: the locale that names the paper (LC_ALL, LC_PAPER, then LANG,
     // the first that is set), and the start of /etc/papersize when it can
     // be read.

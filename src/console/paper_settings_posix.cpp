@@ -12,6 +12,8 @@ bool set(const char* v) { return v && *v; }
 PaperSettings paper_settings()
 {
     PaperSettings s;
+    if (const char* papersize = std::getenv("PAPERSIZE"))
+        s.papersize = papersize;
     const char* lc_all = std::getenv("LC_ALL");
     const char* lc_paper = std::getenv("LC_PAPER");
     const char* lang = std::getenv("LANG");

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 
+#include <cmath>
 #include <ostream>
 
 const char* units = " mm.  ";
@@ -42,10 +43,11 @@ double ask_positive_length(const std::string& text, const std::string& refusal)
     Console& con = console();
     for (;;) {
         double v = ask_length(text);
-        if (v > 0)
+        // 1e308 inches is past the largest double in mm.
+        if (v > 0 && std::isfinite(v))
             return v;
         con.discard_line();
-        con.out << " ERROR - " << refusal << " \n";
+        con.out << " ERROR - " << (v > 0 ? std::string("the length is too large to compute with") : refusal) << " \n";
     }
 }
 

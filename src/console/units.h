@@ -47,8 +47,9 @@ std::string length_prompt(const std::string& text);
 // Asks with length_prompt(text) and returns the answer in mm.
 double ask_length(const std::string& text);
 
-// As ask_length, until the length is above zero; each refusal drops the
-// rest of the line and writes " ERROR - ", refusal and " \n".
+// As ask_length, until the length is above zero and finite in mm; each
+// refusal drops the rest of the line and writes " ERROR - ", refusal (or,
+// for a length past the largest double, that it is too large) and " \n".
 double ask_positive_length(const std::string& text, const std::string& refusal);
 
 // The units in a word, for the newer texts that do not use the padded

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double radians_per_degree = exact_pi / 180;
 // What the command builds to: a tenth of a millimetre, or in inches a
 // thousandth, taken into mm as a typed inch length is, so that the menu
 // given the dimensions as shown computes from the very same lengths.
@@ -160,6 +159,12 @@ void blocks(Candidate& c, const FeedDish& dish, const Struts& struts)
         double area = c.kind == FeedKind::pyramidal ? c.pyramid.H_aperture * c.pyramid.E_aperture
                                                     : exact_pi * c.across * c.across / 4;
         c.blockage = centre_fed_blockage(c.pattern, c.focus_mm, dish.f_over_D, dish.diameter, area, struts);
+    }
+    // A front as wide as a small dish leaves it no aperture (a gain of
+    // -inf dBi in the table).
+    if (!(c.blockage > 0)) {
+        c.cannot = "its front shades the whole dish";
+        return;
     }
     c.low *= c.blockage;
     c.high *= c.blockage;
@@ -431,8 +436,11 @@ Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& g
     return c;
 }
 
-Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide, const std::vector<ChokeTable>& chokes)
+Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide, const std::vector<ChokeTable>& chokes,
+                bool inches)
 {
+    // The notes in the units the lengths were typed in.
+    const UnitSystem units = inches ? UnitSystem::english : UnitSystem::millimetres;
     Candidate c;
     c.kind = FeedKind::choke;
     c.wavelength = wavelength;
@@ -446,9 +454,12 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
         return c;
     }
     // Each design's waveguide is its own: one given must match it to 2 %.
+    // A design whose guide carries TM01 as well (d080's 0.80 wavelength)
+    // is left out, as every guide that carries a second mode is.
     std::vector<ChokeTable> usable;
     for (const ChokeTable& t : chokes)
-        if (guide.kind != Waveguide::circular || std::fabs(guide.dia / wavelength - t.design.D) <= 0.02 * t.design.D)
+        if ((guide.kind != Waveguide::circular || std::fabs(guide.dia / wavelength - t.design.D) <= 0.02 * t.design.D)
+            && circular_guide_serves(t.design.D * wavelength, wavelength))
             usable.push_back(t);
     std::ostringstream why;
     why.precision(3);
@@ -456,12 +467,13 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
         why << "your waveguide is " << guide.dia / wavelength << " wavelengths across; the checked designs need";
         std::vector<double> sizes;
         for (const ChokeTable& t : chokes)
-            if (std::find(sizes.begin(), sizes.end(), t.design.D) == sizes.end())
+            if (std::find(sizes.begin(), sizes.end(), t.design.D) == sizes.end()
+                && circular_guide_serves(t.design.D * wavelength, wavelength))
                 sizes.push_back(t.design.D);
         std::sort(sizes.begin(), sizes.end());
         for (std::size_t i = 0; i < sizes.size(); ++i)
             why << (i == 0 ? " " : i + 1 == sizes.size() ? " or " : ", ") << sizes[i] << " ("
-                << user_length(sizes[i] * wavelength) << " " << unit_symbol() << ")";
+                << length_in(units, sizes[i] * wavelength) << " " << unit_symbol(units) << ")";
         c.cannot = why.str();
         return c;
     }
@@ -512,9 +524,9 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
     c.across = own->design.ring_outside() * wavelength;
     if (guide.kind == Waveguide::circular && std::fabs(guide.dia - own->design.D * wavelength) >= 0.005) {
         std::ostringstream note;
-        note << std::fixed << std::setprecision(current_units() == UnitSystem::english ? 4 : 2)
-             << "the choke-ring feed is built on its design's own guide, " << user_length(own->design.D * wavelength)
-             << " " << unit_symbol() << " inside, in place of the " << user_length(guide.dia) << " " << unit_symbol()
+        note << std::fixed << std::setprecision(inches ? 4 : 2) << "the choke-ring feed is built on its design's own guide, "
+             << length_in(units, own->design.D * wavelength) << " " << unit_symbol(units) << " inside, in place of the "
+             << length_in(units, guide.dia) << " " << unit_symbol(units)
              << " given (within the 2 % the design allows, but its figures hold for its own)";
         c.note = note.str();
     }
@@ -560,7 +572,7 @@ std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, 
     std::vector<Candidate> all = {pyramidal(dish, wavelength, guide, inches), conical(dish, wavelength, guide, inches),
                                   dual_mode(dish, wavelength, guide, inches),
                                   open_guide(dish, wavelength, guide, inches),
-                                  choke(dish, wavelength, guide, chokes)};
+                                  choke(dish, wavelength, guide, chokes, inches)};
     for (Candidate& c : all)
         blocks(c, dish, struts);
     not_competitive(all, dish);

@@ -3,7 +3,12 @@
 #include "antenna/exact_pi.h"
 #include "console/units.h"
 #include "drawing/pen.h"
+#include "antenna/constants.h"
+#include "console/option_words.h"
+#include "feeds/choke_catalogue.h"
+#include "feeds/facts_page.h"
 #include "postscript/template_file.h"
+#include "postscript/template_lines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,30 +68,6 @@ void wrap(Pen& pen, double x, double y, double around, double along, double over
 
 void label(Pen& pen, double x, double y, const std::string& text) { pen.text(x, y, text); }
 
-void scale_bars(Pen& pen, double x, double y)
-{
-    pen.newpath();
-    pen.move(x, y);
-    pen.line(x + 100, y);
-    for (int i = 0; i <= 10; ++i) {
-        pen.move(x + 10 * i, y);
-        pen.line(x + 10 * i, y + (i % 5 == 0 ? 4 : 2));
-    }
-    pen.stroke("\n", Ink::mark);
-    pen.text(x, y - 5, "100 mm");
-    double inch = 25.4;
-    double y2 = y - 16;
-    pen.newpath();
-    pen.move(x, y2);
-    pen.line(x + 4 * inch, y2);
-    for (int i = 0; i <= 4; ++i) {
-        pen.move(x + i * inch, y2);
-        pen.line(x + i * inch, y2 + 4);
-    }
-    pen.stroke("\n", Ink::mark);
-    pen.text(x, y2 - 5, "4 inches");
-}
-
 }  // namespace
 
 ChokeParts choke_parts(const ChokeDesign& d, double wavelength, double sheet)
@@ -115,6 +96,48 @@ ChokeParts choke_parts(const ChokeDesign& d, double wavelength, double sheet)
         while (p.wall_wrap / p.wall_pieces + p.overlap > room)
             ++p.wall_pieces;
     return p;
+}
+
+std::optional<SampledFeed> read_choke_template(const std::string& text)
+{
+    const std::string key = std::string(template_line::title) + "choke-ring feed ";
+    std::istringstream in(text);
+    std::string line;
+    for (int i = 0; i < 20 && std::getline(in, line); ++i) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind(key, 0) != 0)
+            continue;
+        auto for_at = line.rfind(" for ");
+        if (for_at == std::string::npos || for_at < key.size())
+            return std::nullopt;
+        std::string name = line.substr(key.size(), for_at - key.size());
+        char* end = nullptr;
+        double freq = 0;
+        if (!in_range_number(line.c_str() + for_at + 5, end, freq) || std::string(end).rfind(" MHz", 0) != 0
+            || !(freq > 0))
+            return std::nullopt;
+        for (const ChokeTable& t : shipped_chokes()) {
+            const ChokeCuts* cuts = t.design.name == name ? t.at(1.0) : nullptr;
+            if (!cuts)
+                continue;
+            double l = c / (freq * 1000.0);
+            const ChokeDesign& d = t.design;
+            SampledFeed f;
+            f.kind = "choke-ring feed";
+            f.design = d.name;
+            f.freq = freq;
+            f.lengths = {{"Waveguide inside diameter D", d.D * l},
+                         {"Ring's outer wall, inside diameter", d.ring_inside() * l},
+                         {"Ring's depth h", d.h * l},
+                         {"Set-back s of the ring's opening behind the mouth", d.s * l}};
+            f.pattern = choke_pattern(*cuts, l);
+            f.source = "(its far field from the design's full-wave table, not from an aperture model)";
+            return f;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wavelength, double freq,

@@ -9,6 +9,7 @@
 
 #include "drawing/drawing.h"
 #include "feeds/choke_table.h"
+#include "pattern/sampled_feed.h"
 
 #include <cmath>
 #include <iosfwd>
@@ -42,6 +43,12 @@ ChokeParts choke_parts(const ChokeDesign& design, double wavelength, double shee
 // behind it), to print beside the parts.
 Drawing write_choke_template(std::ostream& os, const ChokeDesign& design, double wavelength, double freq,
                              double position, const std::string& descriptor, double sheet = 0);
+
+// The feed a choke-ring template names, as `pattern` reads it: the
+// built-in design of the title's name ("% Template for choke-ring feed
+// h0375 for 10368 MHz"), its far field from the design's full-wave table
+// at that frequency; none for any other text.
+std::optional<SampledFeed> read_choke_template(const std::string& text);
 
 // The page's margin, mm: every part this far inside an A4 sheet when
 // the parts fit one.

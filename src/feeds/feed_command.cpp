@@ -55,14 +55,16 @@ const char* const feed_usage =
 
 namespace {
 
-constexpr int bad_usage = 2;
-constexpr int bad_data = 1;
+constexpr int bad_usage = exit_usage;
+constexpr int bad_data = exit_bad_data;
 
 int refuse(int status, const std::string& why)
 {
     console().err << "quelmir feed: " << why << "\n";
     return status;
 }
+
+int refuse(const Error& e) { return refuse(e.status, e.reason); }
 
 bool positive(double v) { return v > 0 && std::isfinite(v); }
 
@@ -93,8 +95,8 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
         return 0;
     }
     FeedRequest r;
-    if (auto why = parse_feed_request(args, r))
-        return refuse(bad_usage, *why);
+    if (Status failed = parse_feed_request(args, r))
+        return refuse(*failed);
     options.svg = options.svg || r.svg;
     options.dxf = options.dxf || r.dxf;
     if ((r.svg || r.dxf) && r.output.empty())
@@ -115,12 +117,12 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
     SurveyedDish surveyed;
     SurveyFit fit;
     if (!r.survey.empty())
-        if (auto why = read_survey(r, surveyed, fit))
-            return refuse(bad_data, *why);
+        if (Status failed = read_survey(r, surveyed, fit))
+            return refuse(*failed);
     FeedDish dish;
     Waveguide guide;
-    if (auto why = read_dish(r, wavelength, dish, guide))
-        return refuse(bad_data, *why);
+    if (Status failed = read_dish(r, wavelength, dish, guide))
+        return refuse(*failed);
     if (r.inches)
         set_units(UnitSystem::english);
     if (!r.survey.empty())

@@ -96,7 +96,9 @@ std::optional<std::string> check_combination(const FeedRequest& r)
 
 }  // namespace
 
-std::optional<std::string> parse_feed_request(const std::vector<std::string>& args, FeedRequest& r)
+namespace {
+
+std::optional<std::string> feed_words(const std::vector<std::string>& args, FeedRequest& r)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         OptionWord word = split_option(args[i]);
@@ -147,4 +149,13 @@ std::optional<std::string> parse_feed_request(const std::vector<std::string>& ar
             r.lengths[name] = *v;
     }
     return check_combination(r);
+}
+
+}  // namespace
+
+Status parse_feed_request(const std::vector<std::string>& args, FeedRequest& r)
+{
+    if (std::optional<std::string> why = feed_words(args, r))
+        return Error{exit_usage, *why, ""};
+    return std::nullopt;
 }

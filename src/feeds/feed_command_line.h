@@ -4,6 +4,8 @@
 // their values (above zero, the guide above cutoff) by the command.
 #pragma once
 
+#include "console/status.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -22,4 +24,4 @@ struct FeedRequest {
     bool has(const char* name) const { return lengths.count(name) != 0; }
 };
 
-std::optional<std::string> parse_feed_request(const std::vector<std::string>& args, FeedRequest& r);
+Status parse_feed_request(const std::vector<std::string>& args, FeedRequest& r);

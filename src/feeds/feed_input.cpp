@@ -15,9 +15,7 @@ namespace {
 // and the bounds in wavelengths refuse it as too large.
 bool positive(double v) { return v > 0; }
 
-}  // namespace
-
-std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, FeedDish& dish, Waveguide& guide)
+std::optional<std::string> dish_why(const FeedRequest& r, double wavelength, FeedDish& dish, Waveguide& guide)
 {
     auto mm = [&](const char* n) { return length_in_mm(r.lengths.at(n), r.inches); };
     auto typed = [&](const char* n) { return r.has(n) ? std::optional<double>(mm(n)) : std::nullopt; };
@@ -71,7 +69,7 @@ std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, Fe
     return std::nullopt;
 }
 
-std::optional<std::string> read_survey(FeedRequest& r, SurveyedDish& dish, SurveyFit& fit)
+std::optional<std::string> survey_why(FeedRequest& r, SurveyedDish& dish, SurveyFit& fit)
 {
     auto mm = [&](const char* n) { return length_in_mm(r.lengths.at(n), r.inches); };
     dish.offset = r.has("--large");
@@ -93,5 +91,21 @@ std::optional<std::string> read_survey(FeedRequest& r, SurveyedDish& dish, Surve
     } else {
         r.fd = g.f_over_D;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Status read_dish(const FeedRequest& r, double wavelength, FeedDish& dish, Waveguide& guide)
+{
+    if (std::optional<std::string> why = dish_why(r, wavelength, dish, guide))
+        return data_error(*why);
+    return std::nullopt;
+}
+
+Status read_survey(FeedRequest& r, SurveyedDish& dish, SurveyFit& fit)
+{
+    if (std::optional<std::string> why = survey_why(r, dish, fit))
+        return data_error(*why, r.survey);
     return std::nullopt;
 }

@@ -4,6 +4,8 @@
 // to print as bad data.
 #pragma once
 
+#include "console/status.h"
+
 #include "feeds/candidates.h"
 #include "feeds/feed_command_line.h"
 #include "feeds/feed_dish.h"
@@ -12,9 +14,9 @@
 #include <optional>
 #include <string>
 
-std::optional<std::string> read_dish(const FeedRequest& r, double wavelength, FeedDish& dish, Waveguide& guide);
+Status read_dish(const FeedRequest& r, double wavelength, FeedDish& dish, Waveguide& guide);
 
 // --survey FILE: the dish fitted to the readings, put into the request as
 // the options that the survey's feed line gives (--focal, --width and
 // --clearance, or --fd beside the --diameter).
-std::optional<std::string> read_survey(FeedRequest& r, SurveyedDish& dish, SurveyFit& fit);
+Status read_survey(FeedRequest& r, SurveyedDish& dish, SurveyFit& fit);

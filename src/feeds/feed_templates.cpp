@@ -3,6 +3,7 @@
 #include "conical/conical_horn.h"
 #include "console/console.h"
 #include "feeds/choke_template.h"
+#include "feeds/facts_page.h"
 #include "horn/horn.h"
 #include "pattern/feed_pattern.h"
 #include "postscript/template_file.h"
@@ -33,22 +34,24 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
                          "inside diameter\n";
         return false;
     }
-    auto with_facts = [&](Drawing d) {
-        if (!d.pages.empty())
-            d.pages.front().notes.insert(d.pages.front().notes.end(), facts.begin(), facts.end());
-        return d;
-    };
     double gain = std::round(100 * 10 * std::log10(directivity(chosen.pattern))) / 100;
     bool opened = false;
     TemplateFile t = template_file(name, descriptor, opened);
     if (!opened)
         return false;
+    // The report's facts on a page of their own after the parts, with the
+    // scale bars that the horns' pages lack.
+    auto with_facts = [&](std::ostream& os, Drawing d) {
+        if (!facts.empty())
+            d.pages.push_back(write_facts_page(os, "Dimensions, position and aim", t.descriptor, facts));
+        return d;
+    };
     switch (chosen.kind) {
     case FeedKind::pyramidal: {
         Horn h = built_horn(built_of(chosen, freq));
         h.horn_gain = gain;
         return write_template_files(t, options,
-                                    [&](std::ostream& os) { return with_facts(h.write_template(os, t.descriptor)); });
+                                    [&](std::ostream& os) { return with_facts(os, h.write_template(os, t.descriptor)); });
     }
     case FeedKind::conical:
     case FeedKind::dual_mode: {
@@ -58,14 +61,14 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
         return write_template_files(t, options, [&](std::ostream& os) {
             Drawing d = h.write_template(os, t.descriptor);
             h.add_companion_parts(d);
-            return with_facts(d);
+            return with_facts(os, d);
         });
     }
     case FeedKind::choke: {
         double position = -chosen.focus_mm;
         return write_template_files(t, options, [&](std::ostream& os) {
             return with_facts(
-                write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor, sheet));
+                os, write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor, sheet));
         });
     }
     case FeedKind::open_guide:

@@ -61,7 +61,7 @@ SimulateRefusal data(const std::string& why) { return simulate_data_refusal(why)
 
 int refuse(const SimulateRefusal& r)
 {
-    console().err << "quelmir simulate: " << r.why << "\n";
+    console().err << "quelmir simulate: " << r.reason << "\n";
     return r.status;
 }
 
@@ -92,6 +92,16 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
         return refuse(*refusal);
     const FeedGeometry& g = d.geometry;
     FullWaveModel model = build_model(g, r.mesh);
+    if (auto too_large = check_model_size(model))
+        return refuse(*too_large);
+    // The plot's name is checked before the run, not after its minutes.
+    OutputFile file;
+    if (!r.plot.empty() && same_file(r.plot, r.file))
+        return refuse(usage("-o " + r.plot + " would replace the template it reads"));
+    if (!r.plot.empty()) {
+        if (WriteStatus failed = file.open(r.plot))
+            return refuse(data("cannot create the plot file " + r.plot + ": " + failed->reason));
+    }
 
     if (!r.keep.empty())
         if (auto refused = prepare_kept_folder(r.keep))
@@ -157,11 +167,6 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
                                               have_reference ? &model_feed : nullptr);
         plot = plot_file(r.plot, postscript, drawn.pages.empty() ? DrawnPage() : drawn.pages.front(), paper);
     }
-    OutputFile file;
-    if (!r.plot.empty() && same_file(r.plot, r.file))
-        return refuse(usage("-o " + r.plot + " would replace the template it reads"));
-    if (!r.plot.empty() && file.open(r.plot))
-        return refuse(data("cannot create the plot file " + r.plot));
     write_simulate_summary(d, r, model, *result, full, model_feed, full_dish ? &*full_dish : nullptr,
                   model_dish ? &*model_dish : nullptr);
     if (r.focal) {

@@ -7,10 +7,10 @@
 
 SimulateRefusal simulate_usage_refusal(const std::string& why)
 {
-    return SimulateRefusal{simulate_bad_usage, why + " (see quelmir --help)"};
+    return usage_error(why);
 }
 
-SimulateRefusal simulate_data_refusal(const std::string& why) { return SimulateRefusal{simulate_bad_data, why}; }
+SimulateRefusal simulate_data_refusal(const std::string& why) { return data_error(why); }
 
 namespace {
 

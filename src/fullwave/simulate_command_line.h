@@ -4,21 +4,19 @@
 // the feed is checked once its template is read (simulate_input).
 #pragma once
 
+#include "console/status.h"
 #include "fullwave/feed_model.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-// A refusal: the message and the exit status.
-struct SimulateRefusal {
-    int status;
-    std::string why;
-};
+// A refusal: the one error value (console/status.h).
+using SimulateRefusal = Error;
 
-constexpr int simulate_bad_usage = 2;
-constexpr int simulate_bad_data = 1;
-constexpr int simulate_interrupted = 130;
+constexpr int simulate_bad_usage = exit_usage;
+constexpr int simulate_bad_data = exit_bad_data;
+constexpr int simulate_interrupted = exit_interrupted;
 
 // A usage error, with the pointer to --help; bad data, as it stands.
 SimulateRefusal simulate_usage_refusal(const std::string& why);

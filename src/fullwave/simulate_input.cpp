@@ -7,11 +7,16 @@
 #include "console/option_words.h"
 #include "feeds/choke_catalogue.h"
 #include "feeds/choke_template.h"
+#include "feeds/standard_guides.h"
+#include "pattern/dish_options.h"
+#include "pattern/horn_checks.h"
 #include "pattern/horn_aperture.h"
 #include "postscript/template_reader.h"
 #include "print/file_marks.h"
 
 #include <cmath>
+#include <cstdio>
+#include <vector>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -22,6 +27,8 @@ namespace {
 constexpr std::size_t largest_template = 8u << 20;
 // About 100 bytes a cell in the engine: 40 M cells take 4 GB.
 constexpr double largest_model = 40e6;
+// The smallest dimension of a feed modelled, in wavelengths.
+constexpr double least_model_length = 0.01;
 
 SimulateRefusal usage(const std::string& why) { return simulate_usage_refusal(why); }
 SimulateRefusal data(const std::string& why) { return simulate_data_refusal(why); }
@@ -137,66 +144,67 @@ std::optional<SimulateRefusal> read_simulated_design(const SimulateRequest& r, S
 std::optional<SimulateRefusal> check_simulated_design(const SimulateRequest& r, SimulateDesign& d)
 {
     FeedGeometry& g = d.geometry;
-    if (r.fd && !(*r.fd > 0))
-        return data("the f/D must be larger than 0");
-    if (r.diameter && !(*r.diameter > 0 && std::isfinite(*r.diameter)))
-        return data("the dish diameter must be larger than 0");
-    if (r.focal && !(*r.focal > 0 && *r.width > 0 && std::isfinite(*r.focal) && std::isfinite(*r.width)))
-        return data("the offset dish's focal length and width must be larger than 0");
-    if (r.clearance && !(*r.clearance >= 0))
-        return data("the offset dish's clearance must be 0 or more");
-    if (r.height && !clearance_from_height(*r.focal, *r.width, *r.height))
-        return data("the offset dish's rim cannot be lower than it is wide");
-    if (r.focal) {
-        OffsetReflector dish{*r.focal, *r.width, r.clearance.value_or(0)};
-        if (r.height)
-            dish.clearance = *clearance_from_height(*r.focal, *r.width, *r.height);
-        if (rim_wraps_round_the_focus(dish))
-            return data("the rim reaches more than 150 degrees from the axis, round behind the focus: no feed lights "
-                        "such a dish");
-    }
     if ((g.pyramidal() || g.choke()) && (r.dual_mode || r.straight))
         return usage(std::string(r.dual_mode ? "--dual-mode" : "--straight") + " is for conical horns");
-    if (!(d.freq > 0) || !std::isfinite(d.freq))
-        return data("the frequency must be above 0 MHz");
+    // The template's frequency, then the one modelled, within the band of
+    // feeds built by hand (as pattern takes a template).
+    for (double freq : {d.choke ? d.design_freq : d.freq, d.freq}) {
+        if (!(freq > 0))
+            return data("the frequency must be above 0 MHz");
+        if (!(freq >= least_built_mhz && freq <= largest_built_mhz))
+            return data(built_band_refusal(freq));
+    }
     g.wavelength = c / (d.freq * 1000.0);
-    if (!(g.wavelength > 0) || !std::isfinite(g.wavelength))
-        return data("the frequency is out of range");
-    double lam = g.wavelength;
-    if (g.choke()) {
-        if (mode_state(TE11_cutoff_diameters, g.guide_dia, lam) != ModeState::carried)
-            return data("the choke feed's waveguide is below cutoff at this frequency");
-        return std::nullopt;
+    const double lam = g.wavelength;
+    if (!g.choke()) {
+        // The template's numbers as pattern takes them.
+        PyramidDimensions pyramid = pyramid_of(g, lam);
+        ConeDimensions cone = cone_of(g, lam, r.dual_mode);
+        cone.straight_length = r.straight.value_or(0);
+        if (auto why = check_horn_numbers(g.pyramidal(), d.freq, pyramid, cone, r.straight.has_value()))
+            return simulate_data_refusal(*why);
+        g.straight_length = g.pyramidal() ? 0.0 : cone.straight_length;
     }
-    if (g.pyramidal()) {
-        if (g.H_aperture < g.H_wg || g.E_aperture < g.E_wg)
-            return data("the mouth is smaller than its waveguide");
-        if (g.H_wg * 2 <= lam)
-            return data("the waveguide is below cutoff: its H-plane width must exceed half a wavelength");
-    } else {
-        if (g.mouth_dia < g.guide_dia)
-            return data("the mouth is smaller than its waveguide");
-        if (mode_state(TE11_cutoff_diameters, g.guide_dia, lam) != ModeState::carried)
-            return data("the circular waveguide is below cutoff: its diameter must exceed 0.586 wavelength");
-        if (r.straight) {
-            if (!(*r.straight >= 0))
-                return data("the straight section must be 0 or longer");
-            g.straight_length = *r.straight;
-        } else if (r.dual_mode && !dual_mode_phasing_section(g.mouth_dia, lam, g.straight_length)) {
-            return data("the mouth is too small to carry TM11 for a dual-mode feed (1.22 wavelengths at least)");
-        }
-        if (!std::isfinite(g.straight_length))
-            return data("the dual-mode feed's straight section has no finite length at this frequency");
+    // The model's own: a guide clear of its cutoff (near it the guide's
+    // wavelength, and so the length of guide the port needs, grows
+    // without end), and no length too small for the mesh to hold.
+    double above_cutoff = g.pyramidal() ? 2 * g.H_wg / lam : TE11_cutoff_diameters * g.guide_dia / lam;
+    if (!(above_cutoff >= guide_least_above_cutoff))
+        return data(std::string(g.choke() ? "the choke feed's" : "the") + " waveguide is within 5 % of its cutoff at "
+                    + "this frequency: no port can be modelled on it");
+    std::vector<double> lengths = g.pyramidal() ? std::vector<double>{g.H_wg, g.E_wg, g.axial_length}
+                                                : std::vector<double>{g.guide_dia, g.axial_length};
+    if (g.choke())
+        lengths = {g.guide_dia, g.ring_inside_dia - g.guide_dia, g.ring_depth};
+    for (double length : lengths)
+        if (!(length >= least_model_length * lam))
+            return data("the feed has a dimension under a hundredth of a wavelength: none a builder makes, and "
+                        "finer than the mesh can hold");
+    // The dish's options as pattern and feed take them.
+    DishOptions options;
+    options.fd = r.fd;
+    options.diameter = r.diameter;
+    options.focal = r.focal;
+    options.width = r.width;
+    options.height = r.height;
+    options.clearance = r.clearance;
+    options.aim = r.aim;
+    CheckedDish dish;
+    if (auto why = check_dish_options(options, lam, dish))
+        return simulate_data_refusal(*why);
+    return std::nullopt;
+}
+
+std::optional<SimulateRefusal> check_model_size(const FullWaveModel& model)
+{
+    const double cells = static_cast<double>(model.x.size()) * static_cast<double>(model.y.size())
+                         * static_cast<double>(model.z.size());
+    if (cells > largest_model) {
+        char text[160];
+        std::snprintf(text, sizeof text, "the model would have %.0f million cells at this mesh, more than this "
+                                         "command runs (40 million)", cells / 1e6);
+        return data(text);
     }
-    if (!(g.axial_length > 0))
-        return data("the axial length must be larger than 0");
-    // A model too large to run here fails only after minutes of setting up.
-    double per_mm = cells_per_wavelength(r.mesh) / lam;
-    double across = g.pyramidal() ? g.H_aperture * g.E_aperture / 4 : g.mouth_dia * g.mouth_dia / 4;
-    double cells = across * per_mm * per_mm * (g.axial_length + g.straight_length + 2 * lam) * per_mm;
-    if (cells > largest_model)
-        return data("the model would have about " + std::to_string(static_cast<long>(cells / 1e6))
-                    + " million cells at this mesh, more than this command runs (40 million)");
     return std::nullopt;
 }
 

@@ -31,10 +31,17 @@ struct SimulateDesign {
 // The feed of the template `r.file`.
 std::optional<SimulateRefusal> read_simulated_design(const SimulateRequest& r, SimulateDesign& d);
 
-// The checks of the options against the feed and of the feed against the
-// engine (cut-off, a model small enough to run); sets the wavelength and a
-// cone's straight section.
+// The checks, before anything is written or run: the template's numbers
+// and its frequency as pattern checks them (pattern/horn_checks.h), the
+// model's own (the guide 5 % clear of its cutoff, no dimension under a
+// hundredth of a wavelength), and the dish's options as pattern and feed
+// check them (pattern/dish_options.h); sets the wavelength and a cone's
+// straight section.
 std::optional<SimulateRefusal> check_simulated_design(const SimulateRequest& r, SimulateDesign& d);
+
+// The model as built, before anything is written or run: at most the
+// cells this command runs (40 million), counted from its mesh lines.
+std::optional<SimulateRefusal> check_model_size(const FullWaveModel& model);
 
 // What the full wave is held against: a horn's aperture model, or a choke
 // feed's own table at this frequency; `known` false (and the figures

@@ -121,8 +121,8 @@ std::optional<SimulateRefusal> run_model(const FullWaveModel& model, const Simul
     if (run.end == ProgramEnd::interrupted) {
         progress.clear();
         done_with_folder();
-        return SimulateRefusal{simulate_interrupted,
-                               "stopped by Ctrl+C" + std::string(r.keep.empty() ? "" : ", the work kept in " + r.keep)};
+        return Error{exit_interrupted,
+                     "stopped by Ctrl+C" + std::string(r.keep.empty() ? "" : ", the work kept in " + r.keep), ""};
     }
     std::optional<std::string> results;
     if (run.end == ProgramEnd::finished)

@@ -24,6 +24,8 @@ std::optional<std::string> check_centre_fed(const DishOptions& o, double wavelen
     if (o.depth) {
         if (!(*o.depth > 0))
             return "the depth must be larger than 0";
+        if (!o.diameter)
+            return "the depth gives the f/D only with the diameter";
         dish.f_over_D = *o.diameter / (16 * *o.depth);
     } else {
         dish.f_over_D = o.fd;

@@ -4,59 +4,111 @@
 
 #include <cmath>
 
+Turn turn_of(double x)
+{
+    // pi/2 in three parts, the first two of 33 bits, so that n times each
+    // is exact for |n| below 2^20 (Cody and Waite's reduction).
+    constexpr double half_pi_1 = 1.5707963267341256, half_pi_2 = 6.077100506303966e-11,
+                     half_pi_3 = 2.0222662487959506e-21;
+    constexpr double two_over_pi = 0.6366197723675814;
+    if (!(std::fabs(x) < 1e6))
+        return {std::cos(x), std::sin(x)};
+    // The nearest whole number of quarter turns, by the rounding of a sum
+    // that leaves no fraction.
+    constexpr double shifter = 6755399441055744.0;  // 1.5 * 2^52
+    double n = (x * two_over_pi + shifter) - shifter;
+    double r = ((x - n * half_pi_1) - n * half_pi_2) - n * half_pi_3;
+    // Taylor series on |r| <= pi/4, to r^17 and r^16.
+    double z = r * r;
+    double sin_r
+        = r
+          + r * z
+                * (-1.0 / 6
+                   + z * (1.0 / 120
+                          + z * (-1.0 / 5040
+                                 + z * (1.0 / 362880
+                                        + z * (-1.0 / 39916800
+                                               + z * (1.0 / 6227020800
+                                                      + z * (-1.0 / 1307674368000 + z * (1.0 / 355687428096000))))))));
+    double cos_r
+        = 1 - 0.5 * z
+          + z * z
+                * (1.0 / 24
+                   + z * (-1.0 / 720
+                          + z * (1.0 / 40320
+                                 + z * (-1.0 / 3628800
+                                        + z * (1.0 / 479001600
+                                               + z * (-1.0 / 87178291200 + z * (1.0 / 20922789888000)))))));
+    switch (static_cast<long long>(n) & 3) {
+    case 0:
+        return {cos_r, sin_r};
+    case 1:
+        return {-sin_r, cos_r};
+    case 2:
+        return {-cos_r, -sin_r};
+    default:
+        return {sin_r, -cos_r};
+    }
+}
+
 namespace {
-
-double polynomial(const double* c, std::size_t n, double t)
-{
-    double sum = c[n - 1];
-    for (std::size_t i = n - 1; i-- > 0;)
-        sum = sum * t + c[i];
-    return sum;
-}
-
-template <std::size_t N>
-double polynomial(const double (&c)[N], double t)
-{
-    return polynomial(c, N, t);
-}
 
 // C + jS for a >= 0. Near 0 the power series (Abramowitz and Stegun 7.3.11,
 // 7.3.13), whose terms stay small up to a = 1.5, so that nothing cancels;
 // beyond it the auxiliary functions f and g (7.3.5 to 7.3.10), smooth and
 // without the oscillation:
 //   C + jS = (1 + j)/2 - (g + j f) exp(j pi a^2 / 2),
-// a f and a^3 g from the fitted polynomials of fresnel_coefficients.h.
+// each a polynomial pair of fresnel_coefficients.h on a piece of the axis.
 std::complex<double> fresnel_positive(double a)
 {
     namespace fc = fresnel_coefficients;
-    if (a <= fc::series_end) {
-        double a2 = a * a;
-        double y = a2 * a2;
-        return {a * polynomial(fc::series_P, y), a2 * a * polynomial(fc::series_Q, y)};
-    }
+    constexpr std::size_t last = sizeof fc::pieces / sizeof fc::pieces[0] - 1;
+    // The piece: how many pieces end below a (none for NaN).
+    std::size_t at = 0;
+#pragma GCC unroll 8
+    for (std::size_t i = 0; i < last; ++i)
+        at += a > fc::pieces[i].to ? 1 : 0;
+    const fc::Piece& piece = fc::pieces[at];
     double inv = 1 / a;
-    double af, a3g;
-    if (a <= fc::piece0_to) {
-        double t = inv * fc::piece0_scale + fc::piece0_shift;
-        af = polynomial(fc::piece0_f, t);
-        a3g = polynomial(fc::piece0_g, t);
-    } else if (a <= fc::piece1_to) {
-        double t = inv * fc::piece1_scale + fc::piece1_shift;
-        af = polynomial(fc::piece1_f, t);
-        a3g = polynomial(fc::piece1_g, t);
-    } else {
-        double inv2 = inv * inv;
-        double t = inv2 * inv2 * fc::piece2_scale + fc::piece2_shift;
-        af = polynomial(fc::piece2_f, t);
-        a3g = polynomial(fc::piece2_g, t);
+    double v = at == 0 ? a * a * (a * a) : at == last ? inv * inv * (inv * inv) : inv;
+    double t = v * piece.scale + piece.shift;
+    // Both polynomials side by side by Estrin's scheme: neighbouring
+    // coefficients joined by t, those sums by t^2, then t^4, ..., in the
+    // order the generator checked, short chains instead of Horner's one.
+    constexpr int half = (fc::length + 1) / 2;
+    double p[half], q[half];
+#pragma GCC unroll 8
+    for (int k = 0; k < half; ++k) {
+        if (2 * k + 1 < fc::length) {
+            p[k] = piece.pair[2 * k][0] + piece.pair[2 * k + 1][0] * t;
+            q[k] = piece.pair[2 * k][1] + piece.pair[2 * k + 1][1] * t;
+        } else {
+            p[k] = piece.pair[2 * k][0];
+            q[k] = piece.pair[2 * k][1];
+        }
     }
-    double f = af * inv;
-    double g = a3g * inv * inv * inv;
+    double power = t * t;
+#pragma GCC unroll 8
+    for (int n = half; n > 1; n = (n + 1) / 2) {
+#pragma GCC unroll 8
+        for (int k = 0; k < n / 2; ++k) {
+            p[k] = p[2 * k] + p[2 * k + 1] * power;
+            q[k] = q[2 * k] + q[2 * k + 1] * power;
+        }
+        if (n % 2) {
+            p[n / 2] = p[n - 1];
+            q[n / 2] = q[n - 1];
+        }
+        power *= power;
+    }
+    if (at == 0)
+        return {a * p[0], a * a * a * q[0]};
+    double f = p[0] * inv;
+    double g = q[0] * inv * inv * inv;
     // The phase as pi a^2 / 2 rounded to double: far out its rounding, not
     // f and g, sets the error.
-    double x = 0.5 * (exact_pi * a * a);
-    double c = std::cos(x), s = std::sin(x);
-    return {0.5 + f * s - g * c, 0.5 - f * c - g * s};
+    Turn turn = turn_of(0.5 * (exact_pi * a * a));
+    return {0.5 + f * turn.sin - g * turn.cos, 0.5 - f * turn.cos - g * turn.sin};
 }
 
 }  // namespace
@@ -85,7 +137,7 @@ double bessel_j0(double x)
     double t0 = x - 0.78539816
                 + y * (-0.04166397
                        + y * (-0.00003954 + y * (0.00262573 + y * (-0.00054125 + y * (-0.00029333 + y * 0.00013558)))));
-    return f0 * std::cos(t0) / std::sqrt(x);
+    return f0 * turn_of(t0).cos / std::sqrt(x);
 }
 
 double bessel_j1(double x)
@@ -104,7 +156,7 @@ double bessel_j1(double x)
     double t1 = x - 2.35619449
                 + y * (0.12499612
                        + y * (0.00005650 + y * (-0.00637879 + y * (0.00074348 + y * (0.00079824 + y * -0.00029166)))));
-    return f1 * std::cos(t1) / std::sqrt(x);
+    return f1 * turn_of(t1).cos / std::sqrt(x);
 }
 
 void bessel_j0_j2(double x, double& j0, double& j2)

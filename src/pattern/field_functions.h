@@ -16,6 +16,15 @@
 // stays near 1e-16.
 std::complex<double> fresnel_cs(double z);
 
+// cos x and sin x together, absolute error below 2.3e-16: below |x| = 1e6
+// reduced to a quarter turn and summed as series of its own (a third of
+// the library's instructions), beyond that by the library. For the phases
+// of the far fields, sampled millions of times.
+struct Turn {
+    double cos, sin;
+};
+Turn turn_of(double x);
+
 // J0(x), J1(x) and J2(x) for x >= 0; absolute error below 1e-7.
 double bessel_j0(double x);
 double bessel_j1(double x);

@@ -29,11 +29,26 @@ Complex flare_integral(double w, double k, double rho, double kappa)
     double t1 = scale * (-w / 2 - centre);
     double t2 = scale * (w / 2 - centre);
     Complex diff = std::conj(fresnel_cs(t2) - fresnel_cs(t1));
-    double turn = rho * kappa * kappa / (2 * k);
-    return std::polar(std::sqrt(exact_pi * rho / k), turn) * diff;
+    double size = std::sqrt(exact_pi * rho / k);
+    Turn turn = turn_of(rho * kappa * kappa / (2 * k));
+    return Complex(size * turn.cos, size * turn.sin) * diff;
 }
 
 }  // namespace
+
+const PhiTurns& PhiTurns::of(const std::vector<double>& phi)
+{
+    if (phi != phi_) {
+        phi_ = phi;
+        cos.resize(phi.size());
+        sin.resize(phi.size());
+        for (std::size_t i = 0; i < phi.size(); ++i) {
+            cos[i] = std::cos(m_ * phi[i]);
+            sin[i] = std::sin(m_ * phi[i]);
+        }
+    }
+    return *this;
+}
 
 double apex_distance(double guide, double mouth, double axial_length)
 {
@@ -66,8 +81,9 @@ void PyramidAperture::radiation(double sin_theta, const std::vector<double>& phi
 {
     out.resize(phi.size());
     double kt = k_ * sin_theta;
+    const PhiTurns& t = turns_.of(phi);
     for (std::size_t i = 0; i < phi.size(); ++i)
-        out[i] = Radiation{0.0, Fy(kt * std::cos(phi[i]), kt * std::sin(phi[i]))};
+        out[i] = Radiation{0.0, Fy(kt * t.cos[i], kt * t.sin[i])};
 }
 
 double PyramidAperture::extent() const { return std::hypot(horn_.H_aperture, horn_.E_aperture); }
@@ -262,8 +278,9 @@ void ConeAperture::radiation(double sin_theta, const std::vector<double>& phi,
     out.resize(phi.size());
     Complex mean = 0.5 * (e + h);
     Complex half_diff = 0.5 * (h - e);
+    const PhiTurns& t = turns_.of(phi);
     for (std::size_t i = 0; i < phi.size(); ++i)
-        out[i] = Radiation{-half_diff * std::sin(2 * phi[i]), mean + half_diff * std::cos(2 * phi[i])};
+        out[i] = Radiation{-half_diff * t.sin[i], mean + half_diff * t.cos[i]};
 }
 
 double ConeAperture::extent() const { return horn_.mouth_dia; }

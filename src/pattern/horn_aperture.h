@@ -58,6 +58,20 @@ public:
     virtual double extent() const = 0;
 };
 
+// cos(m phi) and sin(m phi) of the phi samples last asked for: the
+// sampler asks the same ones at every theta. Kept in the aperture (which
+// one thread uses at a time) and made again when the samples change.
+class PhiTurns {
+public:
+    explicit PhiTurns(double m) : m_(m) {}
+    const PhiTurns& of(const std::vector<double>& phi);
+    std::vector<double> cos, sin;
+
+private:
+    double m_;
+    std::vector<double> phi_;
+};
+
 // TE10 mouth: E_y = cos(pi x / A) exp(-jk (x^2 / 2 rho_H + y^2 / 2 rho_E)),
 // rho_H and rho_E the apex distances of the H- and E-plane flares.
 // F_y = I1(kx) I2(ky) in closed form with Fresnel integrals (Balanis,
@@ -74,6 +88,7 @@ private:
     PyramidDimensions horn_;
     double k_;
     double rho_H_, rho_E_;
+    mutable PhiTurns turns_{1};
 };
 
 // Circular mouth with TE11 and, for the dual-mode feed, TM11; radiation
@@ -110,6 +125,7 @@ private:
     // the weights times radius times the mouth's phase.
     std::vector<double> rho_;
     std::vector<Complex> te0_, te2_, tm0_, tm2_;
+    mutable PhiTurns turns_{2};
 };
 
 // The most radial nodes a cone's quadrature takes: a 50-wavelength mouth

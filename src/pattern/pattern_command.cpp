@@ -66,13 +66,13 @@ namespace {
 
 int refuse(const PatternRefusal& r)
 {
-    console().err << "quelmir pattern: " << r.why << "\n";
+    console().err << "quelmir pattern: " << r.reason << "\n";
     return r.status;
 }
 
 }  // namespace
 
-int pattern_command(const std::vector<std::string>& args, Paper paper)
+int pattern_command(const std::vector<std::string>& args, Paper paper, const SampledFeedReader& sampled)
 {
     Console& con = console();
     if (help_alone(args)) {
@@ -83,7 +83,7 @@ int pattern_command(const std::vector<std::string>& args, Paper paper)
     if (auto refusal = parse_pattern_args(args, r))
         return refuse(*refusal);
     PatternDesign d;
-    auto refusal = r.file.empty() ? design_from_options(r, d) : design_from_file(r, d);
+    auto refusal = r.file.empty() ? design_from_options(r, d) : design_from_file(r, d, sampled);
     if (!refusal)
         refusal = check_design(d, r);
     double wavelength = d.pyramidal ? d.pyramid.wavelength : d.cone.wavelength;
@@ -96,14 +96,15 @@ int pattern_command(const std::vector<std::string>& args, Paper paper)
 
     std::unique_ptr<Aperture> aperture;
     const ConeAperture* cone = nullptr;
-    if (d.pyramidal) {
+    if (d.sampled) {
+    } else if (d.pyramidal) {
         aperture = std::make_unique<PyramidAperture>(d.pyramid);
     } else {
         auto cone_aperture = std::make_unique<ConeAperture>(d.cone);
         cone = cone_aperture.get();
         aperture = std::move(cone_aperture);
     }
-    FeedAnalysis a = analyse_feed(*aperture, wavelength);
+    FeedAnalysis a = d.sampled ? analyse_pattern(d.sampled->pattern) : analyse_feed(*aperture, wavelength);
     std::optional<DishReport> dish;
     if (r.fd)
         dish = analyse_dish(a, *r.fd);

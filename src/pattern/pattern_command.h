@@ -8,13 +8,15 @@
 // not be written, 2 for a usage error.
 #pragma once
 
+#include "pattern/sampled_feed.h"
 #include "print/paper.h"
 
 #include <string>
 #include <vector>
 
-// `args` are the words after "pattern"; a PDF plot is laid out for `paper`.
-int pattern_command(const std::vector<std::string>& args, Paper paper);
+// `args` are the words after "pattern"; a PDF plot is laid out for `paper`;
+// `sampled` reads the templates of feeds known by their sampled far field.
+int pattern_command(const std::vector<std::string>& args, Paper paper, const SampledFeedReader& sampled = {});
 
 // The lines of --help that describe the command.
 extern const char* const pattern_usage;

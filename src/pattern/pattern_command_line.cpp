@@ -4,10 +4,10 @@
 
 PatternRefusal usage_refusal(const std::string& why)
 {
-    return PatternRefusal{bad_usage, why + " (see quelmir --help)"};
+    return usage_error(why);
 }
 
-PatternRefusal data_refusal(const std::string& why) { return PatternRefusal{bad_data, why}; }
+PatternRefusal data_refusal(const std::string& why) { return data_error(why); }
 
 namespace {
 

@@ -4,6 +4,7 @@
 // options ask of the horn is checked once it is designed (pattern_input).
 #pragma once
 
+#include "console/status.h"
 #include "console/units.h"
 
 #include <map>
@@ -11,14 +12,11 @@
 #include <string>
 #include <vector>
 
-// A refusal: the message and the exit status.
-struct PatternRefusal {
-    int status;
-    std::string why;
-};
+// A refusal: the one error value (console/status.h).
+using PatternRefusal = Error;
 
-constexpr int bad_usage = 2;
-constexpr int bad_data = 1;
+constexpr int bad_usage = exit_usage;
+constexpr int bad_data = exit_bad_data;
 
 // A usage error, with the pointer to --help; bad data, as it stands.
 PatternRefusal usage_refusal(const std::string& why);

@@ -4,6 +4,7 @@
 #include "antenna/constants.h"
 #include "conical/dual_mode.h"
 #include "pattern/dish_options.h"
+#include "pattern/horn_checks.h"
 #include "console/files.h"
 #include "console/units.h"
 #include "horn/phase_center.h"
@@ -16,18 +17,6 @@
 
 namespace {
 
-// The largest mouth computed, in wavelengths: beyond it the sampling this
-// needs would take seconds, and no feed is that large.
-constexpr double largest_mouth = 50;
-// The longest horn, in wavelengths along the axis: well beyond the optimum
-// horn of a 50-wavelength mouth (about 1,250). Far longer ones once gave
-// the menu's phase centre as -2.3e10 wavelengths.
-constexpr double longest_horn = 10000;
-// The largest lag of the flare's spherical phase at the rim of the mouth,
-// in wavelengths. A flare that opens faster is nearly a flat step, where
-// the quadratic phase of aperture theory no longer holds, and its
-// quadrature would need nodes without end.
-constexpr double largest_rim_lag = 10;
 // A template file larger than this is none of the program's: a horn
 // template is a few kB and the largest dish template below 1 MB.
 constexpr std::size_t largest_template = 8u << 20;
@@ -136,7 +125,7 @@ std::optional<PatternRefusal> design_from_options(const PatternRequest& r, Patte
     return std::nullopt;
 }
 
-std::optional<PatternRefusal> design_from_file(PatternRequest& r, PatternDesign& d)
+std::optional<PatternRefusal> design_from_file(PatternRequest& r, PatternDesign& d, const SampledFeedReader& sampled)
 {
     if (!r.lengths.empty() || r.freq) {
         std::string given = r.freq ? "--freq" : r.lengths.begin()->first;
@@ -157,15 +146,23 @@ std::optional<PatternRefusal> design_from_file(PatternRequest& r, PatternDesign&
     Companion companion = companion_kind(text);
     if (companion != Companion::none)
         return data_refusal(companion_refusal(r.file, companion, marked_template(text)));
-    return design_from_template(text, r, d);
+    return design_from_template(text, r, d, sampled);
 }
 
-std::optional<PatternRefusal> design_from_template(const std::string& text, PatternRequest& r, PatternDesign& d)
+std::optional<PatternRefusal> design_from_template(const std::string& text, PatternRequest& r, PatternDesign& d,
+                                                  const SampledFeedReader& sampled)
 {
     if (text.size() > largest_template)
         return data_refusal(r.file + " is larger than any template this program writes (8 MB)");
     std::string why;
     std::optional<TemplateHorn> t = read_template(text, why);
+    if (!t && sampled) {
+        if ((d.sampled = sampled(text))) {
+            d.freq = d.sampled->freq;
+            d.pyramidal = false;
+            return std::nullopt;
+        }
+    }
     if (!t)
         return data_refusal(r.file + ": " + why);
     r.template_inches = t->inches;
@@ -182,69 +179,19 @@ std::optional<PatternRefusal> design_from_template(const std::string& text, Patt
 // The physical checks, on the lengths in mm.
 std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternRequest& r)
 {
+    if (d.sampled) {
+        if (r.dual_mode)
+            return usage_refusal("--dual-mode is for conical horns");
+        if (!(d.freq >= least_built_mhz && d.freq <= largest_built_mhz))
+            return data_refusal(built_band_refusal(d.freq));
+        d.cone.wavelength = d.sampled->pattern.wavelength;
+        return std::nullopt;
+    }
     if (r.dual_mode && d.pyramidal)
         return usage_refusal("--dual-mode is for conical horns");
-    if (!(d.freq > 0))
-        return data_refusal("the frequency must be above 0 MHz");
-    double wavelength = c / (d.freq * 1000.0);
-    if (!(wavelength > 0) || !std::isfinite(wavelength))
-        return data_refusal("the frequency is out of range");
-    // Above zero: a length past the largest double is infinite in mm, and the
-    // bounds in wavelengths below refuse it as too large.
-    auto positive = [](double v) { return v > 0; };
-    if (d.pyramidal) {
-        PyramidDimensions& h = d.pyramid;
-        h.wavelength = wavelength;
-        if (!positive(h.H_wg) || !positive(h.E_wg) || !positive(h.H_aperture) || !positive(h.E_aperture))
-            return data_refusal("the waveguide and the mouth must be larger than 0");
-        if (h.H_aperture < h.H_wg || h.E_aperture < h.E_wg)
-            return data_refusal("the mouth is smaller than its waveguide");
-        if (h.H_wg * 2 <= wavelength)
-            return data_refusal("the waveguide is below cutoff: its H-plane width must exceed half a wavelength");
-        if (std::hypot(h.H_aperture, h.E_aperture) > largest_mouth * wavelength)
-            return data_refusal("the mouth is more than 50 wavelengths across: beyond what this command computes");
-    } else {
-        ConeDimensions& h = d.cone;
-        h.wavelength = wavelength;
-        h.dual_mode = r.dual_mode;
-        if (!positive(h.guide_dia) || !positive(h.mouth_dia))
-            return data_refusal("the waveguide and the mouth must be larger than 0");
-        if (h.mouth_dia < h.guide_dia)
-            return data_refusal("the mouth is smaller than its waveguide");
-        if (mode_state(TE11_cutoff_diameters, h.guide_dia, wavelength) != ModeState::carried)
-            return data_refusal("the circular waveguide is below cutoff: its diameter must exceed 0.586 wavelength");
-        if (h.dual_mode && mode_state(TM11_cutoff_diameters, h.mouth_dia, wavelength) != ModeState::carried)
-            return data_refusal("the mouth is too small to carry TM11 for a dual-mode feed (1.22 wavelengths at least)");
-        // The dual-mode feed as W builds it: the cone, then the straight
-        // section in which the two modes slip into phase, unless the length
-        // of that section is given (0 for the bare cone). A template only
-        // draws the cone, so its section is always W's own.
-        if (h.dual_mode && !has(r, "--straight")
-            && !dual_mode_phasing_section(h.mouth_dia, wavelength, h.straight_length))
-            return data_refusal("the mouth is too small to carry TM11 for a dual-mode feed (1.22 wavelengths at least)");
-        if (h.mouth_dia > largest_mouth * wavelength)
-            return data_refusal("the mouth is more than 50 wavelengths across: beyond what this command computes");
-    }
-    double length = d.pyramidal ? d.pyramid.axial_length : d.cone.axial_length;
-    if (!positive(length))
-        return data_refusal("the axial length must be larger than 0");
-    if (!d.pyramidal && !(d.cone.straight_length >= 0 && std::isfinite(d.cone.straight_length)))
-        return data_refusal("the straight section must be 0 or longer");
-    double straight = d.pyramidal ? 0.0 : d.cone.straight_length;
-    if (length + straight > longest_horn * wavelength)
-        return data_refusal("the horn is more than 10,000 wavelengths long: beyond what this command computes");
-    // The spherical phase at the rim, a^2 / (2 R) over the wavelength, R
-    // from the flare's apex to the mouth.
-    auto rim_lag = [&](double guide, double mouth) {
-        double R = apex_distance(guide, mouth, length);
-        return std::isfinite(R) ? (mouth / 2) * (mouth / 2) / (2 * R) / wavelength : 0.0;
-    };
-    double lag = d.pyramidal ? std::max(rim_lag(d.pyramid.H_wg, d.pyramid.H_aperture),
-                                        rim_lag(d.pyramid.E_wg, d.pyramid.E_aperture))
-                             : rim_lag(d.cone.guide_dia, d.cone.mouth_dia);
-    if (!(lag <= largest_rim_lag))
-        return data_refusal("the flare opens too fast for its length: its phase lags more than 10 wavelengths at the "
-                    "rim of the mouth, beyond what this command computes");
+    d.cone.dual_mode = !d.pyramidal && r.dual_mode;
+    if (auto why = check_horn_numbers(d.pyramidal, d.freq, d.pyramid, d.cone, has(r, "--straight")))
+        return data_refusal(*why);
     return std::nullopt;
 }
 

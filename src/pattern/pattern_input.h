@@ -7,6 +7,7 @@
 #include "pattern/horn_aperture.h"
 #include "pattern/offset_reflector.h"
 #include "pattern/pattern_command_line.h"
+#include "pattern/sampled_feed.h"
 
 #include <cmath>
 #include <optional>
@@ -20,6 +21,9 @@ struct PatternDesign {
     // figure in its wavelengths, only ever shown as it stands; none when
     // the horn came from options or the template has none.
     std::optional<double> menu_E, menu_H;
+    // A feed known by its sampled far field (a choke-ring feed's template),
+    // in place of a horn.
+    std::optional<SampledFeed> sampled;
 };
 
 // The horn from its dimension options, typed in mm or (--inches) inches.
@@ -27,11 +31,13 @@ std::optional<PatternRefusal> design_from_options(const PatternRequest& r, Patte
 
 // The horn read from the template `r.file`; notes in `r` whether the
 // template was written in inches.
-std::optional<PatternRefusal> design_from_file(PatternRequest& r, PatternDesign& d);
+std::optional<PatternRefusal> design_from_file(PatternRequest& r, PatternDesign& d,
+                                              const SampledFeedReader& sampled = {});
 
 // The horn of a template's text as read from `r.file`, once it is known
 // to be none of the program's companion files or plots.
-std::optional<PatternRefusal> design_from_template(const std::string& text, PatternRequest& r, PatternDesign& d);
+std::optional<PatternRefusal> design_from_template(const std::string& text, PatternRequest& r, PatternDesign& d,
+                                                  const SampledFeedReader& sampled = {});
 
 // The physical checks, on the lengths in mm; sets the wavelength.
 std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternRequest& r);

@@ -5,6 +5,7 @@
 #include "console/units.h"
 #include "horn/phase_center.h"
 
+#include <cctype>
 #include <cmath>
 #include <ostream>
 #include <sstream>
@@ -63,7 +64,16 @@ void write_pattern_summary(const PatternDesign& d, const FeedAnalysis& a, const 
     std::ostream& os = con.out;
     const UnitSystem shown = report_units(r);
     con.digits(5);
-    if (d.pyramidal) {
+    if (d.sampled) {
+        std::string kind = d.sampled->kind;
+        for (char& ch : kind)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        os << "\nPATTERN OF " << kind << " " << d.sampled->design << " FOR " << d.freq << " MHz\n\n";
+        con.digits(4);
+        for (const auto& [what, mm] : d.sampled->lengths)
+            os << what << " = " << shown_length(mm, shown) << "\n";
+        os << d.sampled->source << "\n";
+    } else if (d.pyramidal) {
         const PyramidDimensions& h = d.pyramid;
         os << "\nPATTERN OF PYRAMIDAL HORN FOR " << d.freq << " MHz\n\n";
         con.digits(4);
@@ -99,7 +109,9 @@ void write_pattern_summary(const PatternDesign& d, const FeedAnalysis& a, const 
     write_beam(os, "H-plane", a.H);
     write_beam(os, "45 degrees", a.D45);
     os << "\nPhase centres from the far-field phase over each plane's -10 dB beam:\n";
-    if (!d.pyramidal && d.cone.straight_length > 0)
+    if (d.sampled)
+        os << "(measured from the mouth, the plane of the waveguide's open end)\n";
+    else if (!d.pyramidal && d.cone.straight_length > 0)
         os << "(measured from the mouth, the open end of the straight section)\n";
     else if (!d.pyramidal && d.cone.dual_mode)
         os << "(measured from the wide end of the cone, taken as the mouth: no straight section after it is "
@@ -175,7 +187,14 @@ std::string plot_titles(const PatternDesign& d, UnitSystem shown, std::string& s
 {
     std::ostringstream title, sub;
     title.precision(5);
-    if (d.pyramidal) {
+    if (d.sampled) {
+        title << "Feed pattern: " << d.sampled->kind << " " << d.sampled->design << " for " << d.freq << " MHz";
+        const char* sep = "";
+        for (const auto& [what, mm] : d.sampled->lengths) {
+            sub << sep << what << " " << plain_length(mm, shown);
+            sep = ", ";
+        }
+    } else if (d.pyramidal) {
         const PyramidDimensions& h = d.pyramid;
         title << "Feed pattern: pyramidal horn for " << d.freq << " MHz";
         sub << "Waveguide " << plain_length(h.H_wg, shown) << " x " << plain_length(h.E_wg, shown) << ", mouth "

@@ -1,5 +1,6 @@
 #include "print/paper.h"
 
+#include "console/paper_settings.h"
 #include "print/system_paper.h"
 
 #include <cctype>
@@ -74,7 +75,11 @@ PaperSetting paper_from(const char* papersize, std::optional<Paper> system)
     return s;
 }
 
-PaperSetting user_paper() { return paper_from(std::getenv("PAPERSIZE"), system_paper()); }
+PaperSetting user_paper()
+{
+    std::optional<std::string> papersize = paper_settings().papersize;
+    return paper_from(papersize ? papersize->c_str() : nullptr, system_paper());
+}
 
 std::string unknown_papersize_line(const PaperSetting& s)
 {

@@ -253,6 +253,17 @@ void finish(SurveyFit& fit, const std::vector<Reading>& along, const std::vector
     fit.rms = std::sqrt(ss / fit.degrees_of_freedom);
 }
 
+// Three standard deviations, widened for a scatter known from few degrees
+// of freedom: the point of Student's t as far out as 3 is in the normal
+// distribution (two-sided, 0.27 %), by the Cornish-Fisher expansion.
+double three_sigma(int degrees_of_freedom)
+{
+    double v = degrees_of_freedom, z = 3;
+    double z3 = z * z * z, z5 = z3 * z * z, z7 = z5 * z * z;
+    return z + (z3 + z) / (4 * v) + (5 * z5 + 16 * z3 + 3 * z) / (96 * v * v)
+           + (3 * z7 + 19 * z5 + 17 * z3 - 15 * z) / (384 * v * v * v);
+}
+
 Estimate estimate(const LeastSquaresFit& ls, std::size_t k)
 {
     return Estimate{ls.p[k], std::sqrt(std::fmax(ls.covariance[k][k], 0))};
@@ -322,7 +333,7 @@ std::optional<std::string> fit_offset(const std::vector<Reading>& along, const s
     // it): weighed in as one more reading, unless the two disagree.
     double scatter = std::sqrt(free->sum_squares / free->degrees_of_freedom);
     double apart = std::fabs(fit.free_tilt.value - fit.axes_tilt.value);
-    fit.axes_agree = apart <= 3 * std::hypot(fit.free_tilt.sd, fit.axes_tilt.sd);
+    fit.axes_agree = apart <= three_sigma(free->degrees_of_freedom) * std::hypot(fit.free_tilt.sd, fit.axes_tilt.sd);
     LeastSquaresFit ls = *free;
     if (fit.axes_agree && scatter > 0 && std::isfinite(scatter)) {
         model.axes = fit.axes_tilt.value;

@@ -14,6 +14,9 @@ namespace {
 // A file of readings is a few hundred lines; one far larger is none.
 constexpr std::size_t largest_file = 1u << 20;
 
+// Of the straightedge's span, how far past either end a position may lie.
+constexpr double position_slack = 0.005;
+
 std::string typed(double mm, bool inches)
 {
     std::ostringstream os;
@@ -55,7 +58,10 @@ std::optional<std::string> readings_from_text(const std::string& text, const Rea
                + " (each line: the position along the straightedge and the depth)";
     for (const NumberLine& l : lines) {
         Reading r{length_in_mm(l.values[0], inches), length_in_mm(l.values[1], inches), l.line};
-        if (!(r.position >= 0 && r.position <= file.span))
+        // A position a little past an end is the rounding of a reading
+        // taken on the rim; beyond that it is off the dish.
+        double slack = position_slack * file.span;
+        if (!(r.position >= -slack && r.position <= file.span + slack))
             return file.name + ", line " + std::to_string(l.line) + ": the position " + typed(r.position, inches)
                    + " is off the dish, which runs from 0 to " + typed(file.span, inches) + " along " + file.along;
         // No surface lies deeper under a straightedge than the dish is across.

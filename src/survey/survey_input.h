@@ -1,6 +1,8 @@
 // A builder's file of depth readings, read into millimetres: each line a
 // position along the straightedge and the depth from it to the surface
-// (blank lines and '#' comments allowed), the positions on the dish.
+// (blank lines and '#' comments allowed), the positions on the dish (0 to
+// the span, and half a percent of it past either end for the rounding of
+// a reading taken at the rim).
 // A refusal names the file and the line, for the caller to print.
 #pragma once
 

@@ -106,7 +106,7 @@ void write_advice(std::ostream& os, const SurveyedDish& dish, const SurveyFit& f
        << " along the large axis\n";
     std::optional<Spread> both = planned_spread(fit, span, dish.small, plan, across, sigma);
     if (both)
-        os << "  with " << across << " more across the small axis (--cross): f +/-" << fixed(100 * both->focal / f, 2)
+        os << "  with " << across << " across the small axis as well (--cross): f +/-" << fixed(100 * both->focal / f, 2)
            << " %, clearance +/-" << length(both->clearance) << ", since that straightedge gives the curvature\n";
 }
 
@@ -220,9 +220,10 @@ void write_survey(std::ostream& os, const SurveyedDish& dish, const SurveyFit& f
            << fixed(fit.axes_tilt.value * degrees_per_radian, 2) << " +/- "
            << fixed(fit.axes_tilt.sd * degrees_per_radian, 2) << " measured to " << length(axis_accuracy, 0)
            << (fit.axes_used ? ", weighed in" : ", left out") << ")\n";
-        os << "  The straightedge stands " << length(fit.section.lift, 2) << " over the surface at the bottom edge";
+        auto over = [](double lift) { return length(std::fabs(lift), 2) + (lift < 0 ? " under" : " over"); };
+        os << "  The straightedge stands " << over(fit.section.lift) << " the surface at the bottom edge";
         if (dish.across)
-            os << ", the cross one " << length(fit.section.cross_lift, 2) << " over the large one's line";
+            os << ", the cross one " << over(fit.section.cross_lift) << " the large one's line";
         os << "\n";
     } else {
         os << "  f/D = " << fixed(f / dish.diameter, 4) << " +/- " << fixed(fit.focal.sd / dish.diameter, 4) << "\n";

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -86,26 +87,27 @@ const ChokeTable* chosen_table(const std::string& out)
     return nullptr;
 }
 
-// The ink's distance from each edge of an A4 page it is rendered on, mm:
-// left, bottom, right, top.
+// The ink's least distance from each edge of the A4 pages it is rendered
+// on, mm: left, bottom, right, top.
 std::array<double, 4> a4_margins(const std::string& path)
 {
-    std::vector<Raster> pages = ghostscript_raster(path, dpi, 2100, 2970);
-    std::array<double, 4> m = {-1, -1, -1, -1};
-    if (pages.size() != 1)
-        return m;
-    const Raster& r = pages[0];
-    int left = r.width, right = -1, top = r.height, bottom = -1;
-    for (int row = 0; row < r.height; ++row)
-        for (int col = 0; col < r.width; ++col)
-            if (r.ink(col, row)) {
-                left = std::min(left, col);
-                right = std::max(right, col);
-                top = std::min(top, row);
-                bottom = std::max(bottom, row);
-            }
-    return {left / px_per_mm, (r.height - 1 - bottom) / px_per_mm, (r.width - 1 - right) / px_per_mm,
-            top / px_per_mm};
+    std::array<double, 4> m = {1e9, 1e9, 1e9, 1e9};
+    for (const Raster& r : ghostscript_raster(path, dpi, 2100, 2970)) {
+        int left = r.width, right = -1, top = r.height, bottom = -1;
+        for (int row = 0; row < r.height; ++row)
+            for (int col = 0; col < r.width; ++col)
+                if (r.ink(col, row)) {
+                    left = std::min(left, col);
+                    right = std::max(right, col);
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                }
+        std::array<double, 4> page = {left / px_per_mm, (r.height - 1 - bottom) / px_per_mm,
+                                      (r.width - 1 - right) / px_per_mm, top / px_per_mm};
+        for (int i = 0; i < 4; ++i)
+            m[i] = std::min(m[i], page[i]);
+    }
+    return m;
 }
 
 TEST(ChokeTemplate, RendersItsPartsFullSizeClearOfTheA4Edges)
@@ -135,8 +137,9 @@ TEST(ChokeTemplate, RendersItsPartsFullSizeClearOfTheA4Edges)
 
         std::string path = folder.path + "/choke.PS";
         ASSERT_TRUE(rendered_cleanly(ghostscript_bbox(path)));
+        // The parts, then the report's facts on a page of their own.
         std::vector<Raster> pages = ghostscript_raster(path, dpi, 2300, 3400);
-        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(pages.size(), 2u);
         std::vector<double> runs = long_runs(pages[0], 30);
         EXPECT_TRUE(has_run(runs, parts.tube_wrap + parts.overlap)) << "tube wrap " << parts.tube_wrap;
         // The ring's wall, 187 mm around, in two pieces that each fit A4.
@@ -162,6 +165,46 @@ TEST(ChokeTemplate, RendersItsPartsFullSizeClearOfTheA4Edges)
         EXPECT_NE(ps.find("Phase centre"), std::string::npos);
         EXPECT_FALSE(read_file(folder.path + "/choke.pdf").empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// `pattern` reads the choke-ring template: the design the title names,
+// its far field from the table, and the dish it lights as `feed` found
+// (feed's figure less the ring's shadow, which pattern does not count).
+TEST(ChokeTemplate, PatternReadsItAsTheTablesFeed)
+{
+    if (shipped_chokes().empty())
+        GTEST_SKIP() << "no choke tables are shipped";
+    TempFolder folder("choke_pattern");
+    ProgramRun feed = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.38 -o choke.PS", folder.path);
+    ASSERT_EQ(feed.status, 0) << feed.err;
+    const ChokeTable* table = chosen_table(feed.out);
+    ASSERT_TRUE(table);
+    ProgramRun r = run_quelmir("pattern choke.PS --fd 0.38", folder.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("PATTERN OF CHOKE-RING FEED " + table->design.name + " FOR 10368 MHz"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Waveguide inside diameter D = 20.53"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("(its far field from the design's full-wave table"), std::string::npos) << r.out;
+    ChokeFit fit = choke_fit(choke_pattern(*table->at(1.0)), 0.38);
+    std::size_t at = r.out.find("Aperture efficiency (their product) = ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_NEAR(std::atof(r.out.c_str() + at + 38), 100 * fit.dish.aperture, 0.15) << r.out;
+    ProgramRun plot = run_quelmir("pattern choke.PS -o plot.ps", folder.path);
+    EXPECT_EQ(plot.status, 0) << plot.err;
+    EXPECT_NE(read_file(folder.path + "/plot.ps").find("choke-ring feed"), std::string::npos);
+
+    // Another title, or a design the program does not carry, is no choke template.
+    EXPECT_FALSE(read_choke_template("%! PostScript\n% Template for 13.8 dBi pyramidal horn for 10368 MHz\n"));
+    EXPECT_FALSE(read_choke_template("%! PostScript\n% Template for choke-ring feed h999 for 10368 MHz\n"));
+    std::optional<SampledFeed> f =
+        read_choke_template("%! PostScript\n% Template for choke-ring feed " + table->design.name + " for 5760 MHz\r\n");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->freq, 5760);
+    EXPECT_NEAR(f->pattern.wavelength, 299792.456 / 5760, 1e-9);
 }
 
 }  // namespace

@@ -9,9 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <regex>
+#include <vector>
+#include <sstream>
+#include <complex>
 
 namespace {
 
@@ -54,6 +61,25 @@ void PrintTo(const DishCase& c, std::ostream* os) { *os << c.dish; }
 
 class FeedChoice : public testing::TestWithParam<DishCase> {};
 
+// The best aperture efficiency, %, that the choke tables' generator found
+// for a centre-fed dish of this f/D among the shipped designs, by its own
+// physical optics (NAME.efficiency.txt beside each table).
+double best_generated_choke(double f_over_D)
+{
+    char key[16];
+    std::snprintf(key, sizeof key, "\n%.2f ", f_over_D);
+    double best = 0;
+    for (const ChokeTable& t : shipped_chokes()) {
+        std::string lit = read_file(std::string(QUELMIR_TEST_DATA) + "/../share/feeds/choke/" + t.design.name
+                                    + ".efficiency.txt");
+        auto at = lit.find(key);
+        double e = 0;
+        if (at != std::string::npos && std::sscanf(lit.c_str() + at + std::strlen(key), "%lf", &e) == 1)
+            best = std::max(best, e);
+    }
+    return 100 * best;
+}
+
 TEST_P(FeedChoice, ChoosesAFeedForEachKindOfDish)
 {
     const DishCase& c = GetParam();
@@ -69,8 +95,7 @@ TEST_P(FeedChoice, ChoosesAFeedForEachKindOfDish)
     // Less the shadow of its front, which the first row of the table gives.
     std::smatch row;
     double block = std::regex_search(r.out, row, std::regex("% +([0-9.]+) % +[0-9.]+ % +[0-9.]+\n")) ? std::stod(row[1]) : 0;
-    double efficiency = c.efficiency >= 0 ? c.efficiency
-                                          : choose_choke(shipped_chokes(), 0.38).fit.dish.aperture * block;
+    double efficiency = c.efficiency >= 0 ? c.efficiency : best_generated_choke(0.38) * block / 100;
     EXPECT_EQ(got.kind, c.kind) << c.dish << "\n" << r.out;
     EXPECT_NEAR(got.efficiency, efficiency, 0.15) << c.dish << "\n" << r.out;
     if (c.needs_chokes) {
@@ -92,6 +117,65 @@ INSTANTIATE_TEST_SUITE_P(FeedCommand, FeedChoice,
                                                   false},
                                          DishCase{"--diameter 900 --fd 0.8 --guide-dia 20", "conical horn", 73.7,
                                                   false}));
+
+// A centre-fed dish's aperture efficiency lit by a body of revolution
+// from its table's cuts at f/f0 = `ratio`, worked out here on its own:
+// 4 pi cot^2(psi0/2) / P |integral of (E + H)/2 exp(j k d cos psi)
+// tan(psi/2) over 0 to psi0|^2, the cuts referred to the focus d
+// wavelengths (at f0) behind the mouth, P the table's whole-sphere power.
+double table_efficiency(const std::string& name, double ratio, double f_over_D, double d)
+{
+    std::istringstream in(read_file(std::string(QUELMIR_TEST_DATA) + "/../share/feeds/choke/" + name + ".txt"));
+    std::vector<std::complex<double>> co;
+    double power = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        double r = 0, theta = 0, a = 0, b = 0, e = 0, f = 0;
+        if (std::sscanf(line.c_str(), "# power %lf %lf", &r, &a) == 2 && std::fabs(r - ratio) < 1e-9)
+            power = a;
+        else if (line[0] != '#' && std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf", &r, &theta, &a, &b, &e, &f) == 6
+                 && std::fabs(r - ratio) < 1e-9)
+            co.push_back(0.5 * std::complex<double>(a + e, b + f));
+    }
+    if (co.size() != 181 || !(power > 0))
+        return NAN;
+    double psi0 = 2 * std::atan(1 / (4 * f_over_D)), k = 2 * M_PI * ratio;
+    const int n = 4000;
+    std::complex<double> sum = 0;
+    for (int i = 0; i <= n; ++i) {
+        double psi = psi0 * i / n, x = psi * 180 / M_PI;
+        auto j = std::min<std::size_t>(static_cast<std::size_t>(x), 179);
+        std::complex<double> field = co[j] + (x - static_cast<double>(j)) * (co[j + 1] - co[j]);
+        sum += (i == 0 || i == n ? 0.5 : 1.0) * field * std::polar(1.0, k * d * std::cos(psi)) * std::tan(psi / 2);
+    }
+    sum *= psi0 / n;
+    return 4 * M_PI / std::pow(std::tan(psi0 / 2), 2) / power * std::norm(sum);
+}
+
+// The choke feed's figures 2 % below and above its frequency, the feed
+// held where it stands at its own: its table's cuts at f/f0 0.98 and 1.02
+// on the dish, less the ring's shadow. At f0 the same sum gives the
+// generator's 79.67 %.
+TEST(FeedCommand, TheFiguresTwoPercentOffTheFrequencyAreTheTablesThere)
+{
+    if (shipped_chokes().empty())
+        GTEST_SKIP() << "no choke tables are built in";
+    EXPECT_NEAR(table_efficiency("h0375", 1.00, 0.38, 0.030), 0.7967, 0.0002);
+    TempFolder folder("feed_two_percent");
+    ProgramRun r = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.38", folder.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("choke-ring feed .*\\(([a-z0-9]+)\\) .* ([0-9.]+) % +[0-9.]+ % +[0-9.]+\n")))
+        << r.out;
+    const std::string name = m[1];
+    double block = std::stod(m[2]) / 100;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("Phase centre ([0-9.]+) mm behind the mouth"))) << r.out;
+    double d = std::stod(m[1]) / (299.792456 / 10.368);
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("\\(-2 %\\) = ([0-9.]+) %, at [0-9]+ MHz \\(\\+2 %\\) = ([0-9.]+) %")))
+        << r.out;
+    EXPECT_NEAR(std::stod(m[1]), 100 * block * table_efficiency(name, 0.98, 0.38, d), 0.08) << r.out;
+    EXPECT_NEAR(std::stod(m[2]), 100 * block * table_efficiency(name, 1.02, 0.38, d), 0.08) << r.out;
+}
 
 // The table's rows: each serving kind's blockage and net efficiency, %.
 struct Row {
@@ -177,6 +261,34 @@ TEST(FeedCommand, AnOffsetDishsFeedAimedWhereAimSays)
     EXPECT_LT(chosen(aimed.out).efficiency, 76.6 - 1);
 }
 
+// The offset dish of focal length 480 mm, 730 mm wide and 800 mm high
+// across its rim, worked out by hand: its lower rim 65.37 mm from the
+// axis, its rim angles 7.79 and 79.28 degrees, their bisector 43.54. The
+// feed aimed there by --aim is the feed aimed by default: the same feed,
+// the same figures.
+double worked_bisector_degrees()
+{
+    double f = 480, w = 730, h = 800;
+    double lower = (4 * f * std::sqrt(h * h - w * w) - w * w) / (2 * w), upper = lower + w;
+    return std::atan(lower / (2 * f)) * 180 / M_PI + std::atan(upper / (2 * f)) * 180 / M_PI;
+}
+
+TEST(FeedCommand, AnAimAtTheBisectorIsTheDefaultAim)
+{
+    TempFolder folder("feed_bisector");
+    const std::string dish = "feed --freq 10368 --focal 480 --width 730 --height 800";
+    ProgramRun plain = run_quelmir(dish, folder.path);
+    char aim[40];
+    std::snprintf(aim, sizeof aim, " --aim %.4f", worked_bisector_degrees());
+    ProgramRun aimed = run_quelmir(dish + aim, folder.path);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(aimed.status, 0) << aimed.err;
+    EXPECT_NE(plain.out.find("Aim at their bisector = 43.5 degrees"), std::string::npos) << plain.out;
+    EXPECT_EQ(chosen(aimed.out).kind, chosen(plain.out).kind);
+    EXPECT_EQ(chosen(aimed.out).efficiency, chosen(plain.out).efficiency) << aimed.out;
+    EXPECT_GT(chosen(plain.out).efficiency, 70);
+}
+
 TEST(FeedCommand, CandidatesThatCannotServeSayWhy)
 {
     TempFolder folder("feed_refused_candidates");
@@ -216,7 +328,7 @@ TEST(FeedCommand, ChokeDesignsRankedOnTheirFiguresNotCutOffAtAThreshold)
     EXPECT_TRUE(rows(medium.out).count("choke-ring feed")) << medium.out;
     // Far from every design's dishes it is still refused, with its figure.
     ProgramRun tv = run_quelmir("feed --freq 10368 --focal 480 --width 730 --height 800", folder.path);
-    EXPECT_NE(tv.out.find("choke-ring feed: no checked choke design fits f/D 0.78 (the best, d080, gives "),
+    EXPECT_NE(tv.out.find("choke-ring feed: no checked choke design fits f/D 0.78 (the best, "),
               std::string::npos)
         << tv.out;
 }
@@ -337,13 +449,22 @@ TEST_P(FeedTemplate, WritesAHornsTemplateAsTheMenuDoes)
     ProgramRun menu = run_quelmir("", menu_folder.path, c.answers(r.out));
     std::string feed = read_file(folder.path + "/feed.PS");
     ASSERT_FALSE(feed.empty()) << c.kind;
-    // The same lines, but for the title's gain, which is the directivity
-    // that `pattern` finds for the template, and the dual-mode feed's name.
+    // The same pages, but for the title's gain, which is the directivity
+    // that `pattern` finds for the template, and the dual-mode feed's name;
+    // then a page of the report's facts with scale bars.
     auto plain = [](const std::string& text) {
         return std::regex_replace(std::regex_replace(text, std::regex("[0-9.]+ dBi"), "G dBi"),
                                   std::regex(" dual-mode conical horn for "), " conical horn for ");
     };
-    EXPECT_EQ(plain(feed), plain(read_file(menu_folder.path + "/feed.PS"))) << c.kind << "\n" << menu.out;
+    const std::string facts_page = "% THE BUILDER'S FACTS";
+    std::size_t facts_at = feed.find(facts_page);
+    ASSERT_NE(facts_at, std::string::npos) << c.kind;
+    EXPECT_EQ(plain(feed.substr(0, facts_at)), plain(read_file(menu_folder.path + "/feed.PS"))) << c.kind << "\n"
+                                                                                               << menu.out;
+    std::string facts = feed.substr(facts_at);
+    for (const char* fact : {"(Dimensions, position and aim)", "(CHOSEN: ", "(Phase centre ", "(The mouth stands ",
+                             "(Aperture efficiency at ", "(100 mm)", "(4 inches)"})
+        EXPECT_NE(facts.find(fact), std::string::npos) << c.kind << ": " << fact << "\n" << facts;
     std::smatch title, found;
     ASSERT_TRUE(std::regex_search(feed, title, std::regex("\\(Template for ([0-9.]+) dBi (dual-mode )?[a-z]+ ?[a-z]* for")))
         << feed.substr(0, 600);
@@ -351,11 +472,11 @@ TEST_P(FeedTemplate, WritesAHornsTemplateAsTheMenuDoes)
     ASSERT_TRUE(std::regex_search(pattern.out, found, std::regex("Directivity = ([0-9.]+) dBi"))) << pattern.out << pattern.err;
     EXPECT_NEAR(std::stod(title[1]), std::stod(found[1]), 0.051) << c.kind;
     EXPECT_EQ(std::string(c.kind) == "dual-mode feed", pattern.out.find("DUAL-MODE") != std::string::npos) << pattern.out;
-    // The PDF beside it carries the report's dimensions and where the feed goes.
+    // The PDF beside it prints the same page.
     std::string pdf = read_file(folder.path + "/feed.pdf");
     const bool pyramidal = std::string(c.kind) == "pyramidal horn";
-    for (const char* fact : {"(CHOSEN: ", "(Phase centre ", "The mouth stands ", "Aperture efficiency at ",
-                             pyramidal ? "E-plane aperture = " : "Aperture diameter = "})
+    for (const char* fact : {"(Dimensions, position and aim)", "(CHOSEN: ", "(Phase centre ",
+                             pyramidal ? "(E-plane aperture = " : "(Aperture diameter = "})
         EXPECT_NE(pdf.find(fact), std::string::npos) << c.kind << ": " << fact;
 }
 
@@ -403,6 +524,17 @@ TEST(FeedCommand, ATemplateThatCannotBeCreatedIsStatusOne)
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("CHOSEN: "), std::string::npos);
     EXPECT_EQ(r.err, "quelmir feed: could not create missing/feed.PS: No such file or directory\n");
+}
+
+// A horn as wide as a small dish shades all of it: it cannot serve, and no
+// gain of -inf dBi is shown (the random feed runs found it).
+TEST(FeedCommand, AFrontThatShadesTheWholeDishCannotServe)
+{
+    TempFolder folder("feed_shade");
+    ProgramRun r = run_quelmir("feed --freq 118384 --diameter 13.4407 --fd 2.622", folder.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("  pyramidal horn: its front shades the whole dish\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
 }
 
 // Every template or companion that is not written whole is status 1: a

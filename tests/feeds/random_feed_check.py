@@ -7,7 +7,7 @@ guides mostly, absurd numbers now and then. The seed is fixed, so that a
 failure is the same on every run; QUELMIR_RANDOM_FEED_SEED and
 QUELMIR_RANDOM_FEED_LINES try others.
 
-It takes about a minute of four cores, so it runs in a step of CI with
+It takes about 15 s of four cores, so it runs in a step of CI with
 QUELMIR_RANDOM_FEED_TEST=1 only (ctest -L random_feed), and is skipped
 (status 77) elsewhere.
 
@@ -23,9 +23,9 @@ import subprocess
 import sys
 import tempfile
 
-# Each run's processor time; the slowest is printed. The search itself is
-# bounded (feeds/candidates.cpp); this allows for a slow or loaded machine.
-CPU_LIMIT_S = 3.0
+# Each run's processor time, the bound that feed keeps for every dish it
+# takes; the slowest is printed (0.26 s on the machine this was written on).
+CPU_LIMIT_S = 1.0
 MEMORY_LIMIT = 1 << 30  # bytes of address space
 NOT_A_NUMBER = re.compile(r"(?<![a-z])-?(nan|inf)(?![a-z])", re.IGNORECASE)
 

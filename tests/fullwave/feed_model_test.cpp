@@ -83,6 +83,9 @@ struct Case {
     MeshDensity mesh;
 };
 
+// The case by its name, so that the test's listed name is the same on every run.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class FeedModel : public testing::TestWithParam<Case> {};
 
 // Every face of metal across an axis stands on a mesh line of that axis,

@@ -100,6 +100,23 @@ TEST(FullWaveResults, EndingAt30dBKeepsTheFiguresOfALongerRun)
     EXPECT_NEAR(100 * d.dish.aperture, 56.13, 0.5);
 }
 
+// The planes told apart: cos^2 in the E-plane (phi = 90 degrees, E along
+// y) and cos^4 in the H-plane, each plane's beam its own, the directivity
+// 4 / (1/5 + 1/9).
+TEST(FullWaveResults, EachCutStandsInItsOwnPlane)
+{
+    std::string why;
+    auto r = parse_results(synthetic_results(2, 0, wavelength, 4), why);
+    ASSERT_TRUE(r) << why;
+    FeedAnalysis a = analyse_pattern(fullwave_pattern(*r, wavelength));
+    auto bw = [](double q, double dB) { return 2 * std::acos(std::pow(10, -dB / (20 * q))) * 180 / M_PI; };
+    EXPECT_NEAR(a.E.bw3 * 180 / M_PI, bw(2, 3), 0.05);
+    EXPECT_NEAR(a.H.bw3 * 180 / M_PI, bw(4, 3), 0.05);
+    EXPECT_NEAR(a.E.bw10 * 180 / M_PI, bw(2, 10), 0.1);
+    EXPECT_NEAR(a.H.bw10 * 180 / M_PI, bw(4, 10), 0.1);
+    EXPECT_NEAR(a.directivity_dBi, 10 * std::log10(4 / (1.0 / 5 + 1.0 / 9)), 0.02);
+}
+
 TEST(FullWaveResults, RefusesTextThatIsNotWholeResults)
 {
     std::string good = synthetic_results(2, 0, wavelength);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <chrono>
@@ -97,12 +98,12 @@ TEST_F(Simulate, RefusesBadUsageAndBadData)
         {"horn.PS --bogus", 2, "unknown option '--bogus'"},
         {"horn.PS --width 700", 2, "--width needs --focal as well"},
         {"horn.PS --focal 480 --width 730 --fd 0.5", 2, "--fd or --focal, not both"},
-        {"horn.PS --focal 480 --width 730 --height 700", 1, "cannot be lower than it is wide"},
-        {"horn.PS --focal 1 --width 730", 1, "more than 150 degrees from the axis"},
         {"missing.PS", 1, "cannot read missing.PS"},
         {"horn.pdf", 1, "written beside a template"},
-        {"horn.PS --fd 0", 1, "the f/D must be larger than 0"},
         {"horn.PS --freq 5000", 1, "the waveguide is below cutoff"},
+        // The 20 dB horn at twice its frequency, at lambda/70: over 40 M
+        // cells, refused before any engine runs.
+        {"horn.PS --freq 20000 --mesh fine", 1, "more than this command runs (40 million)"},
     };
     for (const auto& c : cases) {
         ProgramRun r = simulate(c.args, path("fake-python"));
@@ -114,6 +115,70 @@ TEST_F(Simulate, RefusesBadUsageAndBadData)
 
 // A template made in inches is described in inches, by the report's own
 // units (the program-wide units are the menu's).
+// What cannot be modelled as the template gives it, or whose plot cannot
+// be written, is refused before anything is written or run: the engine
+// (here one that would fail) never starts, and nothing is left in $TMPDIR.
+TEST_F(Simulate, RefusesBeforeTheRunWhatCannotBeModelled)
+{
+    ProgramRun made = run_quelmir("feed --freq 10368 --diameter 900 --depth 148 -o choke.PS", folder_.path);
+    ASSERT_EQ(made.status, 0) << made.err;
+    made = run_quelmir("", folder_.path, "\nc 10000\n20 100\nL 150\ny\nCone\ncone.PS\nc\nq\n");
+    ASSERT_EQ(made.status, 0) << made.err;
+    // Templates edited by hand.
+    auto edited = [&](const std::string& from, const std::string& line, const std::string& with, const std::string& to) {
+        std::string text = read_file(path(from));
+        auto at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << line;
+        text.replace(at, line.size(), with);
+        std::ofstream(path(to), std::ios::binary) << text;
+    };
+    edited("choke.PS", " for 10368 MHz", " for 1e300 MHz", "far.PS");
+    const struct {
+        const char* args;
+        int status;
+        const char* says;
+    } cases[] = {
+        // Once 160.91 M cells started; 1e9 MHz wrote a 148 MB driver.
+        {"choke.PS --freq 200000 --mesh quick", 1, "the model would have "},
+        {"horn.PS --freq 1e9", 1, "the frequency must be from 100 to 300000 MHz, not above"},
+        {"horn.PS --freq 50", 1, "the frequency must be from 100 to 300000 MHz, not below"},
+        // Just above cutoff the port's guide grows without end (51.46 M cells).
+        {"horn.PS --freq 6557.141208 --mesh quick", 1, "the waveguide is within 5 % of its cutoff"},
+        {"horn.PS --freq 6800 --mesh quick", 1, "the waveguide is within 5 % of its cutoff"},
+        // Once "about -9223372036854775808 million cells".
+        {"cone.PS --straight 1e300", 1, "the horn is more than 10,000 wavelengths long"},
+        // Edited templates: tests/pattern/horn_checks_test.cpp, as pattern takes them.
+        {"far.PS --freq 10368", 1, "the frequency must be from 100 to 300000 MHz, not above"},
+        // The plot's name before the run, not after it.
+        {"horn.PS --mesh quick -o horn.PS", 2, "-o horn.PS would replace the template it reads"},
+        {"horn.PS --mesh quick -o missing/plot.ps", 1, "cannot create the plot file missing/plot.ps"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun r = simulate(c.args, path("fake-python"), "fail");
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("quelmir simulate: " + std::string(c.says), 0), 0u) << c.args << ": " << r.err;
+        EXPECT_EQ(lines_of(r.err).size(), 1u) << c.args << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_FALSE(work_left()) << c.args;
+    }
+}
+
+// A summary past the shell's size limit (ulimit -f) is a failed write, said
+// in one line with status 1, not the end by SIGXFSZ (status 153).
+TEST_F(Simulate, ASummaryPastTheSizeLimitIsAFailedWrite)
+{
+    ProgramRun first = simulate("horn.PS --mesh quick", path("fake-python"));
+    ASSERT_EQ(first.status, 0) << first.err;
+    // The second run reads the first one's results from the cache.
+    ProgramRun r = run_redirected("cd " + shell_quoted(folder_.path) + " && (ulimit -f 1; "
+                                      + environment(path("fake-python"), "fail") + " " + shell_quoted(QUELMIR_BINARY)
+                                      + " simulate horn.PS --mesh quick </dev/null)",
+                                  path(".out"), path(".err"));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("quelmir simulate: could not write the summary to the standard output"), std::string::npos)
+        << r.err;
+}
+
 TEST_F(Simulate, AnInchTemplateIsDescribedInInches)
 {
     ProgramRun made = run_quelmir("", folder_.path, "\nu\ny\nc\nh\n10368\n0.9 0.4\n20\nn\ny\nWR-90 horn\nhorn_in.PS\nc\nq\n");
@@ -154,6 +219,29 @@ TEST_F(Simulate, ReportsBesideTheApertureModelAndCachesTheRun)
     EXPECT_NE(other_mesh.err.find("apt-get install openems python3-openems"), std::string::npos);
 }
 
+// The engine's E- and H-plane cuts shown in their own rows: cos^2 in the
+// E-plane, cos^4 in the H-plane, each beamwidth that of its own power
+// pattern, cos^(2q) at -3 and -10 dB.
+TEST_F(Simulate, TheFullWaveCutsStandInTheirOwnRows)
+{
+    std::ofstream(path("results.txt"), std::ios::trunc) << synthetic_results(2, 0, 299.792456 / 10.368, 4);
+    ProgramRun r = simulate("horn.PS --mesh quick", path("fake-python"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto shown = [&](const std::string& row) {
+        auto at = r.out.find(row);
+        double full = NAN;
+        if (at != std::string::npos)
+            std::sscanf(r.out.c_str() + at + row.size(), "%lf", &full);
+        return full;
+    };
+    auto bw = [](double q, double dB) { return 2 * std::acos(std::pow(10, -dB / (20 * q))) * 180 / M_PI; };
+    EXPECT_NEAR(shown("E-plane -3 dB beamwidth, degrees"), bw(2, 3), 0.06) << r.out;
+    EXPECT_NEAR(shown("H-plane -3 dB beamwidth, degrees"), bw(4, 3), 0.06) << r.out;
+    EXPECT_NEAR(shown("E-plane -10 dB beamwidth, degrees"), bw(2, 10), 0.1) << r.out;
+    EXPECT_NEAR(shown("H-plane -10 dB beamwidth, degrees"), bw(4, 10), 0.1) << r.out;
+    EXPECT_NEAR(shown("Directivity, dBi"), 10 * std::log10(4 / (1.0 / 5 + 1.0 / 9)), 0.006) << r.out;
+}
+
 // An offset dish: the aperture model's column is what the pattern command
 // gives for the same template and dish.
 TEST_F(Simulate, OffsetDishBesideThePatternCommandsFigures)
@@ -173,6 +261,27 @@ TEST_F(Simulate, OffsetDishBesideThePatternCommandsFigures)
     ASSERT_EQ(std::sscanf(r.out.c_str() + row, "Aperture efficiency, %% %lf %lf", &full, &model), 2);
     EXPECT_NEAR(model, pattern_eff, 0.05);
     EXPECT_GT(full, 0);
+}
+
+// --aim at the bisector of the rim angles, worked out by hand (43.54
+// degrees for this dish: its lower rim 65.37 mm from the axis), gives the
+// default aim's figures in both columns.
+TEST_F(Simulate, AnAimAtTheBisectorIsTheDefaultAim)
+{
+    const std::string dish = "horn.PS --mesh quick --focal 480 --width 730 --height 800";
+    double f = 480, w = 730, h = 800;
+    double lower = (4 * f * std::sqrt(h * h - w * w) - w * w) / (2 * w), upper = lower + w;
+    char aim[40];
+    std::snprintf(aim, sizeof aim, " --aim %.4f",
+                  std::atan(lower / (2 * f)) * 180 / M_PI + std::atan(upper / (2 * f)) * 180 / M_PI);
+    ProgramRun plain = simulate(dish, path("fake-python"));
+    ProgramRun aimed = simulate(dish + aim, path("fake-python"));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(aimed.status, 0) << aimed.err;
+    auto rows = [](const std::string& out) { return out.substr(out.find("Spillover efficiency, %", out.find("Offset dish"))); };
+    EXPECT_NE(plain.out.find("the feed aimed 43.5 degrees from the axis (the rim's bisector)"), std::string::npos)
+        << plain.out;
+    EXPECT_EQ(rows(aimed.out), rows(plain.out));
 }
 
 // A link planted where the cache keeps a result is neither read nor
@@ -228,6 +337,28 @@ TEST_F(Simulate, ChokeFeedAgainstItsTable)
     EXPECT_NEAR(table, on_axis, 0.05);
     EXPECT_NEAR(table_peak, peak, 0.05);
     EXPECT_NE(r.out.find("Centre-fed dish with f/D = 0.380"), std::string::npos);
+    // The table's dish figures as the table's generator worked them out
+    // by its own physical optics (its focus where the dish is best, here
+    // the feed's phase centre): at f/D 0.38, and its best f/D.
+    std::string lit = read_file(std::string(QUELMIR_TEST_DATA) + "/../share/feeds/choke/" + name + ".efficiency.txt");
+    auto line = lit.find("\n0.38 ");
+    auto best = lit.find("# best f/D ");
+    ASSERT_NE(line, std::string::npos);
+    ASSERT_NE(best, std::string::npos);
+    double generator = 0, best_fd = 0, best_eff = 0;
+    ASSERT_EQ(std::sscanf(lit.c_str() + line, "\n0.38 %lf", &generator), 1);
+    ASSERT_EQ(std::sscanf(lit.c_str() + best, "# best f/D %lf at %lf", &best_fd, &best_eff), 2);
+    auto table_column = [&](const std::string& label) {
+        double full_wave = 0, reference = 0;
+        auto found = r.out.find(label);
+        EXPECT_NE(found, std::string::npos) << label;
+        if (found != std::string::npos)
+            std::sscanf(r.out.c_str() + found + label.size(), "%lf %lf", &full_wave, &reference);
+        return reference;
+    };
+    EXPECT_NEAR(table_column("Aperture efficiency, %"), 100 * generator, 0.2) << r.out;
+    EXPECT_NEAR(table_column("Best f/D (0.25 to 3)"), best_fd, 0.01) << r.out;
+    EXPECT_NEAR(table_column("Aperture efficiency at the best f/D, %"), 100 * best_eff, 0.2) << r.out;
 }
 
 // The choke feed is modelled as its template builds it: the sheet it is

@@ -1,14 +1,19 @@
 // The dish options as the commands take them: one table of dishes, each
-// given to `pattern` (on a horn template for 10368 MHz) and `feed` (at
-// 10368 MHz), which must refuse it with the same line and status, or both
-// take it. Beside it, the shared check on plain numbers.
+// given to `pattern` and `simulate` (on a horn template for 10368 MHz) and
+// to `feed` (at 10368 MHz), which must refuse it with the same line and
+// status, or all take it; simulate refuses before its engine starts (a
+// stand-in that only notes it was started). Beside it, the shared check on
+// plain numbers.
 #include "pattern/dish_options.h"
 
+#include "support/engine_stand_in.h"
 #include "support/program_run.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -59,17 +64,24 @@ protected:
     static void SetUpTestSuite()
     {
         folder_ = new TempFolder("dish_options");
+        engine_ = new EngineStandIn(folder_->path);
         ProgramRun made = run_quelmir("", folder_->path, "\nh\n10368\n22.86 10.16\n20\nn\ny\nWR-90 horn\nhorn.PS\nc\nq\n");
         ASSERT_EQ(made.status, 0);
     }
+    static ProgramRun simulate(const std::string& dish) { return engine_->simulate("horn.PS --mesh quick " + dish); }
+    static bool started() { return engine_->started(); }
     static void TearDownTestSuite()
     {
+        delete engine_;
         delete folder_;
         folder_ = nullptr;
+        engine_ = nullptr;
     }
     static TempFolder* folder_;
+    static EngineStandIn* engine_;
 };
 
+EngineStandIn* DishOptionsCommands::engine_ = nullptr;
 TempFolder* DishOptionsCommands::folder_ = nullptr;
 
 TEST_F(DishOptionsCommands, PatternAndFeedTakeAndRefuseTheSameDishes)
@@ -89,6 +101,55 @@ TEST_F(DishOptionsCommands, PatternAndFeedTakeAndRefuseTheSameDishes)
             EXPECT_EQ(lines_of(r.err).size(), 1u) << args << "\n" << r.err;
         }
     }
+}
+
+TEST_F(DishOptionsCommands, SimulateTakesAndRefusesThemAsWellBeforeItsEngineStarts)
+{
+    for (const DishCase& c : dish_cases) {
+        std::string dish = c.dish;
+        if (dish.find("--inches") != std::string::npos)
+            continue;  // simulate's lengths are in mm
+        ProgramRun r = simulate(dish);
+        bool engine = started();
+        if (c.status == 0) {
+            EXPECT_TRUE(engine) << dish << "\n" << r.err;
+            continue;
+        }
+        EXPECT_FALSE(engine) << dish;
+        EXPECT_EQ(r.status, c.status) << dish << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << dish;
+        EXPECT_EQ(r.err.rfind("quelmir simulate: " + std::string(c.says), 0), 0u) << dish << "\n" << r.err;
+        EXPECT_EQ(lines_of(r.err).size(), 1u) << dish << "\n" << r.err;
+    }
+}
+
+// The guide, as each command is given it: feed as the builder's own (just
+// above cutoff, a standard guide's rule: 5 % above it across 2 % of band),
+// pattern and simulate as the template's. Below cutoff all three refuse it
+// alike.
+TEST_F(DishOptionsCommands, AGuideBelowCutoffIsRefusedByAllThree)
+{
+    const struct {
+        std::string args;
+        const char* says;
+    } cases[] = {
+        {"feed --freq 6000 --diameter 1200 --fd 0.5 --guide-h 22.86 --guide-e 10.16",
+         "quelmir feed: the waveguide is below cutoff"},
+        // Just above cutoff feed asks the margin a builder's guide needs.
+        {"feed --freq 6700 --diameter 1200 --fd 0.5 --guide-h 22.86 --guide-e 10.16",
+         "quelmir feed: the waveguide is less than 5 % above its cutoff at 2 % below the frequency"},
+        {"pattern --freq 6000 --guide-h 22.86 --guide-e 10.16 --mouth-h 135.2 --mouth-e 100.1 --length 150.4",
+         "quelmir pattern: the waveguide is below cutoff"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun r = run_quelmir(c.args, folder_->path);
+        EXPECT_EQ(r.status, 1) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.err.rfind(c.says, 0), 0u) << c.args << "\n" << r.err;
+    }
+    ProgramRun r = simulate("--freq 6000");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.err.rfind("quelmir simulate: the waveguide is below cutoff", 0), 0u) << r.err;
+    EXPECT_FALSE(started());
 }
 
 TEST(DishOptions, CheckedDishInMillimetres)

@@ -159,3 +159,21 @@ TEST(GaussLegendre, IntegratesPolynomialsOfDegree2nMinus1Exactly)
 }
 
 }  // namespace
+
+// The far field's own cosine and sine against the library's in long double,
+// over the phases the apertures take and past the reduction's limit.
+TEST(Turn, CosineAndSineWithinTheirBound)
+{
+    for (double x = -2000; x < 2000; x += 0.0731) {
+        Turn t = turn_of(x);
+        long double c = std::cos(static_cast<long double>(x)), s = std::sin(static_cast<long double>(x));
+        EXPECT_LE(std::fabs(t.cos - c), 2.3e-16) << x;
+        EXPECT_LE(std::fabs(t.sin - s), 2.3e-16) << x;
+    }
+    for (double x : {0.0, 1e-300, 999999.9, 1e6, 3e7, -1e12}) {
+        Turn t = turn_of(x);
+        EXPECT_NEAR(t.cos, std::cos(static_cast<long double>(x)), 2.3e-16) << x;
+        EXPECT_NEAR(t.sin, std::sin(static_cast<long double>(x)), 2.3e-16) << x;
+    }
+    EXPECT_TRUE(std::isnan(turn_of(NAN).cos));
+}

@@ -157,6 +157,8 @@ TEST(SurveyCommand, RefusesWithOneLineAndItsStatus)
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << "\n" << r.err;
     }
+    // A last reading a millimetre past a 399 mm diameter is the rim's own.
+    EXPECT_EQ(run_quelmir("survey --diameter 399 --depths good.txt", folder.path).status, 0);
     ProgramRun feed = run_quelmir("feed --freq 10368 --survey off.txt --diameter 400", folder.path);
     EXPECT_EQ(feed.status, 1);
     EXPECT_EQ(feed.err, "quelmir feed: off.txt, line 5: the position 450 mm is off the dish, which runs from 0 to "

@@ -1,0 +1,92 @@
+#include "feeds/facts_page.h"
+
+#include <ostream>
+
+namespace {
+
+constexpr double margin = 20.0;      // mm from the page's left and top edges
+constexpr double page_top = 297.0;   // A4
+constexpr double line_step = 5.0;    // mm between lines of 10-point text
+constexpr double text_width_mm = 170.0;
+
+std::vector<std::string> wrapped(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    std::string word;
+    auto flush_word = [&] {
+        if (word.empty())
+            return;
+        std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && text_width(longer, "Helvetica", 10) > text_width_mm) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        word.clear();
+    };
+    for (char ch : text) {
+        if (ch == ' ')
+            flush_word();
+        else
+            word += ch;
+    }
+    flush_word();
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+void scale_bars(Pen& pen, double x, double y)
+{
+    pen.newpath();
+    pen.move(x, y);
+    pen.line(x + 100, y);
+    for (int i = 0; i <= 10; ++i) {
+        pen.move(x + 10 * i, y);
+        pen.line(x + 10 * i, y + (i % 5 == 0 ? 4 : 2));
+    }
+    pen.stroke("\n", Ink::mark);
+    pen.text(x, y - 5, "100 mm");
+    double inch = 25.4;
+    double y2 = y - 16;
+    pen.newpath();
+    pen.move(x, y2);
+    pen.line(x + 4 * inch, y2);
+    for (int i = 0; i <= 4; ++i) {
+        pen.move(x + i * inch, y2);
+        pen.line(x + i * inch, y2 + 4);
+    }
+    pen.stroke("\n", Ink::mark);
+    pen.text(x, y2 - 5, "4 inches");
+}
+
+DrawnPage write_facts_page(std::ostream& os, const std::string& title, const std::string& descriptor,
+                           const std::vector<std::string>& facts)
+{
+    Pen pen(os);
+    os << "% THE BUILDER'S FACTS ***********************************\n";
+    double y = page_top - margin;
+    pen.font("Helvetica-Bold", 14);
+    pen.text(margin, y, title);
+    pen.font("Helvetica", 10);
+    y -= 2 * line_step;
+    if (!descriptor.empty()) {
+        pen.text(margin, y, descriptor);
+        y -= 2 * line_step;
+    }
+    for (const std::string& fact : facts)
+        for (const std::string& line : wrapped(fact)) {
+            pen.text(margin, y, line);
+            y -= line_step;
+        }
+    y -= 3 * line_step;
+    scale_bars(pen, margin, y);
+    pen.text(margin, y - 30, "Check both bars before cutting: the parts are drawn full size.");
+    pen.showpage();
+    Drawing d = pen.finish(title);
+    return d.pages.empty() ? DrawnPage() : d.pages.front();
+}

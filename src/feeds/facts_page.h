@@ -1,0 +1,21 @@
+// A page of the facts a builder needs beside a template's parts (the
+// report's dimensions, where the feed goes and its aim) with 100 mm and
+// 4 inch scale bars to check the print's scale, and the bars themselves
+// for the pages that draw parts. Coordinates in mm on an A4 page; writes
+// PostScript through the pen.
+#pragma once
+
+#include "drawing/drawing.h"
+#include "drawing/pen.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// 100 mm and 4 inch bars, the first from (x, y), the second 16 mm below.
+void scale_bars(Pen& pen, double x, double y);
+
+// The facts, each wrapped to the page's width in 10-point Helvetica under
+// `title` and the user's `descriptor`, then the bars; the page shown.
+DrawnPage write_facts_page(std::ostream& os, const std::string& title, const std::string& descriptor,
+                           const std::vector<std::string>& facts);
