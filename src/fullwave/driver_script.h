@@ -15,7 +15,7 @@ struct DriverSettings {
     int threads = 0;              // 0: every core
     std::string results = "results.txt";  // written whole, by a rename
     int max_timesteps = 60000;
-    double end_energy_dB = -30;   // the run ends when the energy falls this far
+    double end_energy_dB = -35;   // the run ends when the energy falls this far
 };
 
 std::string driver_script(const FullWaveModel& model, const DriverSettings& settings);

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double end_energy_dB = -30;
+constexpr double end_energy_dB = -35;
 constexpr int max_timesteps = 60000;
 // A results file is about a megabyte.
 constexpr std::size_t largest_results = 64u << 20;
@@ -68,6 +68,7 @@ std::optional<SimulateRefusal> prepare_kept_folder(const std::string& folder)
 
 std::optional<SimulateRefusal> run_model(const FullWaveModel& model, const SimulateRequest& r, ModelRun& outcome)
 {
+    auto started = std::chrono::steady_clock::now();
     System& sys = system_calls();
     std::string python = openems_python();
     if (python.empty())
@@ -115,9 +116,7 @@ std::optional<SimulateRefusal> run_model(const FullWaveModel& model, const Simul
         if (tail.size() > 12)
             tail.pop_front();
     };
-    auto started = std::chrono::steady_clock::now();
     WatchedRun run = sys.run_watched({python, folder + "/driver.py"}, on_line, [&]() { progress.tick(); });
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (run.end == ProgramEnd::interrupted) {
         progress.clear();
         done_with_folder();
@@ -137,6 +136,10 @@ std::optional<SimulateRefusal> run_model(const FullWaveModel& model, const Simul
                                                              + "): its last lines are above");
     }
     outcome.results = *results;
+    // The set-up is all of this but the stepping and the far field: the
+    // check of the Python, the driver written, started and its engine's
+    // own set-up.
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     outcome.stepping = stepping.value_or(0);
     outcome.far_field = times ? times->far_field : 0;
     outcome.setup = std::max(0.0, seconds - outcome.stepping - outcome.far_field);

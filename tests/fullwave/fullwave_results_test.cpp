@@ -73,12 +73,12 @@ TEST(FullWaveResults, QuarterSphereMirroredIsTheWholeSphere)
 }
 
 // The end criterion: the 20 dB horn at the quick mesh, its run ended when
-// the field's energy had fallen by 30 dB (stored), holds the figures of
+// the field's energy had fallen by 35 dB (stored), holds the figures of
 // the same run carried on to -50 dB (given here) far closer than the quick
-// mesh holds the normal one's (0.3 dB, 5 points of efficiency).
-TEST(FullWaveResults, EndingAt30dBKeepsTheFiguresOfALongerRun)
+// mesh holds the normal one's (0.2 dB, 5 points of efficiency).
+TEST(FullWaveResults, EndingAt35dBKeepsTheFiguresOfALongerRun)
 {
-    std::ifstream in(std::string(QUELMIR_TEST_DATA) + "/fullwave/horn20_quick_30dB.txt");
+    std::ifstream in(std::string(QUELMIR_TEST_DATA) + "/fullwave/horn20_quick_35dB.txt");
     std::stringstream text;
     text << in.rdbuf();
     std::string why;

@@ -458,7 +458,7 @@ TEST_F(Simulate, AnUnconvergedRunIsNotKept)
     ProgramRun r = simulate("horn.PS --mesh quick", path("fake-python"), "unconverged");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("quelmir simulate: the run ended at its cap of 60000 timesteps with the field's energy at "
-                         "-5.3 dB, not yet -30 dB: its figures are not final, and not kept\n"),
+                         "-5.3 dB, not yet -35 dB: its figures are not final, and not kept\n"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.out.find("FULL-WAVE CHECK OF PYRAMIDAL HORN"), std::string::npos);
