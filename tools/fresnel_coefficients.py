@@ -203,7 +203,35 @@ def main():
             g = pc.pair[1][i] if i < len(pc.pair[1]) else 0.0
             out.write("         {%r, %r},\n" % (f, g))
         out.write("     }},\n")
-    out.write("};\n\n}  // namespace fresnel_coefficients\n")
+    out.write("};\n\n")
+    out.write("// The piece of a: how many pieces end below it (none for NaN).\n")
+    out.write("inline int piece_of(double a)\n{\n    return ")
+    out.write("\n           + ".join("(a > %s ? 1 : 0)" % mp.nstr(pc.hi_a, 17) for pc in [series] + pieces[:-1]))
+    out.write(";\n}\n\n")
+    out.write("// The pair of a piece at t, by Estrin's scheme in the order this script\n")
+    out.write("// checked: neighbouring coefficients joined by t, those sums by t^2,\n")
+    out.write("// then t^4, ...: short chains instead of Horner's one.\n")
+    out.write("inline void sum_pair(const double (&c)[length][2], double t, double& p, double& q)\n{\n")
+    terms = ["c[%d][%%d]" % i for i in range(length)]
+    power, level, n = "t", 0, length
+    names = terms
+    while n > 1:
+        new_names = []
+        for k in range(n // 2):
+            new_names.append("x%d_%d" % (level, k))
+            for part, var in ((0, "p"), (1, "q")):
+                out.write("    const double %s%d_%d = %s + %s * %s;\n" % (var, level, k, names[2 * k] % part if "%" in names[2 * k] else names[2 * k].replace("x", var), names[2 * k + 1] % part if "%" in names[2 * k + 1] else names[2 * k + 1].replace("x", var), power))
+        if n % 2:
+            new_names.append(names[n - 1])
+        names = new_names
+        n = (n + 1) // 2
+        square = "t%d" % (2 ** (level + 1))
+        if n > 1:
+            out.write("    const double %s = %s * %s;\n" % (square, power, power))
+        power = square
+        level += 1
+    out.write("    p = %s;\n    q = %s;\n}\n" % tuple(names[0] % part if "%" in names[0] else names[0].replace("x", var) for part, var in ((0, "p"), (1, "q"))))
+    out.write("\n}  // namespace fresnel_coefficients\n")
     degrees = ", ".join("%d/%d" % (len(pc.pair[0]), len(pc.pair[1])) for pc in [series] + pieces)
     sys.stderr.write("terms per piece: %s; largest error %.3g\n" % (degrees, worst))
 

@@ -7,12 +7,15 @@
 #include "feeds/feed_command.h"
 #include "console/files.h"
 #include "pattern/pattern_command.h"
+#include "fullwave/driver_process.h"
 #include "fullwave/simulate_command.h"
 #include "survey/survey_command.h"
 #include "companions/companions.h"
 #include "print/paper.h"
 
+#include <iostream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -117,7 +120,26 @@ int run_command_line(int argc, const char* const argv[])
     // that went away, or a full file, is a failed write, said with status 1.
     if (first == "feed") {
         report_broken_pipes();
-        return feed_command(std::vector<std::string>(argv + 2, argv + argc), companions);
+        // --verify's checks are simulate's own, its report kept for the
+        // figure and its progress shown.
+        FullWaveChecker checker;
+        checker.available = [] { return full_wave_runs_here() && !openems_python().empty(); };
+        checker.run = [&companions](const std::vector<std::string>& words, std::string& report) {
+            std::ostringstream out;
+            int status;
+            // The scope's console ties the error stream to the report's
+            // string: the tie goes back before that string goes.
+            std::ostream& err = console().err;
+            std::ostream* tied = err.tie();
+            {
+                ConsoleScope scope(std::cin, out, err);
+                status = simulate_command(words, companions.paper);
+            }
+            err.tie(tied);
+            report = out.str();
+            return status;
+        };
+        return feed_command(std::vector<std::string>(argv + 2, argv + argc), companions, &checker);
     }
     if (first == "pattern") {
         report_broken_pipes();

@@ -4,6 +4,7 @@
 #include "antenna/exact_pi.h"
 #include "conical/dual_mode.h"
 #include "feeds/choke_catalogue.h"
+#include "feeds/horn_tables.h"
 #include "feeds/standard_guides.h"
 #include "console/units.h"
 #include "pattern/feed_analysis.h"
@@ -46,10 +47,10 @@ struct Scored {
     Lighting lit;
 };
 
-Scored score(const Aperture& aperture, double wavelength, const FeedDish& dish)
+Scored score(FeedPattern pattern, const FeedDish& dish)
 {
     Scored s;
-    s.analysis = analyse_feed(aperture, wavelength);
+    s.analysis = analyse_pattern(std::move(pattern));
     if (!finite(s.analysis))
         return s;
     s.lit = light_dish(s.analysis.pattern, s.analysis.focus_mm, dish);
@@ -129,8 +130,55 @@ std::vector<double> climb(std::vector<double> x, double step, double finest,
     return x;
 }
 
+// The horns are sized only where the full-wave grid vouches for the
+// corrected model (x in the grid's coordinates, wavelengths); with no
+// grid, anywhere.
+bool inside_grid(HornFamily family, const std::vector<double>& x)
+{
+    std::vector<std::vector<double>> axes = shipped_horn_tables().axes(family);
+    for (std::size_t k = 0; k < axes.size(); ++k)
+        if (x[k] < axes[k].front() - 1e-9 || x[k] > axes[k].back() + 1e-9)
+            return false;
+    return true;
+}
+
+void clamp_to_grid(HornFamily family, std::vector<double>& x)
+{
+    std::vector<std::vector<double>> axes = shipped_horn_tables().axes(family);
+    for (std::size_t k = 0; k < axes.size(); ++k)
+        x[k] = std::clamp(x[k], axes[k].front(), axes[k].back());
+}
+
+// The full-wave correction gives the efficiency more than one hill over
+// the horn's length: the climb from the rule's start and from longer
+// horns (coordinate `length` of the start), the best of them.
+std::vector<double> best_climb(std::vector<double> start, std::size_t length,
+                               const std::function<double(const std::vector<double>&)>& value)
+{
+    clamp_to_grid(length == 2 ? HornFamily::pyramidal : HornFamily::conical, start);
+    std::vector<double> best = climb(start, 0.4, 0.05, value);
+    double top = value(best);
+    for (double wavelengths : {3.0, 4.4}) {
+        if (start[length] >= wavelengths)
+            continue;
+        start[length] = wavelengths;
+        std::vector<double> x = climb(start, 0.4, 0.05, value);
+        double v = value(x);
+        if (v > top + 1e-7) {
+            top = v;
+            best = x;
+        }
+    }
+    return best;
+}
+
 void fill(Candidate& c, const Scored& s)
 {
+    if (c.kind != FeedKind::dual_mode && !shipped_horn_tables().axes(c.kind == FeedKind::pyramidal ? HornFamily::pyramidal
+                                                                     : c.kind == FeedKind::conical ? HornFamily::conical
+                                                                                                     : HornFamily::open_guide)
+                                                  .empty())
+        c.model = FigureModel::corrected;
     c.pattern = s.analysis.pattern;
     c.focus_mm = s.analysis.focus_mm;
     c.bw10_E = s.analysis.E.bw10;
@@ -138,14 +186,27 @@ void fill(Candidate& c, const Scored& s)
     c.lit = s.lit;
 }
 
-// The horn's efficiency a little off its frequency, its phase centre where
-// the design frequency put it.
-template <typename Dimensions, typename Shape>
-double off_frequency(Dimensions d, double freq_ratio, double focus_mm, const FeedDish& dish)
+// The horns' patterns as feed judges them: a horn built at a node of the
+// full-wave tables has that node's difference added to its aperture
+// model; with no node (no tables, or the dual-mode feed, whose TM11 the
+// cones' tables do not hold) the aperture model alone.
+FeedPattern horn_pattern(const PyramidDimensions& d, const HornNode* node)
+{
+    FeedPattern ap = sample_pattern(PyramidAperture(d), d.wavelength);
+    return node ? node_pattern(ap, *node) : ap;
+}
+FeedPattern horn_pattern(const ConeDimensions& d, const HornNode* node)
+{
+    FeedPattern ap = sample_pattern(ConeAperture(d), d.wavelength);
+    return node && !d.dual_mode ? node_pattern(ap, *node) : ap;
+}
+
+template <typename Dimensions>
+double off_frequency(Dimensions d, double freq_ratio, double focus_mm, const FeedDish& dish,
+                     const HornNode* node = nullptr)
 {
     d.wavelength /= freq_ratio;
-    Shape aperture(d);
-    FeedAnalysis a = analyse_feed(aperture, d.wavelength);
+    FeedAnalysis a = analyse_pattern(horn_pattern(d, node));
     return light_dish(a.pattern, focus_mm, dish).aperture;
 }
 
@@ -191,6 +252,82 @@ void not_competitive(std::vector<Candidate>& all, const FeedDish& dish)
         }
 }
 
+// The horns of the full-wave grid, each built for this wavelength on the
+// candidate's guide: the one that lights the dish best, a wavelength of
+// length worth 0.2 point as in the search without tables.
+Candidate pyramid_nodes(Candidate c, const FeedDish& dish, bool inches)
+{
+    PyramidDimensions& h = c.pyramid;
+    double l = c.wavelength;
+    const HornNode* chosen = nullptr;
+    Scored best;
+    double top = -1;
+    for (const HornNode& n : shipped_horn_tables().nodes) {
+        if (n.family != HornFamily::pyramidal)
+            continue;
+        PyramidDimensions d = h;
+        d.H_aperture = built(n.size[2] * l, inches);
+        d.E_aperture = built(n.size[3] * l, inches);
+        d.axial_length = built(n.size[4] * l, inches);
+        if (d.H_aperture <= d.H_wg || d.E_aperture <= d.E_wg)
+            continue;
+        Scored s = score(horn_pattern(d, &n), dish);
+        double v = s.valid ? s.lit.aperture - worth_per_wavelength * n.size[4] : -1;
+        if (v > top) {
+            top = v;
+            best = s;
+            chosen = &n;
+            c.pyramid = d;
+        }
+    }
+    if (!chosen) {
+        c.cannot = "none of the horns checked by full wave fits this waveguide";
+        return c;
+    }
+    fill(c, best);
+    c.horn_node = chosen;
+    c.across = std::max(h.H_aperture, h.E_aperture);
+    c.low = off_frequency<PyramidDimensions>(h, 0.98, c.focus_mm, dish, chosen);
+    c.high = off_frequency<PyramidDimensions>(h, 1.02, c.focus_mm, dish, chosen);
+    return c;
+}
+
+Candidate cone_nodes(Candidate c, const FeedDish& dish, bool inches)
+{
+    ConeDimensions& h = c.cone;
+    double l = c.wavelength;
+    const HornNode* chosen = nullptr;
+    Scored best;
+    double top = -1;
+    for (const HornNode& n : shipped_horn_tables().nodes) {
+        if (n.family != HornFamily::conical)
+            continue;
+        ConeDimensions d = h;
+        d.mouth_dia = built(n.size[1] * l, inches);
+        d.axial_length = built(n.size[2] * l, inches);
+        if (d.mouth_dia <= d.guide_dia)
+            continue;
+        Scored s = score(horn_pattern(d, &n), dish);
+        double v = s.valid ? s.lit.aperture - worth_per_wavelength * n.size[2] : -1;
+        if (v > top) {
+            top = v;
+            best = s;
+            chosen = &n;
+            c.cone = d;
+        }
+    }
+    if (!chosen) {
+        c.cannot = "none of the cones checked by full wave is wider than this waveguide";
+        return c;
+    }
+    fill(c, best);
+    c.horn_node = chosen;
+    c.across = h.mouth_dia;
+    c.low = off_frequency<ConeDimensions>(h, 0.98, c.focus_mm, dish, chosen);
+    c.high = off_frequency<ConeDimensions>(h, 1.02, c.focus_mm, dish, chosen);
+    return c;
+}
+
 Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches)
 {
     Candidate c;
@@ -219,8 +356,10 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
         c.cannot = "no standard rectangular waveguide serves this frequency";
         return c;
     }
-    double fd = sizing_f_over_D(dish);
     double l = wavelength;
+    if (!shipped_horn_tables().axes(HornFamily::pyramidal).empty())
+        return pyramid_nodes(c, dish, inches);
+    double fd = sizing_f_over_D(dish);
     // From the rectangular-feed rule of thumb, clipped to the guide.
     std::vector<double> start = {std::max(h.H_wg / l + 0.05, 2.864 * fd - 0.575),
                                  std::max(h.E_wg / l + 0.05, 1.727 * fd - 0.129), 1.0};
@@ -242,11 +381,10 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
     auto value = [&](const std::vector<double>& x) {
         if (!inside(x))
             return -1.0;
-        PyramidAperture a(horn(x));
-        Scored s = score(a, l, dish);
+        Scored s = score(horn_pattern(horn(x), nullptr), dish);
         return s.valid ? s.lit.aperture - worth_per_wavelength * x[2] : -1.0;
     };
-    std::vector<double> x = climb(start, 0.4, 0.05, value);
+    std::vector<double> x = best_climb(start, 2, value);
     if (!inside(x)) {
         c.cannot = "no horn could be computed for it";
         return c;
@@ -255,16 +393,15 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
     h.H_aperture = std::max(built(d.H_aperture, inches), h.H_wg);
     h.E_aperture = std::max(built(d.E_aperture, inches), h.E_wg);
     h.axial_length = built(d.axial_length, inches);
-    PyramidAperture a(h);
-    Scored s = score(a, l, dish);
+    Scored s = score(horn_pattern(h, nullptr), dish);
     if (!s.valid) {
         c.cannot = "no horn could be computed for it";
         return c;
     }
     fill(c, s);
     c.across = std::max(h.H_aperture, h.E_aperture);
-    c.low = off_frequency<PyramidDimensions, PyramidAperture>(h, 0.98, c.focus_mm, dish);
-    c.high = off_frequency<PyramidDimensions, PyramidAperture>(h, 1.02, c.focus_mm, dish);
+    c.low = off_frequency<PyramidDimensions>(h, 0.98, c.focus_mm, dish);
+    c.high = off_frequency<PyramidDimensions>(h, 1.02, c.focus_mm, dish);
     return c;
 }
 
@@ -289,6 +426,8 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
     if (!circular_guide(guide, wavelength, inches, h.guide_dia, c.cannot))
         return c;
     double l = wavelength;
+    if (!shipped_horn_tables().axes(HornFamily::conical).empty())
+        return cone_nodes(c, dish, inches);
     auto cone = [&](const std::vector<double>& x) {
         ConeDimensions d = h;
         d.mouth_dia = x[0] * l;
@@ -298,34 +437,33 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
     auto inside = [&](const std::vector<double>& x) {
         ConeDimensions d = cone(x);
         return !(d.mouth_dia < d.guide_dia || x[1] < 0.25 || x[0] > largest_mouth
-                 || rim_lag(d.guide_dia, d.mouth_dia, d.axial_length, l) > largest_rim_lag);
+                 || rim_lag(d.guide_dia, d.mouth_dia, d.axial_length, l) > largest_rim_lag
+                 || !inside_grid(HornFamily::conical, x));
     };
     auto value = [&](const std::vector<double>& x) {
         if (!inside(x))
             return -1.0;
-        ConeAperture a(cone(x));
-        Scored s = score(a, l, dish);
+        Scored s = score(horn_pattern(cone(x), nullptr), dish);
         return s.valid ? s.lit.aperture - worth_per_wavelength * x[1] : -1.0;
     };
     double fd = sizing_f_over_D(dish);
     std::vector<double> start = {std::max(h.guide_dia / l + 0.05, 2.5 * fd - 0.2), 1.5};
-    std::vector<double> x = climb(start, 0.4, 0.05, value);
+    std::vector<double> x = best_climb(start, 1, value);
     if (!inside(x)) {
         c.cannot = "no horn could be computed for it";
         return c;
     }
     h.mouth_dia = std::max(built(x[0] * l, inches), h.guide_dia);
     h.axial_length = built(x[1] * l, inches);
-    ConeAperture a(h);
-    Scored s = score(a, l, dish);
+    Scored s = score(horn_pattern(h, nullptr), dish);
     if (!s.valid) {
         c.cannot = "no horn could be computed for it";
         return c;
     }
     fill(c, s);
     c.across = h.mouth_dia;
-    c.low = off_frequency<ConeDimensions, ConeAperture>(h, 0.98, c.focus_mm, dish);
-    c.high = off_frequency<ConeDimensions, ConeAperture>(h, 1.02, c.focus_mm, dish);
+    c.low = off_frequency<ConeDimensions>(h, 0.98, c.focus_mm, dish);
+    c.high = off_frequency<ConeDimensions>(h, 1.02, c.focus_mm, dish);
     return c;
 }
 
@@ -375,8 +513,7 @@ Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& gu
         d.mouth_dia = built(m * wavelength, inches);
         if (d.mouth_dia <= d.guide_dia || mode_state(TM11_cutoff_diameters, d.mouth_dia, wavelength) != ModeState::carried || !dual_mode_shape(d, inches))
             continue;
-        ConeAperture a(d);
-        Scored s = score(a, wavelength, dish);
+        Scored s = score(horn_pattern(d, nullptr), dish);
         if (s.valid && (!best.valid || s.lit.aperture > best.lit.aperture)) {
             best = s;
             chosen = d;
@@ -389,8 +526,8 @@ Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& gu
     h = chosen;
     fill(c, best);
     c.across = h.mouth_dia;
-    c.low = off_frequency<ConeDimensions, ConeAperture>(h, 0.98, c.focus_mm, dish);
-    c.high = off_frequency<ConeDimensions, ConeAperture>(h, 1.02, c.focus_mm, dish);
+    c.low = off_frequency<ConeDimensions>(h, 0.98, c.focus_mm, dish);
+    c.high = off_frequency<ConeDimensions>(h, 1.02, c.focus_mm, dish);
     return c;
 }
 
@@ -411,18 +548,22 @@ Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& g
     else
         // TE11 clear of its cut-off and TM01 cut off across the band.
         for (double d = 0.60; d <= 0.76 + 1e-9; d += 0.01)
-            if (circular_guide_serves(built(d * wavelength, inches), wavelength))
+            if (circular_guide_serves(built(d * wavelength, inches), wavelength)
+                && (!nearest_node(shipped_horn_tables(), HornFamily::open_guide, {d})
+                    || std::fabs(nearest_node(shipped_horn_tables(), HornFamily::open_guide, {d})->size[0] - d) < 0.006))
                 sizes.push_back(built(d * wavelength, inches));
     Scored best;
+    const HornNode* node = nullptr;
     for (double dia : sizes) {
         ConeDimensions d = h;
         d.guide_dia = d.mouth_dia = dia;
         d.axial_length = wavelength;
-        ConeAperture a(d);
-        Scored s = score(a, wavelength, dish);
+        const HornNode* n = nearest_node(shipped_horn_tables(), HornFamily::open_guide, {dia / wavelength});
+        Scored s = score(horn_pattern(d, n), dish);
         if (s.valid && (!best.valid || s.lit.aperture > best.lit.aperture)) {
             best = s;
             h = d;
+            node = n;
         }
     }
     if (!best.valid) {
@@ -430,9 +571,10 @@ Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& g
         return c;
     }
     fill(c, best);
+    c.horn_node = node;
     c.across = h.mouth_dia;
-    c.low = off_frequency<ConeDimensions, ConeAperture>(h, 0.98, c.focus_mm, dish);
-    c.high = off_frequency<ConeDimensions, ConeAperture>(h, 1.02, c.focus_mm, dish);
+    c.low = off_frequency<ConeDimensions>(h, 0.98, c.focus_mm, dish, node);
+    c.high = off_frequency<ConeDimensions>(h, 1.02, c.focus_mm, dish, node);
     return c;
 }
 
@@ -443,6 +585,7 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
     const UnitSystem units = inches ? UnitSystem::english : UnitSystem::millimetres;
     Candidate c;
     c.kind = FeedKind::choke;
+    c.model = FigureModel::table;
     c.wavelength = wavelength;
     double fd = sizing_f_over_D(dish);
     if (chokes.empty()) {

@@ -10,6 +10,7 @@
 #include "feeds/blockage.h"
 #include "feeds/choke_table.h"
 #include "feeds/feed_dish.h"
+#include "feeds/horn_tables.h"
 #include "pattern/horn_aperture.h"
 
 #include <string>
@@ -23,6 +24,12 @@ struct Waveguide {
     double H = 0, E = 0;  // rectangular, inside
     double dia = 0;       // circular, inside
 };
+
+// Where a candidate's figures come from: the aperture model alone, the
+// full-wave table of a horn of its size in wavelengths (the aperture model
+// adding what the guide and the rounding change), or a full-wave table of
+// the design itself.
+enum class FigureModel { aperture, corrected, table };
 
 struct Candidate {
     FeedKind kind = FeedKind::pyramidal;
@@ -40,6 +47,8 @@ struct Candidate {
     double blockage = 1;       // the gain its front (and a centre-fed dish's struts) leave the dish
     FeedPattern pattern;       // its far field, the phase referred to the mouth
     std::string cannot;        // why it cannot serve; empty when it can
+    FigureModel model = FigureModel::aperture;
+    const HornNode* horn_node = nullptr;  // the full-wave table it is built from, if any
     std::string note;          // what the builder must know of one that serves, or empty
     // The aperture efficiency with the blockage taken off: what it is ranked by.
     double net() const { return lit.aperture * blockage; }
@@ -65,5 +74,13 @@ bool wide_front(const Candidate& c, const FeedDish& dish);
 
 const char* kind_name(FeedKind kind);
 
+// The largest difference between a model's aperture efficiency and full
+// wave's (the program's check at the normal mesh) on the horns measured,
+// points: share/feeds/horn_checks.txt for the corrected model, the
+// dual-mode feed's runs for the aperture model, the mesh check of the
+// choke tables.
+inline constexpr double corrected_model_error = 0.5;
+inline constexpr double dual_mode_model_error = 1.0;
+inline constexpr double choke_table_error = 0.2;
 // The candidate as it is built, designed for `freq` MHz.
 BuiltFeed built_of(const Candidate& c, double freq);

@@ -50,6 +50,10 @@ const char* const feed_usage =
     "  --sheet L       with -o: the choke-ring feed's parts cut from sheet L thick\n"
     "                  (the design's walls unless given)\n"
     "  --svg, --dxf    with -o: NAME.svg and NAME.dxf as well, for cutting machines\n"
+    "  --verify        the three best through the full-wave check (quelmir simulate,\n"
+    "                  needs openEMS), ranked again by full wave beside the model\n"
+    "  --mesh M        with --verify: quick, normal (the default) or fine\n"
+    "  --threads N     with --verify: the engine's threads (default: every core)\n"
     "Lengths L are in mm unless --inches.\n"
     "Status 0, 1 for bad data or an output that could not be written, 2 for a usage error.\n";
 
@@ -86,7 +90,7 @@ std::string template_description(const FeedDish& dish, double freq)
 
 }  // namespace
 
-int feed_command(const std::vector<std::string>& args, const CompanionOptions& given)
+int feed_command(const std::vector<std::string>& args, const CompanionOptions& given, const FullWaveChecker* checker)
 {
     CompanionOptions options = given;
     Console& con = console();
@@ -99,6 +103,8 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
         return refuse(*failed);
     options.svg = options.svg || r.svg;
     options.dxf = options.dxf || r.dxf;
+    if (r.verify && !(checker && checker->available()))
+        return refuse(bad_data, openems_install_line);
     if ((r.svg || r.dxf) && r.output.empty())
         return refuse(bad_usage, "--svg and --dxf go with -o NAME (see quelmir feed --help)");
     if (!positive(*r.freq))
@@ -174,6 +180,11 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
             if (!write_feed_template(chosen, *r.freq, r.output, template_description(dish, *r.freq), options, facts,
                                      sheet))
                 status = bad_data;
+        }
+        if (r.verify) {
+            con.flush();
+            int checked = verify_candidates(os, con.err, all, dish, *r.freq, r.mesh, r.threads.value_or(0), *checker, options);
+            status = status ? status : checked;
         }
     }
     errno = 0;

@@ -7,12 +7,15 @@
 #pragma once
 
 #include "companions/companions.h"
+#include "feeds/feed_verify.h"
 
 #include <string>
 #include <vector>
 
-// `args` are the words after "feed".
-int feed_command(const std::vector<std::string>& args, const CompanionOptions& options);
+// `args` are the words after "feed"; `checker` runs --verify's full-wave
+// checks (none: --verify is refused as not available).
+int feed_command(const std::vector<std::string>& args, const CompanionOptions& options,
+                 const FullWaveChecker* checker = nullptr);
 
 // The lines of --help that describe the command.
 extern const char* const feed_usage;

@@ -100,25 +100,33 @@ namespace {
 
 std::optional<std::string> feed_words(const std::vector<std::string>& args, FeedRequest& r)
 {
+    bool mesh_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         OptionWord word = split_option(args[i]);
         const std::string& name = word.name;
         std::optional<std::string>& value = word.value;
         if (is_help(name))
             return see_help(name + " goes alone: quelmir feed --help");
-        if (name == "--inches" || name == "--svg" || name == "--dxf") {
+        if (name == "--inches" || name == "--svg" || name == "--dxf" || name == "--verify") {
             if (value)
                 return see_help(name + " takes no value");
-            (name == "--inches" ? r.inches : name == "--svg" ? r.svg : r.dxf) = true;
+            (name == "--inches" ? r.inches : name == "--svg" ? r.svg : name == "--dxf" ? r.dxf : r.verify) = true;
             continue;
         }
-        bool numeric = name == "--freq" || name == "--fd" || name == "--aim" || name == "--struts"
+        bool numeric = name == "--freq" || name == "--fd" || name == "--aim" || name == "--struts" || name == "--threads"
                        || is_length_option(name);
-        if (!numeric && name != "-o" && name != "--survey")
+        if (!numeric && name != "-o" && name != "--mesh" && name != "--survey")
             return see_help(name.empty() || name[0] != '-' ? "unexpected argument '" + name + "'"
                                                            : "unknown option '" + name + "'");
         if (!take_value(args, i, word))
             return see_help(name + " needs a value");
+        if (name == "--mesh") {
+            if (*value != "quick" && *value != "normal" && *value != "fine")
+                return see_help("--mesh is quick, normal or fine, not '" + *value + "'");
+            r.mesh = *value;
+            mesh_given = true;
+            continue;
+        }
         if (name == "-o") {
             if (value->empty())
                 return see_help("-o needs a file name");
@@ -134,7 +142,12 @@ std::optional<std::string> feed_words(const std::vector<std::string>& args, Feed
         std::optional<double> v = option_number(*value);
         if (!v)
             return see_help(name + " takes a number, not '" + *value + "'" + decimal_mark_hint(*value));
-        if (name == "--freq")
+        if (name == "--threads") {
+            if (!(*v >= 1 && *v <= 256 && *v == std::floor(*v)))
+                return see_help("--threads takes a whole number from 1 to 256");
+            r.threads = static_cast<int>(*v);
+            mesh_given = true;
+        } else if (name == "--freq")
             r.freq = v;
         else if (name == "--fd")
             r.fd = v;
@@ -148,6 +161,8 @@ std::optional<std::string> feed_words(const std::vector<std::string>& args, Feed
         else
             r.lengths[name] = *v;
     }
+    if (mesh_given && !r.verify)
+        return see_help("--mesh and --threads go with --verify");
     return check_combination(r);
 }
 

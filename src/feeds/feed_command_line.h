@@ -19,6 +19,9 @@ struct FeedRequest {
     bool inches = false;
     bool svg = false, dxf = false;  // the template's companions for cutting machines
     std::string output;  // -o NAME
+    bool verify = false;         // --verify: the best three through the full-wave check
+    std::string mesh = "normal";  // --mesh: its mesh
+    std::optional<int> threads;   // --threads: the engine's threads
     std::string survey;  // --survey FILE: the dish from its depth readings, with --large and --small or --diameter
     bool offset() const { return lengths.count("--focal") != 0; }
     bool has(const char* name) const { return lengths.count(name) != 0; }

@@ -120,6 +120,31 @@ void write_dimensions(std::ostream& os, const Candidate& c)
     }
 }
 
+std::string model_words(FigureModel m, FeedKind kind)
+{
+    switch (m) {
+    case FigureModel::corrected:
+        return "the full-wave table of a horn of this size in wavelengths, within " + fixed(corrected_model_error, 1)
+               + " points of full wave on the horns checked";
+    case FigureModel::table:
+        return "full-wave tables of the design, within " + fixed(choke_table_error, 1) + " point of full wave";
+    case FigureModel::aperture:
+        break;
+    }
+    return kind == FeedKind::dual_mode
+               ? "the aperture model, within " + fixed(dual_mode_model_error, 1) + " points of full wave where checked"
+               : "the aperture model alone, not checked against full wave";
+}
+
+// Which model each serving kind's figures come from.
+void write_models(std::ostream& os, const std::vector<Candidate>& all)
+{
+    os << "Where the figures come from (none from a run of this very feed):\n";
+    for (const Candidate& c : all)
+        if (c.cannot.empty())
+            os << "  " << kind_name(c.kind) << ": " << model_words(c.model, c.kind) << "\n";
+}
+
 }  // namespace
 
 std::vector<std::string> placing_lines(const Candidate& c, const FeedDish& dish)
@@ -206,6 +231,7 @@ void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const
             os << "Note: the " << kind_name(c.kind) << "'s front is " << fixed(100 * c.across / dish.diameter, 1)
                << " % of the dish's diameter across, more than " << fixed(100 * largest_blockage, 0)
                << " %: its shadow takes " << fixed(100 * (1 - c.blockage), 1) << " % of the gain.\n";
+    write_models(os, all);
     if (!refused)
         return;
     os << "\nCannot serve this dish:\n";
@@ -219,8 +245,11 @@ void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, do
     os << "\nCHOSEN: " << kind_name(c.kind);
     if (c.kind == FeedKind::choke)
         os << ", design " << c.choke->design.name;
-    os << ", aperture efficiency " << percent(c.net()) << "\n\n";
+    os << ", aperture efficiency " << percent(c.net()) << " (" << model_words(c.model, c.kind) << ")\n\n";
     write_dimensions(os, c);
+    if (c.horn_node)
+        os << "  (the horn of the full-wave table " << c.horn_node->name
+           << ", built for this wavelength and guide)\n";
     os << "\nPhase centre " << length(std::fabs(c.focus_mm)) << (c.focus_mm >= 0 ? " behind" : " in front of")
        << " the mouth: put it at the focus, " << position(c.focus_mm, c.wavelength) << ".\n";
     for (const std::string& line : placing_lines(c, dish))

@@ -34,7 +34,15 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
                          "inside diameter\n";
         return false;
     }
-    double gain = std::round(100 * 10 * std::log10(directivity(chosen.pattern))) / 100;
+    // The title's gain is the directivity that `pattern` finds for the
+    // template: the aperture model's, whatever model ranked the feed.
+    double gain = 0;
+    if (chosen.kind == FeedKind::pyramidal)
+        gain = directivity(sample_pattern(PyramidAperture(chosen.pyramid), chosen.wavelength));
+    else if (chosen.kind != FeedKind::choke)
+        gain = directivity(sample_pattern(ConeAperture(chosen.cone), chosen.wavelength));
+    if (gain > 0)
+        gain = std::round(100 * 10 * std::log10(gain)) / 100;
     bool opened = false;
     TemplateFile t = template_file(name, descriptor, opened);
     if (!opened)

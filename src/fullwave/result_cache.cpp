@@ -2,6 +2,7 @@
 
 #include "console/system.h"
 
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 
@@ -33,6 +34,19 @@ std::string digest(const std::string& text)
     return hex;
 }
 
+// "KEY.txt.XXXXXX": the temporary name under which the program's earlier
+// versions wrote an entry before renaming it, which a kill could leave.
+bool earlier_temporary(const std::string& name)
+{
+    if (name.size() != 32 + 4 + 1 + 6 || name.compare(32, 5, ".txt.") != 0)
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (i < 32 ? !std::isxdigit(static_cast<unsigned char>(name[i]))
+                   : i >= 37 && !std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 std::string cache_key(const std::string& driver_text) { return digest("quelmir simulate driver\n" + driver_text); }
@@ -50,7 +64,12 @@ std::string cache_folder()
         return "";
     sys.own_folder_made(base);
     std::string quelmir = base + "/quelmir", simulate = quelmir + "/simulate";
-    return sys.own_folder_made(quelmir) && sys.own_folder_made(simulate) ? simulate : "";
+    if (!sys.own_folder_made(quelmir) || !sys.own_folder_made(simulate))
+        return "";
+    for (const std::string& name : sys.names_in(simulate))
+        if (earlier_temporary(name))
+            sys.remove_entry(simulate + "/" + name);
+    return simulate;
 }
 
 std::string cache_entry(const std::string& results)

@@ -16,7 +16,9 @@
 std::string cache_key(const std::string& driver_text);
 
 // The cache's folder, made with only the user's access; empty when it
-// cannot be made or is not the user's own (a link, another's).
+// cannot be made or is not the user's own (a link, another's). The
+// temporary names under which earlier versions wrote an entry
+// ("KEY.txt.XXXXXX"), which a kill could leave, are cleared from it.
 std::string cache_folder();
 
 // The entry's text for a run's results, and the results of an entry's

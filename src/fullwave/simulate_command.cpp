@@ -86,6 +86,10 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
                            "available in the Windows program; on Linux, apt-get install openems python3-openems"));
     SimulateDesign d;
     auto refusal = read_simulated_design(r, d);
+    // The dual-mode feed's template says what it is: its straight
+    // section is then W's, as --dual-mode would make it.
+    if (!refusal && d.geometry.kind == FeedKind::dual_mode)
+        r.dual_mode = true;
     if (!refusal)
         refusal = check_simulated_design(r, d);
     if (refusal)
@@ -140,8 +144,7 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
         con.err << "quelmir simulate: the full-wave results of an earlier run of this model\n";
     }
 
-    bool have_reference = true;
-    FeedAnalysis model_feed = reference_of(d, r.dual_mode, have_reference);
+    std::optional<FeedAnalysis> model_feed = reference_of(d, r.dual_mode);
     FeedAnalysis full = analyse_pattern(fullwave_pattern(*result, g.wavelength));
     if (!finite(full)) {
         if (from_cache)
@@ -156,7 +159,8 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
     std::optional<DishReport> full_dish, model_dish;
     if (r.fd) {
         full_dish = analyse_dish(full, *r.fd);
-        model_dish = have_reference ? analyse_dish(model_feed, *r.fd) : unknown_dish();
+        if (model_feed)
+            model_dish = analyse_dish(*model_feed, *r.fd);
     }
     std::string plot;
     if (!r.plot.empty()) {
@@ -164,17 +168,17 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
         std::string title = simulate_plot_title(d, r, subtitle);
         Drawing drawn;
         std::string postscript = pattern_plot(full, full_dish ? &*full_dish : nullptr, title, subtitle, &drawn,
-                                              have_reference ? &model_feed : nullptr);
+                                              model_feed ? &*model_feed : nullptr);
         plot = plot_file(r.plot, postscript, drawn.pages.empty() ? DrawnPage() : drawn.pages.front(), paper);
     }
-    write_simulate_summary(d, r, model, *result, full, model_feed, full_dish ? &*full_dish : nullptr,
-                  model_dish ? &*model_dish : nullptr);
+    write_simulate_summary(d, r, model, *result, full, model_feed ? &*model_feed : nullptr,
+                           full_dish ? &*full_dish : nullptr, model_dish ? &*model_dish : nullptr);
     if (r.focal) {
         std::optional<double> aim = r.aim ? std::optional<double>(*r.aim / crad) : std::nullopt;
         OffsetReport f = analyse_offset(full, offset_of(r), aim);
         std::optional<OffsetReport> a;
-        if (have_reference)
-            a = analyse_offset(model_feed, offset_of(r), aim);
+        if (model_feed)
+            a = analyse_offset(*model_feed, offset_of(r), aim);
         write_simulate_offset(r, f, a ? &*a : nullptr);
     }
     con.flush();

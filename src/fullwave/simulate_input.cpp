@@ -90,16 +90,6 @@ std::unique_ptr<Aperture> aperture_of(const FeedGeometry& g, bool dual_mode)
     return std::make_unique<ConeAperture>(cone_of(g, g.wavelength, dual_mode));
 }
 
-FeedAnalysis unknown_analysis()
-{
-    FeedAnalysis a;
-    a.directivity_dBi = a.focus_mm = NAN;
-    for (PlaneFigures* f : {&a.E, &a.H, &a.D45})
-        *f = PlaneFigures{NAN, NAN, NAN};
-    a.D45_dB = {NAN};
-    return a;
-}
-
 }  // namespace
 
 std::optional<SimulateRefusal> read_simulated_design(const SimulateRequest& r, SimulateDesign& d)
@@ -208,25 +198,17 @@ std::optional<SimulateRefusal> check_model_size(const FullWaveModel& model)
     return std::nullopt;
 }
 
-DishReport unknown_dish()
-{
-    DishReport d;
-    d.taper_E_dB = d.taper_H_dB = d.best.f_over_D = NAN;
-    d.dish.spillover = d.dish.aperture = d.best.dish.spillover = d.best.dish.aperture = NAN;
-    return d;
-}
-
 // What the full wave is held against: a horn's aperture model, or a choke
 // feed's own table at this frequency (none beyond the table's).
-FeedAnalysis reference_of(const SimulateDesign& d, bool dual_mode, bool& known)
+std::optional<FeedAnalysis> reference_of(const SimulateDesign& d, bool dual_mode)
 {
     const FeedGeometry& g = d.geometry;
-    known = true;
     if (d.choke) {
         double ratio = std::round(100 * d.freq / d.design_freq) / 100;
         const ChokeCuts* cuts = std::fabs(ratio - d.freq / d.design_freq) < 1e-9 ? d.choke->at(ratio) : nullptr;
-        known = cuts != nullptr;
-        return cuts ? analyse_pattern(choke_pattern(*cuts, g.wavelength * cuts->ratio)) : unknown_analysis();
+        if (!cuts)
+            return std::nullopt;
+        return analyse_pattern(choke_pattern(*cuts, g.wavelength * cuts->ratio));
     }
     std::unique_ptr<Aperture> aperture = aperture_of(g, dual_mode);
     return analyse_feed(*aperture, g.wavelength);

@@ -44,12 +44,9 @@ std::optional<SimulateRefusal> check_simulated_design(const SimulateRequest& r, 
 std::optional<SimulateRefusal> check_model_size(const FullWaveModel& model);
 
 // What the full wave is held against: a horn's aperture model, or a choke
-// feed's own table at this frequency; `known` false (and the figures
-// unknown) where the table has no cuts at this frequency.
-FeedAnalysis reference_of(const SimulateDesign& d, bool dual_mode, bool& known);
-
-// A dish's figures unknown (no reference to light it with).
-DishReport unknown_dish();
+// feed's own table at this frequency; none where the table has no cuts at
+// this frequency.
+std::optional<FeedAnalysis> reference_of(const SimulateDesign& d, bool dual_mode);
 
 // The offset dish of the request (given --focal), in mm.
 OffsetReflector offset_of(const SimulateRequest& r);

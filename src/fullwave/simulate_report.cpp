@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -42,9 +43,13 @@ std::string millions(std::size_t cells)
 }
 
 void write_simulate_summary(const SimulateDesign& d, const SimulateRequest& r, const FullWaveModel& model,
-                            const FullWaveResult& result, const FeedAnalysis& full, const FeedAnalysis& aperture,
+                            const FullWaveResult& result, const FeedAnalysis& full, const FeedAnalysis* aperture,
                             const DishReport* full_dish, const DishReport* aperture_dish)
 {
+    // The reference's column: "-" where there is no reference.
+    auto ref = [aperture](const std::function<std::string(const FeedAnalysis&)>& show) {
+        return aperture ? show(*aperture) : std::string("-");
+    };
     const char* reference = d.choke ? "table" : "aperture";
     Console& con = console();
     std::ostream& os = con.out;
@@ -82,52 +87,60 @@ void write_simulate_summary(const SimulateDesign& d, const SimulateRequest& r, c
         os << (g.pyramidal() ? "TE10" : "TE11") << " port " << fixed(model.z_throat - model.port.z_measure, 1)
            << " mm behind the throat\n\n";
     row(os, "", "full wave", reference);
-    row(os, "Directivity, dBi", fixed(full.directivity_dBi, 2), fixed(aperture.directivity_dBi, 2));
+    row(os, "Directivity, dBi", fixed(full.directivity_dBi, 2),
+        ref([](const FeedAnalysis& a) { return fixed(a.directivity_dBi, 2); }));
     // A choke feed for a deep dish has its beam's maximum off the axis.
     auto peak = [](const FeedAnalysis& a) {
         return a.directivity_dBi + 10 * std::log10(peak_power(a.pattern) / std::norm(a.pattern.E[0]));
     };
-    row(os, "Peak directivity, dBi", fixed(peak(full), 2), aperture.pattern.E.empty() ? "-" : fixed(peak(aperture), 2));
+    row(os, "Peak directivity, dBi", fixed(peak(full), 2), ref([&](const FeedAnalysis& a) { return fixed(peak(a), 2); }));
     const struct {
         const char* name;
-        const PlaneFigures& f;
-        const PlaneFigures& a;
-    } planes[] = {{"E-plane", full.E, aperture.E}, {"H-plane", full.H, aperture.H}, {"45 degrees", full.D45, aperture.D45}};
+        PlaneFigures FeedAnalysis::*plane;
+    } planes[] = {{"E-plane", &FeedAnalysis::E}, {"H-plane", &FeedAnalysis::H}, {"45 degrees", &FeedAnalysis::D45}};
     for (const auto& p : planes) {
-        row(os, std::string(p.name) + " -3 dB beamwidth, degrees", beam(p.f.bw3), beam(p.a.bw3));
-        row(os, std::string(p.name) + " -10 dB beamwidth, degrees", beam(p.f.bw10), beam(p.a.bw10));
+        row(os, std::string(p.name) + " -3 dB beamwidth, degrees", beam((full.*p.plane).bw3),
+            ref([&](const FeedAnalysis& a) { return beam((a.*p.plane).bw3); }));
+        row(os, std::string(p.name) + " -10 dB beamwidth, degrees", beam((full.*p.plane).bw10),
+            ref([&](const FeedAnalysis& a) { return beam((a.*p.plane).bw10); }));
     }
     double lam = g.wavelength;
     row(os, "E-plane phase centre, wavelengths inside mouth", fixed(full.E.phase_centre_mm / lam, 2),
-        fixed(aperture.E.phase_centre_mm / lam, 2));
+        ref([&](const FeedAnalysis& a) { return fixed(a.E.phase_centre_mm / lam, 2); }));
     row(os, "H-plane phase centre, wavelengths inside mouth", fixed(full.H.phase_centre_mm / lam, 2),
-        fixed(aperture.H.phase_centre_mm / lam, 2));
+        ref([&](const FeedAnalysis& a) { return fixed(a.H.phase_centre_mm / lam, 2); }));
     // The aperture model radiates nothing straight back.
     row(os, "Back radiation at 180 degrees, dB below peak", fixed(full.D45_dB.back(), 1),
-        d.choke ? fixed(aperture.D45_dB.back(), 1) : "none");
+        d.choke ? ref([](const FeedAnalysis& a) { return fixed(a.D45_dB.back(), 1); }) : "none");
     double s11 = std::abs(s11_at(result, model.frequency));
     row(os, "|S11| at the waveguide port, dB", fixed(20 * std::log10(s11), 1), "-");
-    if (!full_dish || !aperture_dish)
+    if (!full_dish)
         return;
     const DishReport& f = *full_dish;
-    const DishReport& a = *aperture_dish;
+    auto dish_ref = [aperture_dish](const std::function<std::string(const DishReport&)>& show) {
+        return aperture_dish ? show(*aperture_dish) : std::string("-");
+    };
     os << "\nCentre-fed dish with f/D = " << fixed(f.f_over_D, 3)
        << ", each pattern's phase centre at the focus (edge at " << fixed(f.dish.edge_angle * crad, 1)
        << " degrees)\n";
-    row(os, "Feed's phase centre, wavelengths inside mouth", fixed(full.focus_mm / lam, 2), fixed(aperture.focus_mm / lam, 2));
-    row(os, "Edge taper E-plane, dB", fixed(f.taper_E_dB, 1), fixed(a.taper_E_dB, 1));
-    row(os, "Edge taper H-plane, dB", fixed(f.taper_H_dB, 1), fixed(a.taper_H_dB, 1));
-    row(os, "Spillover efficiency, %", fixed(100 * f.dish.spillover, 1), fixed(100 * a.dish.spillover, 1));
-    row(os, "Illumination efficiency, %", fixed(100 * f.dish.illumination(), 1), fixed(100 * a.dish.illumination(), 1));
-    row(os, "Aperture efficiency, %", fixed(100 * f.dish.aperture, 1), fixed(100 * a.dish.aperture, 1));
+    row(os, "Feed's phase centre, wavelengths inside mouth", fixed(full.focus_mm / lam, 2),
+        ref([&](const FeedAnalysis& a) { return fixed(a.focus_mm / lam, 2); }));
+    row(os, "Edge taper E-plane, dB", fixed(f.taper_E_dB, 1), dish_ref([](const DishReport& a) { return fixed(a.taper_E_dB, 1); }));
+    row(os, "Edge taper H-plane, dB", fixed(f.taper_H_dB, 1), dish_ref([](const DishReport& a) { return fixed(a.taper_H_dB, 1); }));
+    row(os, "Spillover efficiency, %", fixed(100 * f.dish.spillover, 1),
+        dish_ref([](const DishReport& a) { return fixed(100 * a.dish.spillover, 1); }));
+    row(os, "Illumination efficiency, %", fixed(100 * f.dish.illumination(), 1),
+        dish_ref([](const DishReport& a) { return fixed(100 * a.dish.illumination(), 1); }));
+    row(os, "Aperture efficiency, %", fixed(100 * f.dish.aperture, 1),
+        dish_ref([](const DishReport& a) { return fixed(100 * a.dish.aperture, 1); }));
     if (r.diameter)
         row(os, "Gain of a dish of " + fixed(*r.diameter, 0) + " mm, dBi",
             fixed(dish_gain_dBi(f.dish.aperture, *r.diameter, lam), 2),
-            fixed(dish_gain_dBi(a.dish.aperture, *r.diameter, lam), 2));
+            dish_ref([&](const DishReport& a) { return fixed(dish_gain_dBi(a.dish.aperture, *r.diameter, lam), 2); }));
     row(os, "Best f/D (" + fixed(best_fd_from, 2) + " to " + fixed(best_fd_to, 0) + ")", fixed(f.best.f_over_D, 3),
-        fixed(a.best.f_over_D, 3));
+        dish_ref([](const DishReport& a) { return fixed(a.best.f_over_D, 3); }));
     row(os, "Aperture efficiency at the best f/D, %", fixed(100 * f.best.dish.aperture, 1),
-        fixed(100 * a.best.dish.aperture, 1));
+        dish_ref([](const DishReport& a) { return fixed(100 * a.best.dish.aperture, 1); }));
 }
 
 void write_simulate_offset(const SimulateRequest& r, const OffsetReport& f, const OffsetReport* a)

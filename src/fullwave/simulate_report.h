@@ -19,9 +19,10 @@
 std::string millions(std::size_t cells);
 
 // The summary: `full` the full wave's analysis, `reference` the aperture
-// model's or the table's; the dishes given with --fd.
+// model's or the table's (none: its column shows "-"); the dishes given
+// with --fd.
 void write_simulate_summary(const SimulateDesign& d, const SimulateRequest& r, const FullWaveModel& model,
-                            const FullWaveResult& result, const FeedAnalysis& full, const FeedAnalysis& reference,
+                            const FullWaveResult& result, const FeedAnalysis& full, const FeedAnalysis* reference,
                             const DishReport* full_dish, const DishReport* reference_dish);
 
 // The offset dish lit by the full wave's pattern and, if there is one, the

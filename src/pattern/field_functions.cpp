@@ -18,37 +18,23 @@ Turn turn_of(double x)
     constexpr double shifter = 6755399441055744.0;  // 1.5 * 2^52
     double n = (x * two_over_pi + shifter) - shifter;
     double r = ((x - n * half_pi_1) - n * half_pi_2) - n * half_pi_3;
-    // Taylor series on |r| <= pi/4, to r^17 and r^16.
-    double z = r * r;
-    double sin_r
-        = r
-          + r * z
-                * (-1.0 / 6
-                   + z * (1.0 / 120
-                          + z * (-1.0 / 5040
-                                 + z * (1.0 / 362880
-                                        + z * (-1.0 / 39916800
-                                               + z * (1.0 / 6227020800
-                                                      + z * (-1.0 / 1307674368000 + z * (1.0 / 355687428096000))))))));
-    double cos_r
-        = 1 - 0.5 * z
-          + z * z
-                * (1.0 / 24
-                   + z * (-1.0 / 720
-                          + z * (1.0 / 40320
-                                 + z * (-1.0 / 3628800
-                                        + z * (1.0 / 479001600
-                                               + z * (-1.0 / 87178291200 + z * (1.0 / 20922789888000)))))));
-    switch (static_cast<long long>(n) & 3) {
-    case 0:
-        return {cos_r, sin_r};
-    case 1:
-        return {-sin_r, cos_r};
-    case 2:
-        return {-cos_r, -sin_r};
-    default:
-        return {sin_r, -cos_r};
-    }
+    // Taylor series on |r| <= pi/4, to r^17 and r^16, each summed by
+    // Estrin's scheme in z = r^2 (short chains, the phase is needed at once).
+    double z = r * r, z2 = z * z, z4 = z2 * z2;
+    double sin_tail = ((-1.0 / 6 + z * (1.0 / 120)) + z2 * (-1.0 / 5040 + z * (1.0 / 362880)))
+                      + z4 * ((-1.0 / 39916800 + z * (1.0 / 6227020800))
+                              + z2 * (-1.0 / 1307674368000 + z * (1.0 / 355687428096000)));
+    double cos_tail = ((1.0 / 24 + z * (-1.0 / 720)) + z2 * (1.0 / 40320 + z * (-1.0 / 3628800)))
+                      + z4 * ((1.0 / 479001600 + z * (-1.0 / 87178291200)) + z2 * (1.0 / 20922789888000));
+    double sin_r = r + r * z * sin_tail;
+    double cos_r = 1 - 0.5 * z + z2 * cos_tail;
+    // The quarter turns without a branch (they come in no order): the
+    // pair swapped on odd ones, each sign from the quadrant.
+    constexpr double cos_sign[] = {1, -1, -1, 1}, sin_sign[] = {1, 1, -1, -1};
+    auto quadrant = static_cast<std::size_t>(static_cast<long long>(n) & 3);
+    const double both[] = {cos_r, sin_r};
+    std::size_t odd = quadrant & 1;
+    return {both[odd] * cos_sign[quadrant], both[odd ^ 1] * sin_sign[quadrant]};
 }
 
 namespace {
@@ -62,49 +48,17 @@ namespace {
 std::complex<double> fresnel_positive(double a)
 {
     namespace fc = fresnel_coefficients;
-    constexpr std::size_t last = sizeof fc::pieces / sizeof fc::pieces[0] - 1;
-    // The piece: how many pieces end below a (none for NaN).
-    std::size_t at = 0;
-#pragma GCC unroll 8
-    for (std::size_t i = 0; i < last; ++i)
-        at += a > fc::pieces[i].to ? 1 : 0;
+    constexpr int last = sizeof fc::pieces / sizeof fc::pieces[0] - 1;
+    const int at = fc::piece_of(a);
     const fc::Piece& piece = fc::pieces[at];
     double inv = 1 / a;
     double v = at == 0 ? a * a * (a * a) : at == last ? inv * inv * (inv * inv) : inv;
-    double t = v * piece.scale + piece.shift;
-    // Both polynomials side by side by Estrin's scheme: neighbouring
-    // coefficients joined by t, those sums by t^2, then t^4, ..., in the
-    // order the generator checked, short chains instead of Horner's one.
-    constexpr int half = (fc::length + 1) / 2;
-    double p[half], q[half];
-#pragma GCC unroll 8
-    for (int k = 0; k < half; ++k) {
-        if (2 * k + 1 < fc::length) {
-            p[k] = piece.pair[2 * k][0] + piece.pair[2 * k + 1][0] * t;
-            q[k] = piece.pair[2 * k][1] + piece.pair[2 * k + 1][1] * t;
-        } else {
-            p[k] = piece.pair[2 * k][0];
-            q[k] = piece.pair[2 * k][1];
-        }
-    }
-    double power = t * t;
-#pragma GCC unroll 8
-    for (int n = half; n > 1; n = (n + 1) / 2) {
-#pragma GCC unroll 8
-        for (int k = 0; k < n / 2; ++k) {
-            p[k] = p[2 * k] + p[2 * k + 1] * power;
-            q[k] = q[2 * k] + q[2 * k + 1] * power;
-        }
-        if (n % 2) {
-            p[n / 2] = p[n - 1];
-            q[n / 2] = q[n - 1];
-        }
-        power *= power;
-    }
+    double p, q;
+    fc::sum_pair(piece.pair, v * piece.scale + piece.shift, p, q);
     if (at == 0)
-        return {a * p[0], a * a * a * q[0]};
-    double f = p[0] * inv;
-    double g = q[0] * inv * inv * inv;
+        return {a * p, a * a * a * q};
+    double f = p * inv;
+    double g = q * inv * inv * inv;
     // The phase as pi a^2 / 2 rounded to double: far out its rounding, not
     // f and g, sets the error.
     Turn turn = turn_of(0.5 * (exact_pi * a * a));

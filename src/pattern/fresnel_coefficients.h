@@ -155,4 +155,50 @@ inline constexpr Piece pieces[] = {
      }},
 };
 
+// The piece of a: how many pieces end below it (none for NaN).
+inline int piece_of(double a)
+{
+    return (a > 1.5 ? 1 : 0)
+           + (a > 1.8 ? 1 : 0)
+           + (a > 2.2 ? 1 : 0)
+           + (a > 2.7 ? 1 : 0)
+           + (a > 3.3 ? 1 : 0)
+           + (a > 4.2 ? 1 : 0)
+           + (a > 5.5 ? 1 : 0);
+}
+
+// The pair of a piece at t, by Estrin's scheme in the order this script
+// checked: neighbouring coefficients joined by t, those sums by t^2,
+// then t^4, ...: short chains instead of Horner's one.
+inline void sum_pair(const double (&c)[length][2], double t, double& p, double& q)
+{
+    const double p0_0 = c[0][0] + c[1][0] * t;
+    const double q0_0 = c[0][1] + c[1][1] * t;
+    const double p0_1 = c[2][0] + c[3][0] * t;
+    const double q0_1 = c[2][1] + c[3][1] * t;
+    const double p0_2 = c[4][0] + c[5][0] * t;
+    const double q0_2 = c[4][1] + c[5][1] * t;
+    const double p0_3 = c[6][0] + c[7][0] * t;
+    const double q0_3 = c[6][1] + c[7][1] * t;
+    const double p0_4 = c[8][0] + c[9][0] * t;
+    const double q0_4 = c[8][1] + c[9][1] * t;
+    const double p0_5 = c[10][0] + c[11][0] * t;
+    const double q0_5 = c[10][1] + c[11][1] * t;
+    const double t2 = t * t;
+    const double p1_0 = p0_0 + p0_1 * t2;
+    const double q1_0 = q0_0 + q0_1 * t2;
+    const double p1_1 = p0_2 + p0_3 * t2;
+    const double q1_1 = q0_2 + q0_3 * t2;
+    const double p1_2 = p0_4 + p0_5 * t2;
+    const double q1_2 = q0_4 + q0_5 * t2;
+    const double t4 = t2 * t2;
+    const double p2_0 = p1_0 + p1_1 * t4;
+    const double q2_0 = q1_0 + q1_1 * t4;
+    const double t8 = t4 * t4;
+    const double p3_0 = p2_0 + p1_2 * t8;
+    const double q3_0 = q2_0 + q1_2 * t8;
+    p = p3_0;
+    q = q3_0;
+}
+
 }  // namespace fresnel_coefficients

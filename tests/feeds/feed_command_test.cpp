@@ -105,17 +105,17 @@ TEST_P(FeedChoice, ChoosesAFeedForEachKindOfDish)
 
 INSTANTIATE_TEST_SUITE_P(FeedCommand, FeedChoice,
                          testing::Values(DishCase{"--diameter 900 --fd 0.38", "choke-ring feed", -1, true},
-                                         DishCase{"--diameter 600 --fd 0.5", "pyramidal horn", 73.0, false},
-                                         DishCase{"--diameter 1200 --depth 50", "pyramidal horn", 75.8, false},
+                                         DishCase{"--diameter 600 --fd 0.5", "conical horn", 73.9, false},
+                                         DishCase{"--diameter 1200 --depth 50", "conical horn", 67.6, false},
                                          // The 80 x 73 cm TV dish: its planar rim puts the near edge
                                          // 65 mm above the parabola's axis.
-                                         DishCase{"--focal 480 --width 730 --height 800", "pyramidal horn", 76.6,
+                                         DishCase{"--focal 480 --width 730 --height 800", "pyramidal horn", 72.1,
                                                   false},
-                                         DishCase{"--focal 360 --width 540 --clearance 30", "pyramidal horn", 76.9,
+                                         DishCase{"--focal 360 --width 540 --clearance 30", "pyramidal horn", 72.3,
                                                   false},
-                                         DishCase{"--diameter 900 --fd 0.65 --guide-dia 19", "dual-mode feed", 77.4,
+                                         DishCase{"--diameter 900 --fd 0.65 --guide-dia 19", "dual-mode feed", 77.3,
                                                   false},
-                                         DishCase{"--diameter 900 --fd 0.8 --guide-dia 20", "conical horn", 73.7,
+                                         DishCase{"--diameter 900 --fd 0.8 --guide-dia 20", "conical horn", 72.6,
                                                   false}));
 
 // A centre-fed dish's aperture efficiency lit by a body of revolution
@@ -248,7 +248,7 @@ TEST(FeedCommand, ReportsTheOffsetDishsRimAimAndCrossPolarLoss)
 }
 
 // Aimed 10 degrees off the bisector the feed lights the rim unevenly: the
-// aim is said, and the best feed does worse than the bisector's 76.6 %.
+// aim is said, and the best feed does worse than the bisector's 72.1 %.
 TEST(FeedCommand, AnOffsetDishsFeedAimedWhereAimSays)
 {
     TempFolder folder("feed_aim");
@@ -258,7 +258,7 @@ TEST(FeedCommand, AnOffsetDishsFeedAimedWhereAimSays)
     EXPECT_NE(aimed.out.find("Aim the feed's axis 53.5 degrees from the parabola's axis, as --aim gives"),
               std::string::npos)
         << aimed.out;
-    EXPECT_LT(chosen(aimed.out).efficiency, 76.6 - 1);
+    EXPECT_LT(chosen(aimed.out).efficiency, 72.1 - 1);
 }
 
 // The offset dish of focal length 480 mm, 730 mm wide and 800 mm high
@@ -295,7 +295,7 @@ TEST(FeedCommand, CandidatesThatCannotServeSayWhy)
     // A large mouth on a small centre-fed dish is warned of, its shadow
     // counted.
     ProgramRun small = run_quelmir("feed --freq 10368 --diameter 300 --fd 0.9", folder.path);
-    EXPECT_NE(small.out.find("Note: the pyramidal horn's front is 19.3 % of the dish's diameter across, more than 10 %: "
+    EXPECT_NE(small.out.find("Note: the pyramidal horn's front is 21.2 % of the dish's diameter across, more than 10 %: "
                              "its shadow takes "),
               std::string::npos)
         << small.out;
@@ -398,6 +398,9 @@ TEST(FeedCommand, RefusesWithOneLineAndItsStatus)
         {"feed --freq 10368 --diameter 600 --fd 0.4 --struts 2.5 --strut-width 3", 2, "a whole number from 1 to 16"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --struts 3 --strut-width 0", 1, "struts' width must be larger than 0"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --struts 3 --strut-width 40", 1, "below 5 % of the dish's diameter"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --sheet 1", 2, "--sheet goes with -o NAME"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --sheet 0 -o f.PS", 1, "sheet's thickness must be larger than 0"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --sheet 3 -o f.PS", 1, "thinner than a tenth of a wavelength"},
     };
     TempFolder folder("feed_refusals");
     for (const auto& c : cases) {
@@ -533,7 +536,13 @@ TEST(FeedCommand, AFrontThatShadesTheWholeDishCannotServe)
     TempFolder folder("feed_shade");
     ProgramRun r = run_quelmir("feed --freq 118384 --diameter 13.4407 --fd 2.622", folder.path);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("  pyramidal horn: its front shades the whole dish\n"), std::string::npos) << r.out;
+    // The horns of the full-wave grid are at most 2.8 wavelengths across,
+    // under the smallest dish's 4: the pyramidal horn's shadow is then
+    // counted and noted, where a horn of the search without tables shaded
+    // the whole dish.
+    EXPECT_TRUE(r.out.find("  pyramidal horn: its front shades the whole dish\n") != std::string::npos
+                || r.out.find("Note: the pyramidal horn's front is 52.8 % of the dish's diameter") != std::string::npos)
+        << r.out;
     EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
 }
 

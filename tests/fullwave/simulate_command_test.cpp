@@ -5,6 +5,7 @@
 #include "fullwave/synthetic_results.h"
 #include "support/dialogue.h"
 #include "support/program_run.h"
+#include "support/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -359,6 +360,18 @@ TEST_F(Simulate, ChokeFeedAgainstItsTable)
     EXPECT_NEAR(table_column("Aperture efficiency, %"), 100 * generator, 0.2) << r.out;
     EXPECT_NEAR(table_column("Best f/D (0.25 to 3)"), best_fd, 0.01) << r.out;
     EXPECT_NEAR(table_column("Aperture efficiency at the best f/D, %"), 100 * best_eff, 0.2) << r.out;
+
+    // Off the table's frequencies there is no reference: every row of its
+    // column is "-", none a figure.
+    ProgramRun off = simulate("choke.PS --mesh quick --fd 0.38 --freq 11000", path("fake-python"));
+    ASSERT_EQ(off.status, 0) << off.err;
+    int rows = 0;
+    for (const std::string& l : lines_of(off.out.substr(off.out.find("full wave      table"))))
+        if (l.size() == 68 && l.find("full wave") == std::string::npos) {
+            ++rows;
+            EXPECT_EQ(l.substr(l.size() - 2), " -") << l;
+        }
+    EXPECT_GE(rows, 20) << off.out;
 }
 
 // The choke feed is modelled as its template builds it: the sheet it is
@@ -475,6 +488,18 @@ TEST_F(Simulate, AFailedRunShowsTheDriversLastLines)
     EXPECT_NE(r.err.find("  Traceback: the model cannot be built\n"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("quelmir simulate: openEMS failed (status 3)"), std::string::npos) << r.err;
     EXPECT_FALSE(work_left());
+}
+
+// The dual-mode feed's template from feed -o is modelled as that feed,
+// its straight section W's, without --dual-mode.
+TEST_F(Simulate, TheDualModeTemplateIsModelledAsTheDualModeFeed)
+{
+    ProgramRun made = run_quelmir("feed --freq 10368 --diameter 900 --fd 0.65 --guide-dia 19 -o dual.PS", folder_.path);
+    ASSERT_EQ(made.status, 0) << made.err;
+    ASSERT_NE(made.out.find("CHOSEN: dual-mode feed"), std::string::npos) << made.out;
+    ProgramRun r = simulate("dual.PS --mesh quick", path("fake-python"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("FULL-WAVE CHECK OF DUAL-MODE CONICAL"), std::string::npos) << r.out;
 }
 
 TEST_F(Simulate, KeepKeepsTheModelAndTheResults)

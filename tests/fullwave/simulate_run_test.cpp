@@ -44,14 +44,20 @@ TEST(SimulateRun, TheEngineRunsInAFolderOfItsOwnAndOnlyItsFinishedResultsAreKept
     std::string why;
     EXPECT_EQ(entry_results(sys.files.at(sys.calls[5].substr(11)), why), results) << why;
 
-    // The threads are not the model's: another count finds the entry.
+    // The threads are not the model's: another count finds the entry. An
+    // earlier version's temporary that a kill left is cleared, and nothing
+    // else of the folder's.
     sys.calls.clear();
+    const std::string left = cache + "0123456789abcdef0123456789abcdef.txt.Ab12Cd";
+    sys.files[left] = "# quelmir full-wave results 1\ncells";
+    sys.files[cache + "notes.txt"] = "mine";
     {
         Dialogue d;
         ASSERT_EQ(simulate_command({cone, "--mesh", "quick", "--threads", "1"}, Paper::a4), 0) << d.err.str();
         EXPECT_EQ(d.err.str(), "quelmir simulate: the full-wave results of an earlier run of this model\n");
     }
-    EXPECT_TRUE(sys.calls.empty());
+    EXPECT_EQ(sys.calls, std::vector<std::string>{"remove_entry " + left});
+    EXPECT_EQ(sys.files.count(cache + "notes.txt"), 1u);
 
     // An engine that fails leaves no folder and no entry.
     sys.files.clear();
