@@ -76,7 +76,7 @@ struct FullWaveModel {
     ModelBox far_field_box;
     // The extent of all the metal.
     ModelBox metal;
-    // Air cells grow outward from the metal (graded_margin) up to this.
+    // The air's cells grow outward from the metal up to this.
     double largest_cell = 0;
     // The guide's mouth into the flare, and where the guide is shorted.
     double z_throat = 0, z_short = 0;
