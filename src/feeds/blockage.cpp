@@ -44,7 +44,12 @@ double centre_fed_blockage(const FeedPattern& feed, double focus_mm, double f_ov
     // along a radius C dpsi / (2 pi).
     auto tan_half = [](double psi) { return std::tan(psi / 2); };
     Complex whole = 2 * f * integral(feed, focus_mm, 0, edge, tan_half);
-    double shadow = std::min(std::sqrt(std::max(front_area, 0.0) / exact_pi), diameter / 2);
+    double shadow = std::sqrt(std::max(front_area, 0.0) / exact_pi);
+    // A front as large as the aperture (to rounding) hides all of it. Said
+    // here, not left to two integrals over nearly the same span, whose
+    // difference left a gain of 1e-30 (-302 dBi) instead of none.
+    if (shadow >= diameter / 2 * (1 - 1e-9))
+        return 0;
     double front_edge = 2 * std::atan(shadow / (2 * f));
     Complex hidden = 2 * f * integral(feed, focus_mm, 0, front_edge, tan_half);
     if (struts.count > 0 && struts.width > 0)

@@ -130,32 +130,12 @@ std::vector<double> climb(std::vector<double> x, double step, double finest,
     return x;
 }
 
-// The horns are sized only where the full-wave grid vouches for the
-// corrected model (x in the grid's coordinates, wavelengths); with no
-// grid, anywhere.
-bool inside_grid(HornFamily family, const std::vector<double>& x)
-{
-    std::vector<std::vector<double>> axes = shipped_horn_tables().axes(family);
-    for (std::size_t k = 0; k < axes.size(); ++k)
-        if (x[k] < axes[k].front() - 1e-9 || x[k] > axes[k].back() + 1e-9)
-            return false;
-    return true;
-}
-
-void clamp_to_grid(HornFamily family, std::vector<double>& x)
-{
-    std::vector<std::vector<double>> axes = shipped_horn_tables().axes(family);
-    for (std::size_t k = 0; k < axes.size(); ++k)
-        x[k] = std::clamp(x[k], axes[k].front(), axes[k].back());
-}
-
-// The full-wave correction gives the efficiency more than one hill over
-// the horn's length: the climb from the rule's start and from longer
-// horns (coordinate `length` of the start), the best of them.
+// The climb from the rule's start and from longer horns (coordinate
+// `length` of the start), the best of them: the efficiency can have more
+// than one hill over the horn's length.
 std::vector<double> best_climb(std::vector<double> start, std::size_t length,
                                const std::function<double(const std::vector<double>&)>& value)
 {
-    clamp_to_grid(length == 2 ? HornFamily::pyramidal : HornFamily::conical, start);
     std::vector<double> best = climb(start, 0.4, 0.05, value);
     double top = value(best);
     for (double wavelengths : {3.0, 4.4}) {
@@ -174,11 +154,6 @@ std::vector<double> best_climb(std::vector<double> start, std::size_t length,
 
 void fill(Candidate& c, const Scored& s)
 {
-    if (c.kind != FeedKind::dual_mode && !shipped_horn_tables().axes(c.kind == FeedKind::pyramidal ? HornFamily::pyramidal
-                                                                     : c.kind == FeedKind::conical ? HornFamily::conical
-                                                                                                     : HornFamily::open_guide)
-                                                  .empty())
-        c.model = FigureModel::corrected;
     c.pattern = s.analysis.pattern;
     c.focus_mm = s.analysis.focus_mm;
     c.bw10_E = s.analysis.E.bw10;
@@ -286,6 +261,7 @@ Candidate pyramid_nodes(Candidate c, const FeedDish& dish, bool inches)
     }
     fill(c, best);
     c.horn_node = chosen;
+    c.model = FigureModel::corrected;
     c.across = std::max(h.H_aperture, h.E_aperture);
     c.low = off_frequency<PyramidDimensions>(h, 0.98, c.focus_mm, dish, chosen);
     c.high = off_frequency<PyramidDimensions>(h, 1.02, c.focus_mm, dish, chosen);
@@ -322,6 +298,7 @@ Candidate cone_nodes(Candidate c, const FeedDish& dish, bool inches)
     }
     fill(c, best);
     c.horn_node = chosen;
+    c.model = FigureModel::corrected;
     c.across = h.mouth_dia;
     c.low = off_frequency<ConeDimensions>(h, 0.98, c.focus_mm, dish, chosen);
     c.high = off_frequency<ConeDimensions>(h, 1.02, c.focus_mm, dish, chosen);
@@ -357,7 +334,7 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
         return c;
     }
     double l = wavelength;
-    if (!shipped_horn_tables().axes(HornFamily::pyramidal).empty())
+    if (shipped_horn_tables().has(HornFamily::pyramidal))
         return pyramid_nodes(c, dish, inches);
     double fd = sizing_f_over_D(dish);
     // From the rectangular-feed rule of thumb, clipped to the guide.
@@ -426,7 +403,7 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
     if (!circular_guide(guide, wavelength, inches, h.guide_dia, c.cannot))
         return c;
     double l = wavelength;
-    if (!shipped_horn_tables().axes(HornFamily::conical).empty())
+    if (shipped_horn_tables().has(HornFamily::conical))
         return cone_nodes(c, dish, inches);
     auto cone = [&](const std::vector<double>& x) {
         ConeDimensions d = h;
@@ -437,8 +414,7 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
     auto inside = [&](const std::vector<double>& x) {
         ConeDimensions d = cone(x);
         return !(d.mouth_dia < d.guide_dia || x[1] < 0.25 || x[0] > largest_mouth
-                 || rim_lag(d.guide_dia, d.mouth_dia, d.axial_length, l) > largest_rim_lag
-                 || !inside_grid(HornFamily::conical, x));
+                 || rim_lag(d.guide_dia, d.mouth_dia, d.axial_length, l) > largest_rim_lag);
     };
     auto value = [&](const std::vector<double>& x) {
         if (!inside(x))
@@ -572,6 +548,8 @@ Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& g
     }
     fill(c, best);
     c.horn_node = node;
+    if (node)
+        c.model = FigureModel::corrected;
     c.across = h.mouth_dia;
     c.low = off_frequency<ConeDimensions>(h, 0.98, c.focus_mm, dish, node);
     c.high = off_frequency<ConeDimensions>(h, 1.02, c.focus_mm, dish, node);

@@ -85,12 +85,17 @@ int verify_candidates(std::ostream& os, std::ostream& progress, const std::vecto
         progress << "quelmir feed: full-wave check " << i + 1 << " of " << list.size() << ", the "
                  << kind_name(c.kind) << " (" << mesh << " mesh)\n";
         progress.flush();
+        // The open waveguide has no template of its own: it is modelled as
+        // the horn tables model it, a cone 0.1 mm wider at its end than
+        // the guide, a wavelength long.
+        Candidate drawn = c;
         if (c.kind == FeedKind::open_guide) {
-            k.why = "no template to model";
-            continue;
+            drawn.kind = FeedKind::conical;
+            drawn.cone.mouth_dia = c.cone.guide_dia + 0.1;
+            drawn.cone.axial_length = c.wavelength;
         }
         std::string file = folder + "/feed" + std::to_string(i + 1) + ".PS";
-        if (!write_feed_template(c, freq, file, "Feed checked by full wave", plain)) {
+        if (!write_feed_template(drawn, freq, file, "Feed checked by full wave", plain)) {
             k.why = "its template could not be written";
             continue;
         }
@@ -137,7 +142,7 @@ int verify_candidates(std::ostream& os, std::ostream& progress, const std::vecto
            << (k.why.empty() ? "" : "; not checked: " + k.why) << "\n";
     }
     os << "(aperture efficiency net of the feed's blockage, as in the table above; full wave from the program's "
-          "check of each template as -o writes it)\n";
+          "check of each template as -o writes it, the open waveguide's as a cone 0.1 mm wider at its end)\n";
     if (ran == 0)
         return 1;
     os << "\nBEST BY FULL WAVE: " << kind_name(list.front().c->kind) << ", " << fixed(list.front().full, 1) << " %\n";

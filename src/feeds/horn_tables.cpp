@@ -10,9 +10,6 @@
 namespace {
 
 constexpr std::size_t table_samples = 181;  // 0 to 180 degrees at 1 degree
-// Nodes whose coordinates differ by less than this (wavelengths) lie on
-// the same grid line: the templates round lengths to three figures.
-constexpr double same_line = 0.02;
 
 // The aperture model's pattern at whole degrees, E(0) = 1.
 struct DegreeSamples {
@@ -106,31 +103,9 @@ FeedPattern add_difference(const FeedPattern& ap, const HornNode& n)
 
 }  // namespace
 
-std::vector<std::vector<double>> HornTables::axes(HornFamily family) const
+bool HornTables::has(HornFamily family) const
 {
-    std::vector<std::vector<double>> axes;
-    std::size_t count = 0;
-    for (const HornNode& n : nodes) {
-        if (n.family != family)
-            continue;
-        std::vector<double> g = grid_point(n);
-        axes.resize(g.size());
-        for (std::size_t k = 0; k < g.size(); ++k) {
-            auto& a = axes[k];
-            if (std::none_of(a.begin(), a.end(), [&](double v) { return std::fabs(v - g[k]) < same_line; }))
-                a.push_back(g[k]);
-        }
-        ++count;
-    }
-    std::size_t full = axes.empty() ? 0 : 1;
-    for (auto& a : axes) {
-        std::sort(a.begin(), a.end());
-        full *= a.size();
-    }
-    // Every corner of every cell must be a node.
-    if (count == 0 || count != full)
-        return {};
-    return axes;
+    return std::any_of(nodes.begin(), nodes.end(), [&](const HornNode& n) { return n.family == family; });
 }
 
 const HornTables& shipped_horn_tables()

@@ -34,10 +34,8 @@ struct HornNode {
 struct HornTables {
     std::vector<HornNode> nodes;
     std::vector<std::string> refused;  // "NAME: why", tables that did not read
-    // The grid's coordinates of a family: pyramidal mouth H, E and length;
-    // conical mouth and length; open guide its diameter. Empty when the
-    // family has no full grid of tables.
-    std::vector<std::vector<double>> axes(HornFamily family) const;
+    // Whether the family has any table.
+    bool has(HornFamily family) const;
 };
 
 // The built-in tables, read once.

@@ -140,6 +140,11 @@ void write_pattern_summary(const PatternDesign& d, const FeedAnalysis& a, const 
             os << " (menu: " << unsigned_zero(*p.menu) << (p.trusted ? "" : ", beyond its formula's accuracy") << ")";
         os << "\n";
     }
+    if (!d.sampled)
+        os << "\nThese figures come from the aperture model (the mouth a Huygens source), which misses what the\n"
+              "walls' edges and outsides radiate: on the horns checked against full wave its dish efficiencies\n"
+              "were up to 5.6 points off (12.3 on one). quelmir feed takes its horns' figures from full-wave\n"
+              "tables; quelmir simulate checks a template by full wave.\n";
     if (!dish)
         return;
 

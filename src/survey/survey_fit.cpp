@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -86,21 +87,22 @@ struct TiltTrial {
     OffsetSection section;
 };
 
-TiltTrial tilt_trial(const std::vector<Reading>& along, double tilt, double scale)
+// The least-squares quadratic y = a x^2 + b x + c through the points, from
+// its normal equations by Gauss-Jordan elimination with partial pivoting;
+// none when the points do not fix it (too few distinct x).
+struct Quadratic {
+    double a = 0, b = 0, c = 0;
+};
+
+std::optional<Quadratic> quadratic_fit(const std::vector<Point2>& points)
 {
-    TiltTrial t;
-    double ct = std::cos(tilt), st = std::sin(tilt);
     double m[3][4] = {};
-    std::vector<Point2> pts;
-    for (const Reading& r : along) {
-        Point2 q{r.position * ct - r.depth * st, r.position * st + r.depth * ct};
-        pts.push_back(q);
-        double u = q.y / scale;
-        double row[3] = {u * u, u, 1};
+    for (Point2 p : points) {
+        double row[3] = {p.x * p.x, p.x, 1};
         for (int i = 0; i < 3; ++i) {
             for (int j = 0; j < 3; ++j)
                 m[i][j] += row[i] * row[j];
-            m[i][3] += row[i] * q.x;
+            m[i][3] += row[i] * p.y;
         }
     }
     for (int col = 0; col < 3; ++col) {
@@ -109,7 +111,7 @@ TiltTrial tilt_trial(const std::vector<Reading>& along, double tilt, double scal
             if (std::fabs(m[row][col]) > std::fabs(m[pivot][col]))
                 pivot = row;
         if (!(std::fabs(m[pivot][col]) > 1e-300))
-            return t;
+            return std::nullopt;
         for (int j = 0; j < 4; ++j)
             std::swap(m[col][j], m[pivot][j]);
         for (int row = 0; row < 3; ++row) {
@@ -120,7 +122,24 @@ TiltTrial tilt_trial(const std::vector<Reading>& along, double tilt, double scal
                 m[row][j] -= factor * m[col][j];
         }
     }
-    double A = m[0][3] / m[0][0] / (scale * scale), B = m[1][3] / m[1][1] / scale, C = m[2][3] / m[2][2];
+    return Quadratic{m[0][3] / m[0][0], m[1][3] / m[1][1], m[2][3] / m[2][2]};
+}
+
+TiltTrial tilt_trial(const std::vector<Reading>& along, double tilt, double scale)
+{
+    TiltTrial t;
+    double ct = std::cos(tilt), st = std::sin(tilt);
+    std::vector<Point2> pts;
+    std::vector<Point2> uv;
+    for (const Reading& r : along) {
+        Point2 q{r.position * ct - r.depth * st, r.position * st + r.depth * ct};
+        pts.push_back(q);
+        uv.push_back(Point2{q.y / scale, q.x});
+    }
+    std::optional<Quadratic> k = quadratic_fit(uv);
+    if (!k)
+        return t;
+    double A = k->a / (scale * scale), B = k->b / scale, C = k->c;
     if (!(A > 0) || !std::isfinite(A))
         return t;
     double ss = 0;
@@ -380,34 +399,13 @@ std::optional<std::string> fit_centre(const std::vector<Reading>& along, double 
     fit = SurveyFit{};
     fit.offset = false;
     // The depth as a quadratic in the position gives the start exactly.
-    double m[3][4] = {};
-    for (const Reading& r : along) {
-        double u = r.position / diameter;
-        double row[3] = {u * u, u, 1};
-        for (int i = 0; i < 3; ++i) {
-            for (int j = 0; j < 3; ++j)
-                m[i][j] += row[i] * row[j];
-            m[i][3] += row[i] * r.depth;
-        }
-    }
-    for (int col = 0; col < 3; ++col) {
-        int pivot = col;
-        for (int row = col + 1; row < 3; ++row)
-            if (std::fabs(m[row][col]) > std::fabs(m[pivot][col]))
-                pivot = row;
-        if (!(std::fabs(m[pivot][col]) > 1e-300))
-            return std::string("the readings are too few places along the diameter to fit a parabola");
-        for (int j = 0; j < 4; ++j)
-            std::swap(m[col][j], m[pivot][j]);
-        for (int row = 0; row < 3; ++row) {
-            if (row == col)
-                continue;
-            double factor = m[row][col] / m[col][col];
-            for (int j = 0; j < 4; ++j)
-                m[row][j] -= factor * m[col][j];
-        }
-    }
-    double C = m[0][3] / m[0][0] / (diameter * diameter), B = m[1][3] / m[1][1] / diameter, A = m[2][3] / m[2][2];
+    std::vector<Point2> uv;
+    for (const Reading& r : along)
+        uv.push_back(Point2{r.position / diameter, r.depth});
+    std::optional<Quadratic> k = quadratic_fit(uv);
+    if (!k)
+        return std::string("the readings are too few places along the diameter to fit a parabola");
+    double C = k->a / (diameter * diameter), B = k->b / diameter, A = k->c;
     if (!(C < 0) || !std::isfinite(C))
         return std::string("the readings do not curve as a dish does: the depths must be largest in the middle");
     double f0 = -1 / (4 * C), u0 = -B / (2 * C);

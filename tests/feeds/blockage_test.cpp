@@ -67,6 +67,22 @@ TEST(Blockage, TheFeedsAndStrutsShadowAgreesWithTheApertureSummedOnAGrid)
     }
 }
 
+// A front of the aperture's area or more hides all of it: nothing kept,
+// exactly, with struts or without (no rounding residue to show as a gain).
+TEST(Blockage, AFrontAsLargeAsTheApertureKeepsNothing)
+{
+    FeedPattern feed = cos_q_feed(6, 231.3);
+    for (double fd : {0.3, 1.0, 3.0})
+        for (double front : {950.0, 1330.0}) {
+            double area = pi_ * front * front / 4;
+            EXPECT_EQ(centre_fed_blockage(feed, 0, fd, 950, area, Struts{}), 0) << fd << " " << front;
+            EXPECT_EQ(centre_fed_blockage(feed, 0, fd, 950, area, Struts{3, 20}), 0) << fd << " " << front;
+        }
+    // Just short of it, a thin ring of the aperture is kept.
+    double area = pi_ * 940.0 * 940.0 / 4;
+    EXPECT_GT(centre_fed_blockage(feed, 0, 3.0, 950, area, Struts{}), 0);
+}
+
 TEST(Blockage, AnOffsetDishsFeedBlocksOnlyWhereItsMouthReachesIntoTheBeam)
 {
     FeedDish dish;

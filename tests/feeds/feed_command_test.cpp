@@ -106,7 +106,7 @@ TEST_P(FeedChoice, ChoosesAFeedForEachKindOfDish)
 INSTANTIATE_TEST_SUITE_P(FeedCommand, FeedChoice,
                          testing::Values(DishCase{"--diameter 900 --fd 0.38", "choke-ring feed", -1, true},
                                          DishCase{"--diameter 600 --fd 0.5", "conical horn", 73.9, false},
-                                         DishCase{"--diameter 1200 --depth 50", "conical horn", 67.6, false},
+                                         DishCase{"--diameter 1200 --depth 50", "pyramidal horn", 68.2, false},
                                          // The 80 x 73 cm TV dish: its planar rim puts the near edge
                                          // 65 mm above the parabola's axis.
                                          DishCase{"--focal 480 --width 730 --height 800", "pyramidal horn", 72.1,
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(FeedCommand, FeedChoice,
                                                   false},
                                          DishCase{"--diameter 900 --fd 0.65 --guide-dia 19", "dual-mode feed", 77.3,
                                                   false},
-                                         DishCase{"--diameter 900 --fd 0.8 --guide-dia 20", "conical horn", 72.6,
+                                         DishCase{"--diameter 900 --fd 0.8 --guide-dia 20", "conical horn", 73.4,
                                                   false}));
 
 // A centre-fed dish's aperture efficiency lit by a body of revolution

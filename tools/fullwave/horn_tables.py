@@ -49,6 +49,10 @@ CONE_GUIDE = 20.2
 
 PYRAMIDS = [(A, B, L) for L in (1.5, 3.5) for B in (0.9, 1.3, 1.7, 2.2) for A in (1.2, 1.7, 2.2, 2.8)]
 CONES = [(M, L) for L in (1.2, 2.5, 4.5) for M in (1.0, 1.4, 1.8, 2.2, 2.6)]
+# Longer and wider horns beyond the grid, for shallow dishes (nodes are
+# never blended, so they need not fill a grid).
+PYRAMIDS += [(2.2, 1.7, 6.0), (2.8, 2.2, 6.0), (3.4, 2.7, 6.0)]
+CONES += [(1.8, 6.5)]
 GUIDES = [0.63, 0.64, 0.68, 0.72, 0.76]
 
 
@@ -229,6 +233,10 @@ CHECKS = [
     ('fd055_dualmode', '--freq 10368 --diameter 900 --fd 0.55 --guide-dia 19', '--fd 0.55', 'fd 0.55'),
     ('g5760_fd070', '--freq 5760 --diameter 1500 --fd 0.7', '--fd 0.7', 'fd 0.7'),
     ('g5760_fd070_pyramidal', '--freq 5760 --diameter 1500 --fd 0.7 --guide-h 40.39 --guide-e 20.19', '--fd 0.7',
+     'fd 0.7'),
+    ('tv_conical_g215', '--freq 10368 --focal 480 --width 730 --height 800 --guide-dia 21.5',
+     '--focal 480 --width 730 --height 800', 'offset 480 730 800'),
+    ('g24048_fd070_pyramidal', '--freq 24048 --diameter 600 --fd 0.7 --guide-h 10.67 --guide-e 4.32', '--fd 0.7',
      'fd 0.7'),
     ('g2320_off_pyramidal', '--freq 2320 --focal 480 --width 730 --height 800 --guide-h 86.36 --guide-e 43.18',
      '--focal 480 --width 730 --height 800', 'offset 480 730 800'),
