@@ -5,7 +5,7 @@
 namespace {
 
 constexpr double margin = 20.0;      // mm from the page's left and top edges
-constexpr double page_top = 297.0;   // A4
+constexpr double page_top = shared_page_height;
 constexpr double line_step = 5.0;    // mm between lines of 10-point text
 constexpr double text_width_mm = 170.0;
 

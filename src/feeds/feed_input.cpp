@@ -81,7 +81,7 @@ std::optional<std::string> survey_why(FeedRequest& r, SurveyedDish& dish, Survey
     }
     if (auto why = survey_dish(SurveyFiles{r.survey, "", r.inches}, dish, fit))
         return why;
-    FeedFigures g = feed_figures(dish, fit, r.inches ? UnitSystem::english : UnitSystem::millimetres);
+    FeedFigures g = feed_figures(dish, fit, unit_system(r.inches));
     if (dish.offset) {
         r.lengths.erase("--large");
         r.lengths.erase("--small");

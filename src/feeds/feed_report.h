@@ -1,9 +1,11 @@
 // What `quelmir feed` writes: the dish, the table of candidates by
 // aperture efficiency with those that cannot serve and why, and the
-// chosen design in full with where to put it. Lengths in the console's
-// units; writes to the stream it is given.
+// chosen design in full with where to put it. Lengths in the units the
+// caller gives (the command's, not the run's setting); writes to the
+// stream it is given.
 #pragma once
 
+#include "console/units.h"
 #include "feeds/candidates.h"
 #include "feeds/feed_dish.h"
 
@@ -11,10 +13,10 @@
 #include <string>
 #include <vector>
 
-void write_dish(std::ostream& os, const FeedDish& dish, double freq, bool clearance_from_rim);
-void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const FeedDish& dish);
-void write_chosen(std::ostream& os, const Candidate& chosen, const FeedDish& dish, double freq);
+void write_dish(std::ostream& os, const FeedDish& dish, double freq, bool clearance_from_rim, UnitSystem shown);
+void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const FeedDish& dish, UnitSystem shown);
+void write_chosen(std::ostream& os, const Candidate& chosen, const FeedDish& dish, double freq, UnitSystem shown);
 
 // Where the chosen feed goes, in lengths a builder measures: the report's
 // sentences, which the template's page repeats.
-std::vector<std::string> placing_lines(const Candidate& chosen, const FeedDish& dish);
+std::vector<std::string> placing_lines(const Candidate& chosen, const FeedDish& dish, UnitSystem shown);

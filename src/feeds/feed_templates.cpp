@@ -12,11 +12,12 @@
 
 namespace {
 
-TemplateFile template_file(const std::string& name, const std::string& descriptor, bool& opened)
+TemplateFile template_file(const std::string& name, const std::string& descriptor, UnitSystem shown, bool& opened)
 {
     TemplateFile t;
     t.descriptor = descriptor;
     t.name = name;
+    t.units = shown;
     WriteStatus error = t.file.open(name);
     opened = !error;
     if (error)
@@ -27,7 +28,8 @@ TemplateFile template_file(const std::string& name, const std::string& descripto
 }  // namespace
 
 bool write_feed_template(const Candidate& chosen, double freq, const std::string& name, const std::string& descriptor,
-                         const CompanionOptions& options, const std::vector<std::string>& facts, double sheet)
+                         const CompanionOptions& options, UnitSystem shown, const std::vector<std::string>& facts,
+                         double sheet)
 {
     if (chosen.kind == FeedKind::open_guide) {
         console().err << "quelmir feed: no template for the open waveguide, a plain tube: cut it to the report's "
@@ -44,7 +46,7 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
     if (gain > 0)
         gain = std::round(100 * 10 * std::log10(gain)) / 100;
     bool opened = false;
-    TemplateFile t = template_file(name, descriptor, opened);
+    TemplateFile t = template_file(name, descriptor, shown, opened);
     if (!opened)
         return false;
     // The report's facts on a page of their own after the parts, with the
@@ -59,7 +61,7 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
         Horn h = built_horn(built_of(chosen, freq));
         h.horn_gain = gain;
         return write_template_files(t, options,
-                                    [&](std::ostream& os) { return with_facts(os, h.write_template(os, t.descriptor)); });
+                                    [&](std::ostream& os) { return with_facts(os, h.write_template(os, t.descriptor, t.units)); });
     }
     case FeedKind::conical:
     case FeedKind::dual_mode: {
@@ -67,8 +69,8 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
         h.con_gain = gain;
         // As the menu's cone: its notes and the dual-mode feed's straight section.
         return write_template_files(t, options, [&](std::ostream& os) {
-            Drawing d = h.write_template(os, t.descriptor);
-            h.add_companion_parts(d);
+            Drawing d = h.write_template(os, t.descriptor, t.units);
+            h.add_companion_parts(d, t.units);
             return with_facts(os, d);
         });
     }
@@ -76,7 +78,8 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
         double position = -chosen.focus_mm;
         return write_template_files(t, options, [&](std::ostream& os) {
             return with_facts(
-                os, write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor, sheet));
+                os, write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor,
+                                             t.units, sheet));
         });
     }
     case FeedKind::open_guide:

@@ -120,9 +120,9 @@ int survey_command(const std::vector<std::string>& args)
     SurveyFit fit;
     if (auto why = survey_dish(SurveyFiles{r.depths, r.cross, r.inches}, dish, fit))
         return refuse(bad_data, *why);
-    if (r.inches)
-        set_units(UnitSystem::english);
-    write_survey(con.out, dish, fit, loss);
+    // The report in the units the lengths were typed in; the run's
+    // setting stays as it is.
+    write_survey(con.out, dish, fit, loss, unit_system(r.inches));
     errno = 0;
     con.flush();
     if (!con.out) {

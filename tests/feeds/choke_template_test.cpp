@@ -1,6 +1,7 @@
 // The choke-ring feed's template as `quelmir feed -o` writes it, rendered
 // by Ghostscript and measured on the page: the two wraps with their solder
-// overlap, the back plate and its hole, the scale bars.
+// overlap, the back plate and its hole, the scale bars; and the page of
+// facts that follows every feed template's parts.
 #include "feeds/choke_catalogue.h"
 #include "feeds/choke_template.h"
 
@@ -13,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -87,27 +89,51 @@ const ChokeTable* chosen_table(const std::string& out)
     return nullptr;
 }
 
-// The ink's least distance from each edge of the A4 pages it is rendered
-// on, mm: left, bottom, right, top.
+// The ink's least distance from each edge of a rendered page, mm: left,
+// bottom, right, top.
+std::array<double, 4> page_margins(const Raster& r)
+{
+    int left = r.width, right = -1, top = r.height, bottom = -1;
+    for (int row = 0; row < r.height; ++row)
+        for (int col = 0; col < r.width; ++col)
+            if (r.ink(col, row)) {
+                left = std::min(left, col);
+                right = std::max(right, col);
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+            }
+    return {left / px_per_mm, (r.height - 1 - bottom) / px_per_mm, (r.width - 1 - right) / px_per_mm,
+            top / px_per_mm};
+}
+
+// The same, the least over the A4 pages it is rendered on.
 std::array<double, 4> a4_margins(const std::string& path)
 {
     std::array<double, 4> m = {1e9, 1e9, 1e9, 1e9};
     for (const Raster& r : ghostscript_raster(path, dpi, 2100, 2970)) {
-        int left = r.width, right = -1, top = r.height, bottom = -1;
-        for (int row = 0; row < r.height; ++row)
-            for (int col = 0; col < r.width; ++col)
-                if (r.ink(col, row)) {
-                    left = std::min(left, col);
-                    right = std::max(right, col);
-                    top = std::min(top, row);
-                    bottom = std::max(bottom, row);
-                }
-        std::array<double, 4> page = {left / px_per_mm, (r.height - 1 - bottom) / px_per_mm,
-                                      (r.width - 1 - right) / px_per_mm, top / px_per_mm};
+        std::array<double, 4> page = page_margins(r);
         for (int i = 0; i < 4; ++i)
             m[i] = std::min(m[i], page[i]);
     }
     return m;
+}
+
+// The page of facts after the parts stands inside A4 and Letter alike, so
+// that the PostScript prints on either as it is (on A4's height its title
+// stood above a Letter sheet's top edge).
+TEST(ChokeTemplate, TheFactsPageStandsInsideA4AndLetter)
+{
+    SKIP_WITHOUT_GHOSTSCRIPT();
+    TempFolder folder("facts_page");
+    ProgramRun run = run_quelmir("feed --freq 10368 --focal 480 --width 730 --height 800 -o feed.PS", folder.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string path = folder.path + "/feed.PS";
+    for (auto [width, height] : {std::pair{2100, 2970}, std::pair{2159, 2794}}) {
+        std::vector<Raster> pages = ghostscript_raster(path, dpi, width, height);
+        ASSERT_FALSE(pages.empty());
+        for (double margin : page_margins(pages.back()))
+            EXPECT_GE(margin, 10) << width << " x " << height;
+    }
 }
 
 TEST(ChokeTemplate, RendersItsPartsFullSizeClearOfTheA4Edges)
