@@ -202,8 +202,9 @@ void blocks(Candidate& c, const FeedDish& dish, const Struts& struts)
         c.cannot = "its front shades the whole dish";
         return;
     }
-    c.low *= c.blockage;
-    c.high *= c.blockage;
+    for (std::optional<double>* e : {&c.low, &c.high})
+        if (*e)
+            **e *= c.blockage;
 }
 
 // A choke design is offered when it comes within this much aperture
@@ -659,9 +660,11 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
     };
     c.bw10_E = bw(p.E);
     c.bw10_H = bw(p.H);
-    auto at = [&](double ratio) {
+    auto at = [&](double ratio) -> std::optional<double> {
         const ChokeCuts* cuts = own->at(ratio);
-        return cuts ? light_dish(choke_pattern(*cuts, wavelength), c.focus_mm, dish).aperture : NAN;
+        if (!cuts)
+            return std::nullopt;
+        return light_dish(choke_pattern(*cuts, wavelength), c.focus_mm, dish).aperture;
     };
     c.low = at(0.98);
     c.high = at(1.02);

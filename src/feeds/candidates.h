@@ -13,6 +13,7 @@
 #include "feeds/horn_tables.h"
 #include "pattern/horn_aperture.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,9 @@ struct Candidate {
     double focus_mm = 0;
     double bw10_E = -1, bw10_H = -1;  // full -10 dB beamwidths; negative beyond 360 degrees
     Lighting lit;
-    double low = 0, high = 0;  // aperture efficiency at -2 % and +2 % in frequency
+    // Aperture efficiency at -2 % and +2 % in frequency; none for a choke
+    // design whose tables hold no cuts there.
+    std::optional<double> low, high;
     double across = 0;         // the largest width of the feed's front, for blockage
     double blockage = 1;       // the gain its front (and a centre-fed dish's struts) leave the dish
     FeedPattern pattern;       // its far field, the phase referred to the mouth

@@ -28,6 +28,9 @@ std::string fixed(double v, int decimals)
 
 std::string percent(double ratio) { return fixed(100 * ratio, 1) + " %"; }
 
+// A figure at a frequency that the design's tables may not hold.
+std::string percent(const std::optional<double>& ratio) { return ratio ? percent(*ratio) : "- (not in its tables)"; }
+
 std::string beam(double bw) { return bw < 0 ? "over 360" : fixed(bw * degrees_per_radian, 0); }
 
 std::string main_dimensions(const Candidate& c, UnitSystem shown)
