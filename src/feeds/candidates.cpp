@@ -4,6 +4,7 @@
 #include "antenna/exact_pi.h"
 #include "conical/dual_mode.h"
 #include "feeds/choke_catalogue.h"
+#include "feeds/scalar_catalogue.h"
 #include "feeds/horn_tables.h"
 #include "feeds/standard_guides.h"
 #include "console/units.h"
@@ -216,7 +217,7 @@ void not_competitive(std::vector<Candidate>& all, const FeedDish& dish)
 {
     double others = -1;
     for (const Candidate& c : all)
-        if (c.kind != FeedKind::choke && c.cannot.empty())
+        if (c.kind != FeedKind::choke && c.kind != FeedKind::scalar && c.cannot.empty())
             others = std::max(others, c.net());
     for (Candidate& c : all)
         if (c.kind == FeedKind::choke && c.cannot.empty() && c.net() < others - choke_competitive) {
@@ -686,17 +687,21 @@ const char* kind_name(FeedKind kind)
         return "open waveguide";
     case FeedKind::choke:
         return "choke-ring feed";
+    case FeedKind::scalar:
+        return "scalar feed";
     }
     return "";
 }
 
 std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,
-                                       const std::vector<ChokeTable>& chokes, bool inches, const Struts& struts)
+                                       const std::vector<ChokeTable>& chokes, bool inches, const Struts& struts,
+                                       const std::vector<ScalarTable>* scalars)
 {
     std::vector<Candidate> all = {pyramidal(dish, wavelength, guide, inches), conical(dish, wavelength, guide, inches),
                                   dual_mode(dish, wavelength, guide, inches),
                                   open_guide(dish, wavelength, guide, inches),
-                                  choke(dish, wavelength, guide, chokes, inches)};
+                                  choke(dish, wavelength, guide, chokes, inches),
+                                  scalar_candidate(dish, wavelength, guide, scalars ? *scalars : shipped_scalars(), inches)};
     for (Candidate& c : all)
         blocks(c, dish, struts);
     not_competitive(all, dish);
@@ -717,6 +722,8 @@ BuiltFeed built_of(const Candidate& c, double freq)
 {
     if (c.kind == FeedKind::choke)
         return built_choke(c.choke->design, freq);
+    if (c.kind == FeedKind::scalar)
+        return built_scalar(c.scalar->design, freq);
     BuiltFeed f;
     f.kind = c.kind;
     f.freq = freq;

@@ -1,8 +1,9 @@
 // The feeds that might serve a dish, each sized for it with the pattern
 // engine (pattern/feed_analysis.h): a pyramidal and a conical horn by a
 // search over the mouth and the length, the dual-mode feed over its
-// mouth, the open circular waveguide, and the best of the choke-ring
-// tables. A candidate that cannot serve says why. Lengths in mm, angles
+// mouth, the open circular waveguide, the best of the choke-ring
+// tables and the best of the scalar feeds' (the built-in ones unless
+// `scalars` are given). A candidate that cannot serve says why. Lengths in mm, angles
 // in radians, efficiencies as ratios. Pure computation.
 #pragma once
 
@@ -10,6 +11,7 @@
 #include "feeds/blockage.h"
 #include "feeds/choke_table.h"
 #include "feeds/feed_dish.h"
+#include "feeds/scalar_table.h"
 #include "feeds/horn_tables.h"
 #include "pattern/horn_aperture.h"
 
@@ -37,6 +39,7 @@ struct Candidate {
     PyramidDimensions pyramid;          // pyramidal
     ConeDimensions cone;                // conical, dual-mode, open guide
     const ChokeTable* choke = nullptr;  // choke: its design, scaled by the wavelength
+    const ScalarTable* scalar = nullptr;  // scalar: the same
     double wavelength = 0;
     // The feed's phase centre, mm behind the mouth (negative: in front of
     // it): the mouth goes that far on the dish's side of the focus.
@@ -68,7 +71,7 @@ inline constexpr double least_feed_wavelength = 1;
 // to 0.1 mm, or with `inches` to 0.001 inch.
 std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,
                                        const std::vector<ChokeTable>& chokes, bool inches = false,
-                                       const Struts& struts = {});
+                                       const Struts& struts = {}, const std::vector<ScalarTable>* scalars = nullptr);
 
 // A feed wider than this part of a centre-fed dish's diameter is warned of:
 // its shadow is counted all the same.

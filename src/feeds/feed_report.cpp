@@ -51,6 +51,12 @@ std::string main_dimensions(const Candidate& c, UnitSystem shown)
             return "";
         return "guide " + length(c.choke->design.D * c.wavelength, shown) + ", ring "
                + length(c.choke->design.ring_outside() * c.wavelength, shown) + " (" + c.choke->design.name + ")";
+    case FeedKind::scalar:
+        if (!c.scalar)
+            return "";
+        return "mouth " + length(c.scalar->design.M * c.wavelength, shown) + ", " + std::to_string(c.scalar->design.rings)
+               + " rings to " + length(c.scalar->design.outside() * c.wavelength, shown) + " (" + c.scalar->design.name
+               + ")";
     }
     return "";
 }
@@ -109,6 +115,30 @@ void write_dimensions(std::ostream& os, const Candidate& c, UnitSystem shown)
         both(os, "Set-back s, the ring's opening behind the waveguide's mouth", d.s * l, l, shown);
         both(os, "Back plate's front face behind the mouth (s + h)", (d.s + d.h) * l, l, shown);
         both(os, "Back plate's hole (the tube's outside)", (d.D + 2 * d.wall) * l, l, shown);
+        if (d.tube_closed)
+            both(os, "Tube closed behind the mouth", *d.tube_closed * l, l, shown);
+        if (d.launch)
+            both(os, "Probe (TE11 launched) behind the mouth", *d.launch * l, l, shown);
+        return;
+    }
+    case FeedKind::scalar: {
+        const ScalarDesign& d = c.scalar->design;
+        both(os, "Waveguide inside diameter D", d.D * l, l, shown);
+        if (d.L > 0) {
+            both(os, "Cone's mouth, inside diameter M", d.M * l, l, shown);
+            both(os, "Cone's axial length L, guide to mouth", d.L * l, l, shown);
+        } else {
+            os << "  (no cone: the guide's own end is the mouth)\n";
+        }
+        both(os, "Walls, tube, cone and rings", d.wall * l, l, shown);
+        os << "  Rings = " << d.rings << ", each w = " << length(d.w * l, shown, 2) << " (" << fixed(d.w, 3)
+           << " wavelength) wide between the walls, the first from the cone's outside at the mouth\n";
+        for (int k = 1; k <= d.rings; ++k)
+            both(os, ("Ring " + std::to_string(k) + "'s outer wall, inside diameter").c_str(), d.ring_inside(k) * l, l, shown);
+        both(os, "Outermost wall, outside diameter", d.outside() * l, l, shown);
+        both(os, "Rings' depth h, their openings to the back plate", d.h * l, l, shown);
+        both(os, "Set-back s, the rings' openings behind the mouth", d.s * l, l, shown);
+        both(os, "Back plate's front face behind the mouth (s + h)", (d.s + d.h) * l, l, shown);
         if (d.tube_closed)
             both(os, "Tube closed behind the mouth", *d.tube_closed * l, l, shown);
         if (d.launch)
@@ -243,6 +273,8 @@ void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, do
     os << "\nCHOSEN: " << kind_name(c.kind);
     if (c.kind == FeedKind::choke)
         os << ", design " << c.choke->design.name;
+    if (c.kind == FeedKind::scalar)
+        os << ", design " << c.scalar->design.name;
     os << ", aperture efficiency " << percent(c.net()) << " (" << model_words(c.model, c.kind) << ")\n\n";
     write_dimensions(os, c, shown);
     if (c.horn_node)

@@ -3,6 +3,7 @@
 #include "conical/conical_horn.h"
 #include "console/console.h"
 #include "feeds/choke_template.h"
+#include "feeds/scalar_template.h"
 #include "feeds/facts_page.h"
 #include "horn/horn.h"
 #include "pattern/feed_pattern.h"
@@ -41,7 +42,7 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
     double gain = 0;
     if (chosen.kind == FeedKind::pyramidal)
         gain = directivity(sample_pattern(PyramidAperture(chosen.pyramid), chosen.wavelength));
-    else if (chosen.kind != FeedKind::choke)
+    else if (chosen.kind != FeedKind::choke && chosen.kind != FeedKind::scalar)
         gain = directivity(sample_pattern(ConeAperture(chosen.cone), chosen.wavelength));
     if (gain > 0)
         gain = std::round(100 * 10 * std::log10(gain)) / 100;
@@ -80,6 +81,13 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
             return with_facts(
                 os, write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor,
                                              t.units, sheet));
+        });
+    }
+    case FeedKind::scalar: {
+        double position = -chosen.focus_mm;
+        return write_template_files(t, options, [&](std::ostream& os) {
+            return with_facts(os, write_scalar_template(os, chosen.scalar->design, chosen.wavelength, freq, position,
+                                                        t.descriptor, sheet));
         });
     }
     case FeedKind::open_guide:

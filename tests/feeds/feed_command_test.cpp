@@ -112,10 +112,11 @@ INSTANTIATE_TEST_SUITE_P(FeedCommand, FeedChoice,
                                          DishCase{"--diameter 600 --fd 0.5", "conical horn", 73.9, false},
                                          DishCase{"--diameter 1200 --depth 50", "pyramidal horn", 68.2, false},
                                          // The 80 x 73 cm TV dish: its planar rim puts the near edge
-                                         // 65 mm above the parabola's axis.
-                                         DishCase{"--focal 480 --width 730 --height 800", "pyramidal horn", 72.1,
+                                         // 65 mm above the parabola's axis. The scalar feed's
+                                         // table beats the best horn there.
+                                         DishCase{"--focal 480 --width 730 --height 800", "scalar feed", 72.9,
                                                   false},
-                                         DishCase{"--focal 360 --width 540 --clearance 30", "pyramidal horn", 72.3,
+                                         DishCase{"--focal 360 --width 540 --clearance 30", "scalar feed", 73.2,
                                                   false},
                                          DishCase{"--diameter 900 --fd 0.65 --guide-dia 19", "dual-mode feed", 77.3,
                                                   false},
