@@ -6,7 +6,7 @@
 // menu's template writers take their dimensions from it.
 #pragma once
 
-enum class FeedKind { pyramidal, conical, dual_mode, open_guide, choke };
+enum class FeedKind { pyramidal, conical, dual_mode, open_guide, choke, scalar };
 
 struct BuiltFeed {
     FeedKind kind = FeedKind::pyramidal;
@@ -22,9 +22,16 @@ struct BuiltFeed {
     // it, its opening `ring_setback` behind the mouth and `ring_depth`
     // deep to the back plate, its outer wall's inside `ring_inside_dia`.
     double ring_inside_dia = 0, ring_depth = 0, ring_setback = 0;
+    // A scalar feed: the guide, a cone `axial_length` long to mouth_dia
+    // (none when that is the guide's), and `ring_count` rings around the
+    // mouth, each `ring_gap` wide between walls `ring_wall` thick, with
+    // the choke's depth and set-back.
+    int ring_count = 0;
+    double ring_gap = 0, ring_wall = 0;
     // To come beside these: the launcher that excites the guide, and a
     // scalar feed's rings.
 
     bool pyramidal() const { return kind == FeedKind::pyramidal; }
     bool choke() const { return kind == FeedKind::choke; }
+    bool scalar() const { return kind == FeedKind::scalar; }
 };

@@ -4,6 +4,7 @@
 #include "console/host.h"
 #include "app/menu.h"
 #include "feeds/choke_template.h"
+#include "feeds/scalar_template.h"
 #include "feeds/feed_command.h"
 #include "launchers/launcher_command.h"
 #include "console/files.h"
@@ -149,7 +150,12 @@ int run_command_line(int argc, const char* const argv[])
     }
     if (first == "pattern") {
         report_broken_pipes();
-        return pattern_command(std::vector<std::string>(argv + 2, argv + argc), companions.paper, read_choke_template);
+        // The feeds known from their full-wave tables, by their templates' titles.
+        auto tabled = [](const std::string& text) {
+            std::optional<SampledFeed> f = read_choke_template(text);
+            return f ? f : read_scalar_template(text);
+        };
+        return pattern_command(std::vector<std::string>(argv + 2, argv + argc), companions.paper, tabled);
     }
     if (first == "survey") {
         report_broken_pipes();

@@ -38,16 +38,16 @@ std::string companion_base(const std::string& typed)
 
 namespace {
 
-// A size in the units of the run: whole millimetres, or inches to 0.1;
+// A size in the template's units: whole millimetres, or inches to 0.1;
 // a size past any sheet in the three digits of the console's lengths.
-std::string size_in_units(double mm)
+std::string size_in_units(double mm, UnitSystem shown)
 {
     std::ostringstream s;
     s.imbue(console().out.getloc());
-    double v = user_length(mm);
+    double v = length_in(shown, mm);
     if (std::abs(v) < 1e6) {
         s.setf(std::ios::fixed);
-        s.precision(current_units() == UnitSystem::millimetres ? 0 : 1);
+        s.precision(shown == UnitSystem::millimetres ? 0 : 1);
     } else {
         s.precision(3);
     }
@@ -206,7 +206,7 @@ namespace {
 
 // The one line after a template that says how it prints, and on what.
 std::string sheets_notice(const std::vector<Extent>& extents, const std::vector<Sheet>& sheets,
-                          const std::string& base, const Companions& c, int printed, Paper paper)
+                          const std::string& base, const Companions& c, int printed, Paper paper, UnitSystem shown)
 {
     const std::string of_paper = std::string(" of ") + paper_name(paper);
     double width = 0, height = 0;
@@ -218,7 +218,8 @@ std::string sheets_notice(const std::vector<Extent>& extents, const std::vector<
     // A page may fit a sheet and still be cut into sheets: its drawing
     // leaves no room on it for the scale bars.
     const bool fits = width <= printable_right - printable_left && height <= printable_top - printable_bottom;
-    std::string size = "The template is " + size_in_units(width) + " x " + size_in_units(height) + " " + unit_word()
+    std::string size = "The template is " + size_in_units(width, shown) + " x " + size_in_units(height, shown) + " "
+                       + unit_word(shown)
                        + (fits ? ", leaving no room for its scale bars on one sheet" : ", larger than a sheet")
                        + of_paper;
     const std::string pages = "The template's " + std::to_string(sheets.size()) + " pages fit a sheet" + of_paper
@@ -289,6 +290,6 @@ bool write_template_files(TemplateFile& t, const CompanionOptions& options,
     put_in_place(c, t.name);
     if (!commit_output(t.file))
         return false;
-    console().out << " " << sheets_notice(extents, sheets, base, c, printed, options.paper) << " \n";
+    console().out << " " << sheets_notice(extents, sheets, base, c, printed, options.paper, t.units) << " \n";
     return !c.failed;
 }

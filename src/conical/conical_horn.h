@@ -9,6 +9,7 @@
 #include "antenna/antenna.h"
 #include "antenna/built_feed.h"
 #include "conical/dual_mode.h"
+#include "console/units.h"
 #include "drawing/drawing.h"
 
 #include <iosfwd>
@@ -45,14 +46,15 @@ public:
     // The flare template: PS_template refuses a flare with no ring sector,
     // asks for the description line and the file name, shows the pattern's
     // radii and angle on the console, then write_template writes the one-
-    // page PostScript (coordinates in mm whatever the units) and returns its
-    // title and what its page draws.
+    // page PostScript (coordinates in mm, the comment lines' lengths in
+    // `shown`) and returns its title and what its page draws.
     void PS_template(const CompanionOptions& options);
-    Drawing write_template(std::ostream& os, const std::string& descriptor) const;
+    Drawing write_template(std::ostream& os, const std::string& descriptor, UnitSystem shown) const;
     // What the template's companions draw beyond the PostScript: the
     // cone's dimensions as a note and, for the dual-mode feed, its
-    // straight section as a page of its own.
-    void add_companion_parts(Drawing& drawing) const;
+    // straight section as a page of its own (in mm, and in a template in
+    // inches also in inches).
+    void add_companion_parts(Drawing& drawing, UnitSystem shown) const;
 };
 
 // The cone of given dimensions as C takes it with the axial length given,
@@ -65,8 +67,9 @@ Conical_horn built_cone(const BuiltFeed& feed);
 // The straight section's flat wrap, as a page of its own: a rectangle as
 // long as the inside circumference of a tube of diameter `diameter` and
 // as high as the section's `length`, and the solder overlap beyond its
-// right edge, labelled with both lengths. Lengths in mm.
-DrawnPage phasing_section_page(double diameter, double length);
+// right edge, labelled with both lengths. Lengths in mm; the labels in mm,
+// and with `shown` in inches also in inches.
+DrawnPage phasing_section_page(double diameter, double length, UnitSystem shown);
 // The overlap that the wrap is soldered on, mm.
 inline constexpr double section_overlap = 7.0;
 

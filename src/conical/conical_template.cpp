@@ -89,12 +89,12 @@ void Conical_horn::PS_template(const CompanionOptions& options)
             << "Rotation angle = " << p.rotation_angle_deg << " " << "degrees \n";
 
     write_template_files(t, options, [&](std::ostream& os) {
-        Drawing d = write_template(os, t.descriptor);
-        add_companion_parts(d);
+        Drawing d = write_template(os, t.descriptor, t.units);
+        add_companion_parts(d, t.units);
         LauncherGuide guide;
         guide.family = GuideFamily::circular;
         guide.D = circ_wg_diam;
-        add_launcher_page(d, guide, freq);
+        add_launcher_page(d, guide, freq, t.units);
         return d;
     });
 }
@@ -102,14 +102,14 @@ void Conical_horn::PS_template(const CompanionOptions& options)
 namespace {
 
 // A length as the printout gives it: in mm, as the drawing is, and in a
-// run in inches also in inches, as the console showed it.
-std::string mm_text(double mm)
+// template in inches also in inches, as the console showed it.
+std::string mm_text(double mm, UnitSystem shown)
 {
     std::ostringstream s;
     s.setf(std::ios::fixed);
     s.precision(1);
     s << mm << " mm";
-    if (current_units() == UnitSystem::english) {
+    if (shown == UnitSystem::english) {
         s.precision(3);
         s << " (" << mm / 25.4 << " in)";
     }
@@ -118,7 +118,7 @@ std::string mm_text(double mm)
 
 }  // namespace
 
-DrawnPage phasing_section_page(double diameter, double length)
+DrawnPage phasing_section_page(double diameter, double length, UnitSystem shown)
 {
     // Drawn as the cone is, by the pen, into PostScript that no file keeps.
     std::ostringstream scratch;
@@ -144,35 +144,35 @@ DrawnPage phasing_section_page(double diameter, double length)
     pen.text(0, length + 12, "Straight phasing section");
     pen.font("Helvetica", 10);
     pen.text(0, length + 5,
-             mm_text(length) + " long, " + mm_text(diameter) + " inside diameter: wrap " + mm_text(wrap) + " + "
-                 + mm_text(section_overlap) + " overlap");
+             mm_text(length, shown) + " long, " + mm_text(diameter, shown) + " inside diameter: wrap " + mm_text(wrap, shown) + " + "
+                 + mm_text(section_overlap, shown) + " overlap");
     pen.showpage();
     Drawing d = pen.finish("");
     DrawnPage page = d.pages.empty() ? DrawnPage() : d.pages.front();
-    page.notes = {"Straight phasing section of the dual-mode feed: " + mm_text(length) + " long, "
-                  + mm_text(diameter) + " inside diameter. Cut the wrap " + mm_text(wrap) + " x " + mm_text(length)
-                  + " with its " + mm_text(section_overlap)
+    page.notes = {"Straight phasing section of the dual-mode feed: " + mm_text(length, shown) + " long, "
+                  + mm_text(diameter, shown) + " inside diameter. Cut the wrap " + mm_text(wrap, shown) + " x " + mm_text(length, shown)
+                  + " with its " + mm_text(section_overlap, shown)
                   + " overlap, roll it and solder it to the cone's mouth; a tube of that inside diameter and length "
                     "serves as well."};
     return page;
 }
 
-void Conical_horn::add_companion_parts(Drawing& drawing) const
+void Conical_horn::add_companion_parts(Drawing& drawing, UnitSystem shown) const
 {
     if (drawing.pages.empty())
         return;
     std::vector<std::string>& notes = drawing.pages.front().notes;
     // The section first: without it the feed is a plain cone.
     if (phasing_section_length > 0 && std::isfinite(phasing_section_length))
-        notes.push_back("Dual-mode feed: the cone, then a straight section " + mm_text(phasing_section_length)
-                        + " long, " + mm_text(con_aperture_dia) + " inside diameter (page 2).");
-    notes.push_back("Cone from " + mm_text(circ_wg_diam) + " to " + mm_text(con_aperture_dia) + " inside diameter, "
-                    + mm_text(axial_length) + " long.");
+        notes.push_back("Dual-mode feed: the cone, then a straight section " + mm_text(phasing_section_length, shown)
+                        + " long, " + mm_text(con_aperture_dia, shown) + " inside diameter (page 2).");
+    notes.push_back("Cone from " + mm_text(circ_wg_diam, shown) + " to " + mm_text(con_aperture_dia, shown) + " inside diameter, "
+                    + mm_text(axial_length, shown) + " long.");
     if (phasing_section_length > 0 && std::isfinite(phasing_section_length))
-        drawing.pages.push_back(phasing_section_page(con_aperture_dia, phasing_section_length));
+        drawing.pages.push_back(phasing_section_page(con_aperture_dia, phasing_section_length, shown));
 }
 
-Drawing Conical_horn::write_template(std::ostream& f, const std::string& descriptor) const
+Drawing Conical_horn::write_template(std::ostream& f, const std::string& descriptor, UnitSystem shown) const
 {
     Pen pen(f);
     FlatPattern p = flat_pattern(circ_wg_diam, con_aperture_dia, flare_angle);
@@ -187,13 +187,13 @@ Drawing Conical_horn::write_template(std::ostream& f, const std::string& descrip
     write_identified_gain(f, con_gain, freq, titled_dual_mode);
     f << "\n";
     f.precision(3);
-    f << template_line::guide_diameter << shown_length(circ_wg_diam) << " \n"
-      << template_line::mouth_diameter << shown_length(con_aperture_dia) << " \n"
-      << template_line::cone_axial_length << shown_length(axial_length) << " \n"
+    f << template_line::guide_diameter << shown_length(circ_wg_diam, shown) << " \n"
+      << template_line::mouth_diameter << shown_length(con_aperture_dia, shown) << " \n"
+      << template_line::cone_axial_length << shown_length(axial_length, shown) << " \n"
       << "% Flare half-angle = " << flare_angle * crad << " degrees " << " \n\n"
       << "% Dimensions for conical horn template:\n"
-      << "% Inner radius = " << shown_length(p.inner_radius) << " \n"
-      << "% Outer radius = " << shown_length(p.outer_radius) << " \n"
+      << "% Inner radius = " << shown_length(p.inner_radius, shown) << " \n"
+      << "% Outer radius = " << shown_length(p.outer_radius, shown) << " \n"
       << "% Rotation angle = " << p.rotation_angle_deg << " " << "degrees \n";
     ps_identification(f, descriptor);
     f << "% Print on PostScript or Ghostscript printer\n"
@@ -201,7 +201,7 @@ Drawing Conical_horn::write_template(std::ostream& f, const std::string& descrip
       << "% Then roll it up into a funnel and solder the straight edges,"
       << "% then solder it to dircular waveguide.\n";
     f.precision(4);
-    f << "% Waveguide diameter is " << shown_length(circ_wg_diam) << "\n"
+    f << "% Waveguide diameter is " << shown_length(circ_wg_diam, shown) << "\n"
       << "%\n"
       << "%\n";
     pen.gsave();

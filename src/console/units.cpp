@@ -3,7 +3,9 @@
 #include "console/console.h"
 
 #include <cmath>
+#include <iomanip>
 #include <ostream>
+#include <sstream>
 
 const char* units = " mm.  ";
 float metric = 1.0f;
@@ -30,9 +32,18 @@ void set_units(UnitSystem system)
 
 UnitSystem current_units() { return metric == metric_mm_per_unit ? UnitSystem::millimetres : UnitSystem::english; }
 
-const char* unit_word() { return current_units() == UnitSystem::millimetres ? "mm" : "inches"; }
+const char* unit_word() { return unit_word(current_units()); }
+const char* unit_word(UnitSystem system) { return system == UnitSystem::millimetres ? "mm" : "inches"; }
 const char* unit_symbol() { return unit_symbol(current_units()); }
 const char* unit_symbol(UnitSystem system) { return system == UnitSystem::millimetres ? "mm" : "in"; }
+
+std::string fixed_length(double mm, int decimals, UnitSystem system)
+{
+    std::ostringstream os;
+    os << std::fixed << std::setprecision(system == UnitSystem::english ? decimals + 2 : decimals)
+       << length_in(system, mm) << " " << unit_symbol(system);
+    return os.str();
+}
 
 std::string length_prompt(const std::string& text) { return text + units + ": "; }
 

@@ -30,6 +30,10 @@ inline double length_in_mm(double value, bool inches)
 void set_units(UnitSystem system);
 UnitSystem current_units();
 
+// The system of a command's --inches: a command shows its lengths in it
+// and leaves the run's setting as it is.
+inline UnitSystem unit_system(bool inches) { return inches ? UnitSystem::english : UnitSystem::millimetres; }
+
 // A length in mm as the user's units show it (divided by `metric` in double
 // precision, as every shown length is).
 inline double user_length(double mm) { return mm / metric; }
@@ -55,8 +59,14 @@ double ask_positive_length(const std::string& text, const std::string& refusal);
 // The units in a word, for the newer texts that do not use the padded
 // label: "mm" or "inches", and the symbol "mm" or "in".
 const char* unit_word();
+const char* unit_word(UnitSystem system);
 const char* unit_symbol();
 const char* unit_symbol(UnitSystem system);
+
+// A length in the units of `system`, fixed to `decimals` places in mm and
+// two more in inches (a tenth of a mm is about four thousandths of an
+// inch), a blank and the symbol: "123.4 mm", "4.858 in".
+std::string fixed_length(double mm, int decimals, UnitSystem system);
 
 // Writes a length in the user's units (or those of `system`), a blank and
 // the units label: `os << shown_length(mm)`.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "antenna/antenna.h"
+#include "console/units.h"
 #include "drawing/drawing.h"
 
 #include <cstdint>
@@ -77,9 +78,10 @@ public:
     // Asks a description and a file name and writes the profile template.
     void PS_template(const CompanionOptions& options);
 
-    // The template itself, for a dish that template_radius accepts; returns
-    // its title and what its page draws.
-    Drawing write_template(std::ostream& os, const std::string& descriptor) const;
+    // The template itself, for a dish that template_radius accepts, the
+    // comment lines' lengths in `shown`; returns its title and what its
+    // page draws.
+    Drawing write_template(std::ostream& os, const std::string& descriptor, UnitSystem shown) const;
 };
 
 // Menu key D: centre-fed dish and profile template.

@@ -40,10 +40,10 @@ void Dish::PS_template(const CompanionOptions& options)
         return;
     }
     TemplateFile t = open_template(TemplateKind::dish);
-    write_template_files(t, options, [&](std::ostream& os) { return write_template(os, t.descriptor); });
+    write_template_files(t, options, [&](std::ostream& os) { return write_template(os, t.descriptor, t.units); });
 }
 
-Drawing Dish::write_template(std::ostream& os, const std::string& descriptor) const
+Drawing Dish::write_template(std::ostream& os, const std::string& descriptor, UnitSystem shown) const
 {
     Pen pen(os);
     const Point offset(50, 260);
@@ -51,8 +51,8 @@ Drawing Dish::write_template(std::ostream& os, const std::string& descriptor) co
     const double pa = focal_length * 4 * points_per_mm;
 
     ps_header(os, TemplateKind::dish);
-    os << template_line::dish_title << shown_length(diameter) << template_line::dish_title_end << "\n"
-       << "% with f/d = " << f_over_D << " and focal length = " << shown_length(focal_length) << "\n";
+    os << template_line::dish_title << shown_length(diameter, shown) << template_line::dish_title_end << "\n"
+       << "% with f/d = " << f_over_D << " and focal length = " << shown_length(focal_length, shown) << "\n";
     ps_identification(os, descriptor);
     os << "% Print on PostScript printer\n"
        << "% cut along the curve,\n"

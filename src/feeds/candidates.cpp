@@ -4,6 +4,7 @@
 #include "antenna/exact_pi.h"
 #include "conical/dual_mode.h"
 #include "feeds/choke_catalogue.h"
+#include "feeds/scalar_catalogue.h"
 #include "feeds/horn_tables.h"
 #include "feeds/standard_guides.h"
 #include "console/units.h"
@@ -202,8 +203,9 @@ void blocks(Candidate& c, const FeedDish& dish, const Struts& struts)
         c.cannot = "its front shades the whole dish";
         return;
     }
-    c.low *= c.blockage;
-    c.high *= c.blockage;
+    for (std::optional<double>* e : {&c.low, &c.high})
+        if (*e)
+            **e *= c.blockage;
 }
 
 // A choke design is offered when it comes within this much aperture
@@ -215,7 +217,7 @@ void not_competitive(std::vector<Candidate>& all, const FeedDish& dish)
 {
     double others = -1;
     for (const Candidate& c : all)
-        if (c.kind != FeedKind::choke && c.cannot.empty())
+        if (c.kind != FeedKind::choke && c.kind != FeedKind::scalar && c.cannot.empty())
             others = std::max(others, c.net());
     for (Candidate& c : all)
         if (c.kind == FeedKind::choke && c.cannot.empty() && c.net() < others - choke_competitive) {
@@ -659,9 +661,11 @@ Candidate choke(const FeedDish& dish, double wavelength, const Waveguide& guide,
     };
     c.bw10_E = bw(p.E);
     c.bw10_H = bw(p.H);
-    auto at = [&](double ratio) {
+    auto at = [&](double ratio) -> std::optional<double> {
         const ChokeCuts* cuts = own->at(ratio);
-        return cuts ? light_dish(choke_pattern(*cuts, wavelength), c.focus_mm, dish).aperture : NAN;
+        if (!cuts)
+            return std::nullopt;
+        return light_dish(choke_pattern(*cuts, wavelength), c.focus_mm, dish).aperture;
     };
     c.low = at(0.98);
     c.high = at(1.02);
@@ -683,17 +687,21 @@ const char* kind_name(FeedKind kind)
         return "open waveguide";
     case FeedKind::choke:
         return "choke-ring feed";
+    case FeedKind::scalar:
+        return "scalar feed";
     }
     return "";
 }
 
 std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,
-                                       const std::vector<ChokeTable>& chokes, bool inches, const Struts& struts)
+                                       const std::vector<ChokeTable>& chokes, bool inches, const Struts& struts,
+                                       const std::vector<ScalarTable>* scalars)
 {
     std::vector<Candidate> all = {pyramidal(dish, wavelength, guide, inches), conical(dish, wavelength, guide, inches),
                                   dual_mode(dish, wavelength, guide, inches),
                                   open_guide(dish, wavelength, guide, inches),
-                                  choke(dish, wavelength, guide, chokes, inches)};
+                                  choke(dish, wavelength, guide, chokes, inches),
+                                  scalar_candidate(dish, wavelength, guide, scalars ? *scalars : shipped_scalars(), inches)};
     for (Candidate& c : all)
         blocks(c, dish, struts);
     not_competitive(all, dish);
@@ -726,6 +734,10 @@ LauncherGuide candidate_guide(const Candidate& c)
         g.family = GuideFamily::circular;
         g.D = c.choke->design.D * c.wavelength;
         return g;
+    case FeedKind::scalar:
+        g.family = GuideFamily::circular;
+        g.D = c.scalar->design.D * c.wavelength;
+        return g;
     }
     return g;
 }
@@ -739,6 +751,8 @@ BuiltFeed built_of(const Candidate& c, double freq)
 {
     if (c.kind == FeedKind::choke)
         return built_choke(c.choke->design, freq);
+    if (c.kind == FeedKind::scalar)
+        return built_scalar(c.scalar->design, freq);
     BuiltFeed f;
     f.kind = c.kind;
     f.freq = freq;

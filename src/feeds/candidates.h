@@ -1,8 +1,9 @@
 // The feeds that might serve a dish, each sized for it with the pattern
 // engine (pattern/feed_analysis.h): a pyramidal and a conical horn by a
 // search over the mouth and the length, the dual-mode feed over its
-// mouth, the open circular waveguide, and the best of the choke-ring
-// tables. A candidate that cannot serve says why. Lengths in mm, angles
+// mouth, the open circular waveguide, the best of the choke-ring
+// tables and the best of the scalar feeds' (the built-in ones unless
+// `scalars` are given). A candidate that cannot serve says why. Lengths in mm, angles
 // in radians, efficiencies as ratios. Pure computation.
 #pragma once
 
@@ -11,9 +12,11 @@
 #include "feeds/choke_table.h"
 #include "feeds/feed_dish.h"
 #include "launchers/launcher_design.h"
+#include "feeds/scalar_table.h"
 #include "feeds/horn_tables.h"
 #include "pattern/horn_aperture.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,13 +40,16 @@ struct Candidate {
     PyramidDimensions pyramid;          // pyramidal
     ConeDimensions cone;                // conical, dual-mode, open guide
     const ChokeTable* choke = nullptr;  // choke: its design, scaled by the wavelength
+    const ScalarTable* scalar = nullptr;  // scalar: the same
     double wavelength = 0;
     // The feed's phase centre, mm behind the mouth (negative: in front of
     // it): the mouth goes that far on the dish's side of the focus.
     double focus_mm = 0;
     double bw10_E = -1, bw10_H = -1;  // full -10 dB beamwidths; negative beyond 360 degrees
     Lighting lit;
-    double low = 0, high = 0;  // aperture efficiency at -2 % and +2 % in frequency
+    // Aperture efficiency at -2 % and +2 % in frequency; none for a choke
+    // design whose tables hold no cuts there.
+    std::optional<double> low, high;
     double across = 0;         // the largest width of the feed's front, for blockage
     double blockage = 1;       // the gain its front (and a centre-fed dish's struts) leave the dish
     FeedPattern pattern;       // its far field, the phase referred to the mouth
@@ -66,7 +72,7 @@ inline constexpr double least_feed_wavelength = 1;
 // to 0.1 mm, or with `inches` to 0.001 inch.
 std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, const Waveguide& guide,
                                        const std::vector<ChokeTable>& chokes, bool inches = false,
-                                       const Struts& struts = {});
+                                       const Struts& struts = {}, const std::vector<ScalarTable>* scalars = nullptr);
 
 // A feed wider than this part of a centre-fed dish's diameter is warned of:
 // its shadow is counted all the same.

@@ -54,11 +54,9 @@ const ChokeCuts* ChokeTable::at(double ratio) const
     return nullptr;
 }
 
-std::optional<ChokeTable> read_choke_table(const std::string& name, const std::string& text, std::string& why)
+std::optional<FeedTableText> read_feed_table(const std::string& text, std::string& why)
 {
-    ChokeTable t;
-    t.design.name = name;
-    std::string header;
+    FeedTableText t;
     std::map<long, double> power;
     std::map<long, ChokeCuts> rows;
     auto key = [](double ratio) { return std::lround(ratio * 10000); };
@@ -77,7 +75,7 @@ std::optional<ChokeTable> read_choke_table(const std::string& name, const std::s
             std::istringstream copy(line.substr(1));
             if (copy >> label && label == "power" && copy >> ratio >> p)
                 power[key(ratio)] = p;
-            header += line.substr(1) + " ";
+            t.header += line.substr(1) + " ";
             continue;
         }
         double ratio = 0, theta = 0, er = 0, ei = 0, hr = 0, hi = 0;
@@ -95,10 +93,6 @@ std::optional<ChokeTable> read_choke_table(const std::string& name, const std::s
         c.E.emplace_back(er, ei);
         c.H.emplace_back(hr, hi);
     }
-    if (!read_design(header, t.design)) {
-        why = "its header gives no design (D, w, h, s and walls)";
-        return std::nullopt;
-    }
     for (auto& [k, c] : rows) {
         if (c.E.size() != table_samples) {
             why = "the cuts at f/f0 = " + std::to_string(c.ratio) + " do not reach 180 degrees";
@@ -112,10 +106,33 @@ std::optional<ChokeTable> read_choke_table(const std::string& name, const std::s
         c.sphere_power = p->second;
         t.cuts.push_back(c);
     }
-    if (!t.at(1.0)) {
+    bool centre = false;
+    for (const ChokeCuts& c : t.cuts)
+        centre = centre || std::fabs(c.ratio - 1.0) < 1e-6;
+    if (!centre) {
         why = "no cuts at f/f0 = 1";
         return std::nullopt;
     }
+    return t;
+}
+
+std::optional<double> table_header_figure(const std::string& header, const std::string& label)
+{
+    return header_figure(header, label);
+}
+
+std::optional<ChokeTable> read_choke_table(const std::string& name, const std::string& text, std::string& why)
+{
+    std::optional<FeedTableText> read = read_feed_table(text, why);
+    if (!read)
+        return std::nullopt;
+    ChokeTable t;
+    t.design.name = name;
+    if (!read_design(read->header, t.design)) {
+        why = "its header gives no design (D, w, h, s and walls)";
+        return std::nullopt;
+    }
+    t.cuts = std::move(read->cuts);
     return t;
 }
 

@@ -45,6 +45,16 @@ struct ChokeTable {
     const ChokeCuts* at(double ratio) const;
 };
 
+// The cuts and the header of a feed's table in this format, whatever its
+// design; a table with no cuts at f/f0 = 1 is refused.
+struct FeedTableText {
+    std::string header;           // the comment lines' text, joined by spaces
+    std::vector<ChokeCuts> cuts;  // by rising f/f0
+};
+std::optional<FeedTableText> read_feed_table(const std::string& text, std::string& why);
+// The number after `label` in such a header, or none.
+std::optional<double> table_header_figure(const std::string& header, const std::string& label);
+
 // `name` is the design's (the table's file name without .txt).
 std::optional<ChokeTable> read_choke_table(const std::string& name, const std::string& text, std::string& why);
 

@@ -30,23 +30,6 @@ constexpr double gap = 16.0;        // mm between parts, for their labels
 constexpr double line_step = 5.0;   // mm between lines of 10-point text
 constexpr double a4_width = 210.0, a4_height = 297.0;
 
-std::string length(double mm)
-{
-    std::ostringstream os;
-    os << std::fixed << std::setprecision(current_units() == UnitSystem::english ? 3 : 1) << user_length(mm) << " "
-       << unit_symbol();
-    return os.str();
-}
-
-// A sheet's thickness, to a hundredth of a millimetre.
-std::string thickness(double mm)
-{
-    std::ostringstream os;
-    os << std::fixed << std::setprecision(current_units() == UnitSystem::english ? 4 : 2) << user_length(mm) << " "
-       << unit_symbol();
-    return os.str();
-}
-
 // A wrap: the circumference and the overlap beyond it, the seam's edge
 // dashed where the overlap begins.
 void wrap(Pen& pen, double x, double y, double around, double along, double overlap)
@@ -141,8 +124,11 @@ std::optional<SampledFeed> read_choke_template(const std::string& text)
 }
 
 Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wavelength, double freq,
-                             double position, const std::string& descriptor, double sheet)
+                             double position, const std::string& descriptor, UnitSystem shown, double sheet)
 {
+    // The lengths to a tenth of a mm, the sheet to a hundredth.
+    auto length = [shown](double mm) { return fixed_length(mm, 1, shown); };
+    auto thickness = [shown](double mm) { return fixed_length(mm, 2, shown); };
     Pen pen(os);
     ChokeParts p = choke_parts(d, wavelength, sheet);
     double l = wavelength;

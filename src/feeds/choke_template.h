@@ -4,9 +4,10 @@
 // with a solder overlap, the back plate as an annulus with the tube's
 // hole and the disc that closes the tube's foot; the sheet's thickness,
 // every dimension and the set-back printed, with 100 mm and 4 inch scale
-// bars. Coordinates in mm, the text in the console's units.
+// bars. Coordinates in mm, the text in the units the caller gives.
 #pragma once
 
+#include "console/units.h"
 #include "drawing/drawing.h"
 #include "feeds/choke_table.h"
 #include "pattern/sampled_feed.h"
@@ -42,7 +43,7 @@ ChokeParts choke_parts(const ChokeDesign& design, double wavelength, double shee
 // The feed's phase centre `position` mm ahead of the mouth (negative:
 // behind it), to print beside the parts.
 Drawing write_choke_template(std::ostream& os, const ChokeDesign& design, double wavelength, double freq,
-                             double position, const std::string& descriptor, double sheet = 0);
+                             double position, const std::string& descriptor, UnitSystem shown, double sheet = 0);
 
 // The feed a choke-ring template names, as `pattern` reads it: the
 // built-in design of the title's name ("% Template for choke-ring feed

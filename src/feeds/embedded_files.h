@@ -11,6 +11,8 @@ struct EmbeddedFile {
 
 // The choke-ring feeds' tables, share/feeds/choke/NAME.txt.
 std::vector<EmbeddedFile> shipped_choke_tables();
+// The scalar feeds' tables, share/feeds/scalar/NAME.txt.
+std::vector<EmbeddedFile> shipped_scalar_tables();
 
 // The horns' full-wave tables, share/feeds/horn/NAME.txt.
 std::vector<EmbeddedFile> shipped_horn_tables_text();

@@ -73,16 +73,16 @@ int refuse(const Error& e) { return refuse(e.status, e.reason); }
 bool positive(double v) { return v > 0 && std::isfinite(v); }
 
 // The template's description line, which the menu would ask for.
-std::string template_description(const FeedDish& dish, double freq)
+std::string template_description(const FeedDish& dish, double freq, UnitSystem shown)
 {
     std::ostringstream os;
     os.precision(6);
     os << "Feed for ";
     if (dish.offset)
-        os << "an offset dish of " << user_length(dish.width) << " " << unit_symbol() << " width, focal length "
-           << user_length(dish.focal) << " " << unit_symbol();
+        os << "an offset dish of " << length_in(shown, dish.width) << " " << unit_symbol(shown)
+           << " width, focal length " << length_in(shown, dish.focal) << " " << unit_symbol(shown);
     else
-        os << "a dish of " << user_length(dish.diameter) << " " << unit_symbol() << " diameter, f/D "
+        os << "a dish of " << length_in(shown, dish.diameter) << " " << unit_symbol(shown) << " diameter, f/D "
            << std::setprecision(3) << dish.f_over_D << std::setprecision(6);  // a depth's f/D to the report's figures
     os << ", at " << freq << " MHz";
     return os.str();
@@ -129,10 +129,11 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
     Waveguide guide;
     if (Status failed = read_dish(r, wavelength, dish, guide))
         return refuse(*failed);
-    if (r.inches)
-        set_units(UnitSystem::english);
+    // The report and the templates in the units the lengths were typed in;
+    // the run's setting (the menu's U) stays as it is.
+    const UnitSystem shown = unit_system(r.inches);
     if (!r.survey.empty())
-        write_survey_summary(con.out, surveyed, fit);
+        write_survey_summary(con.out, surveyed, fit, shown);
 
     Struts struts;
     if (r.struts) {
@@ -158,14 +159,14 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
     if (chosen.cannot.empty() && !(chosen.lit.aperture > 0 && std::isfinite(chosen.lit.aperture)))
         return refuse(bad_data, "no feed can be analysed for this dish: its rim reaches round behind the focus");
     std::ostream& os = con.out;
-    write_dish(os, dish, *r.freq, r.has("--height"));
-    write_candidates(os, all, dish);
+    write_dish(os, dish, *r.freq, r.has("--height"), shown);
+    write_candidates(os, all, dish, shown);
     int status = 0;
     if (!chosen.cannot.empty()) {
         os << "\nNo feed here can serve this dish.\n";
     } else {
         std::ostringstream report;
-        write_chosen(report, chosen, dish, *r.freq);
+        write_chosen(report, chosen, dish, *r.freq, shown);
         os << report.str();
         if (!r.output.empty()) {
             os << "\n";
@@ -177,13 +178,14 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
                 if (start != std::string::npos)
                     facts.push_back(line.substr(start));
             }
-            if (!write_feed_template(chosen, *r.freq, r.output, template_description(dish, *r.freq), options, facts,
-                                     sheet))
+            if (!write_feed_template(chosen, *r.freq, r.output, template_description(dish, *r.freq, shown), options,
+                                     shown, facts, sheet))
                 status = bad_data;
         }
         if (r.verify) {
             con.flush();
-            int checked = verify_candidates(os, con.err, all, dish, *r.freq, r.mesh, r.threads.value_or(0), *checker, options);
+            int checked = verify_candidates(os, con.err, all, dish, *r.freq, r.mesh, r.threads.value_or(0), *checker, options,
+                                            shown);
             status = status ? status : checked;
         }
     }

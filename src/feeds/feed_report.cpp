@@ -16,14 +16,9 @@ namespace {
 
 constexpr double degrees_per_radian = 180 / exact_pi;
 
-// A length in the user's units with its symbol, to `decimals` places.
-std::string length(double mm, int decimals = 1)
-{
-    std::ostringstream os;
-    os << std::fixed << std::setprecision(current_units() == UnitSystem::english ? decimals + 2 : decimals)
-       << user_length(mm) << " " << unit_symbol();
-    return os.str();
-}
+// A length in the report's units with its symbol, to `decimals` places
+// in mm (two more in inches).
+std::string length(double mm, UnitSystem shown, int decimals = 1) { return fixed_length(mm, decimals, shown); }
 
 std::string fixed(double v, int decimals)
 {
@@ -34,88 +29,121 @@ std::string fixed(double v, int decimals)
 
 std::string percent(double ratio) { return fixed(100 * ratio, 1) + " %"; }
 
+// A figure at a frequency that the design's tables may not hold.
+std::string percent(const std::optional<double>& ratio) { return ratio ? percent(*ratio) : "- (not in its tables)"; }
+
 std::string beam(double bw) { return bw < 0 ? "over 360" : fixed(bw * degrees_per_radian, 0); }
 
-std::string main_dimensions(const Candidate& c)
+std::string main_dimensions(const Candidate& c, UnitSystem shown)
 {
     switch (c.kind) {
     case FeedKind::pyramidal:
-        return "mouth " + length(c.pyramid.H_aperture) + " x " + length(c.pyramid.E_aperture) + ", length "
-               + length(c.pyramid.axial_length);
+        return "mouth " + length(c.pyramid.H_aperture, shown) + " x " + length(c.pyramid.E_aperture, shown) + ", length "
+               + length(c.pyramid.axial_length, shown);
     case FeedKind::conical:
-        return "mouth " + length(c.cone.mouth_dia) + ", length " + length(c.cone.axial_length);
+        return "mouth " + length(c.cone.mouth_dia, shown) + ", length " + length(c.cone.axial_length, shown);
     case FeedKind::dual_mode:
-        return "mouth " + length(c.cone.mouth_dia) + ", cone " + length(c.cone.axial_length) + " + "
-               + length(c.cone.straight_length);
+        return "mouth " + length(c.cone.mouth_dia, shown) + ", cone " + length(c.cone.axial_length, shown) + " + "
+               + length(c.cone.straight_length, shown);
     case FeedKind::open_guide:
-        return "inside " + length(c.cone.mouth_dia);
+        return "inside " + length(c.cone.mouth_dia, shown);
     case FeedKind::choke:
         if (!c.choke)
             return "";
-        return "guide " + length(c.choke->design.D * c.wavelength) + ", ring "
-               + length(c.choke->design.ring_outside() * c.wavelength) + " (" + c.choke->design.name + ")";
+        return "guide " + length(c.choke->design.D * c.wavelength, shown) + ", ring "
+               + length(c.choke->design.ring_outside() * c.wavelength, shown) + " (" + c.choke->design.name + ")";
+    case FeedKind::scalar:
+        if (!c.scalar)
+            return "";
+        return "mouth " + length(c.scalar->design.M * c.wavelength, shown) + ", " + std::to_string(c.scalar->design.rings)
+               + " rings to " + length(c.scalar->design.outside() * c.wavelength, shown) + " (" + c.scalar->design.name
+               + ")";
     }
     return "";
 }
 
 // Where the mouth goes, for a phase centre `focus_mm` behind it.
-std::string position(double focus_mm, double wavelength)
+std::string position(double focus_mm, double wavelength, UnitSystem shown)
 {
     double mm = std::fabs(focus_mm);
     if (mm < 0.05)
         return "the mouth at the focus";
-    std::string amount = length(mm) + " (" + fixed(mm / wavelength, 2) + " wavelength)";
+    std::string amount = length(mm, shown) + " (" + fixed(mm / wavelength, 2) + " wavelength)";
     return focus_mm > 0 ? "the mouth " + amount + " nearer the dish than the focus"
                         : "the mouth " + amount + " behind the focus, farther from the dish";
 }
 
-void both(std::ostream& os, const char* what, double mm, double wavelength)
+void both(std::ostream& os, const char* what, double mm, double wavelength, UnitSystem shown)
 {
-    os << "  " << what << " = " << length(mm, 2) << " (" << fixed(mm / wavelength, 3) << " wavelength)\n";
+    os << "  " << what << " = " << length(mm, shown, 2) << " (" << fixed(mm / wavelength, 3) << " wavelength)\n";
 }
 
-void write_dimensions(std::ostream& os, const Candidate& c)
+void write_dimensions(std::ostream& os, const Candidate& c, UnitSystem shown)
 {
     double l = c.wavelength;
     switch (c.kind) {
     case FeedKind::pyramidal:
-        both(os, "Waveguide H-plane inside", c.pyramid.H_wg, l);
-        both(os, "Waveguide E-plane inside", c.pyramid.E_wg, l);
-        both(os, "H-plane aperture", c.pyramid.H_aperture, l);
-        both(os, "E-plane aperture", c.pyramid.E_aperture, l);
-        both(os, "Axial length, waveguide to mouth", c.pyramid.axial_length, l);
+        both(os, "Waveguide H-plane inside", c.pyramid.H_wg, l, shown);
+        both(os, "Waveguide E-plane inside", c.pyramid.E_wg, l, shown);
+        both(os, "H-plane aperture", c.pyramid.H_aperture, l, shown);
+        both(os, "E-plane aperture", c.pyramid.E_aperture, l, shown);
+        both(os, "Axial length, waveguide to mouth", c.pyramid.axial_length, l, shown);
         return;
     case FeedKind::conical:
     case FeedKind::dual_mode: {
         const ConeDimensions& h = c.cone;
-        both(os, "Circular waveguide inside diameter", h.guide_dia, l);
-        both(os, "Aperture diameter", h.mouth_dia, l);
-        both(os, "Cone's axial length", h.axial_length, l);
+        both(os, "Circular waveguide inside diameter", h.guide_dia, l, shown);
+        both(os, "Aperture diameter", h.mouth_dia, l, shown);
+        both(os, "Cone's axial length", h.axial_length, l, shown);
         double flare = std::atan((h.mouth_dia - h.guide_dia) * 0.5 / h.axial_length);
         os << "  Flare half-angle = " << fixed(flare * degrees_per_radian, 2) << " degrees\n";
         if (c.kind == FeedKind::dual_mode)
-            both(os, "Straight section after the cone, of the aperture's diameter", h.straight_length, l);
+            both(os, "Straight section after the cone, of the aperture's diameter", h.straight_length, l, shown);
         return;
     }
     case FeedKind::open_guide:
-        both(os, "Circular waveguide inside diameter", c.cone.mouth_dia, l);
+        both(os, "Circular waveguide inside diameter", c.cone.mouth_dia, l, shown);
         os << "  (a plain tube, its open end the mouth)\n";
         return;
     case FeedKind::choke: {
         const ChokeDesign& d = c.choke->design;
-        both(os, "Waveguide inside diameter D", d.D * l, l);
-        both(os, "Walls, tube and ring", d.wall * l, l);
-        both(os, "Ring's radial width w, tube's outside to ring's inside", d.w * l, l);
-        both(os, "Ring's outer wall, inside diameter", d.ring_inside() * l, l);
-        both(os, "Ring's outer wall, outside diameter", d.ring_outside() * l, l);
-        both(os, "Ring's depth h, its opening to the back plate", d.h * l, l);
-        both(os, "Set-back s, the ring's opening behind the waveguide's mouth", d.s * l, l);
-        both(os, "Back plate's front face behind the mouth (s + h)", (d.s + d.h) * l, l);
-        both(os, "Back plate's hole (the tube's outside)", (d.D + 2 * d.wall) * l, l);
+        both(os, "Waveguide inside diameter D", d.D * l, l, shown);
+        both(os, "Walls, tube and ring", d.wall * l, l, shown);
+        both(os, "Ring's radial width w, tube's outside to ring's inside", d.w * l, l, shown);
+        both(os, "Ring's outer wall, inside diameter", d.ring_inside() * l, l, shown);
+        both(os, "Ring's outer wall, outside diameter", d.ring_outside() * l, l, shown);
+        both(os, "Ring's depth h, its opening to the back plate", d.h * l, l, shown);
+        both(os, "Set-back s, the ring's opening behind the waveguide's mouth", d.s * l, l, shown);
+        both(os, "Back plate's front face behind the mouth (s + h)", (d.s + d.h) * l, l, shown);
+        both(os, "Back plate's hole (the tube's outside)", (d.D + 2 * d.wall) * l, l, shown);
         if (d.tube_closed)
-            both(os, "Tube closed behind the mouth", *d.tube_closed * l, l);
+            both(os, "Tube closed behind the mouth", *d.tube_closed * l, l, shown);
         if (d.launch)
-            both(os, "Probe (TE11 launched) behind the mouth", *d.launch * l, l);
+            both(os, "Probe (TE11 launched) behind the mouth", *d.launch * l, l, shown);
+        return;
+    }
+    case FeedKind::scalar: {
+        const ScalarDesign& d = c.scalar->design;
+        both(os, "Waveguide inside diameter D", d.D * l, l, shown);
+        if (d.L > 0) {
+            both(os, "Cone's mouth, inside diameter M", d.M * l, l, shown);
+            both(os, "Cone's axial length L, guide to mouth", d.L * l, l, shown);
+        } else {
+            os << "  (no cone: the guide's own end is the mouth)\n";
+        }
+        both(os, "Walls, tube, cone and rings", d.wall * l, l, shown);
+        os << "  Rings = " << d.rings << ", each w = " << length(d.w * l, shown, 2) << " (" << fixed(d.w, 3)
+           << " wavelength) wide between the walls, the first from the cone's outside at the mouth\n";
+        for (int k = 1; k <= d.rings; ++k)
+            both(os, ("Ring " + std::to_string(k) + "'s outer wall, inside diameter").c_str(), d.ring_inside(k) * l, l, shown);
+        both(os, "Outermost wall, outside diameter", d.outside() * l, l, shown);
+        both(os, "Rings' depth h, their openings to the back plate", d.h * l, l, shown);
+        both(os, "Set-back s, the rings' openings behind the mouth", d.s * l, l, shown);
+        both(os, "Back plate's front face behind the mouth (s + h)", (d.s + d.h) * l, l, shown);
+        if (d.tube_closed)
+            both(os, "Tube closed behind the mouth", *d.tube_closed * l, l, shown);
+        if (d.launch)
+            both(os, "Probe (TE11 launched) behind the mouth", *d.launch * l, l, shown);
         return;
     }
     }
@@ -148,7 +176,7 @@ void write_models(std::ostream& os, const std::vector<Candidate>& all)
 
 }  // namespace
 
-std::vector<std::string> placing_lines(const Candidate& c, const FeedDish& dish)
+std::vector<std::string> placing_lines(const Candidate& c, const FeedDish& dish, UnitSystem shown)
 {
     std::vector<std::string> lines;
     if (!dish.offset) {
@@ -156,7 +184,7 @@ std::vector<std::string> placing_lines(const Candidate& c, const FeedDish& dish)
         if (std::fabs(beyond) < 0.05)
             lines.push_back("The mouth lies in the plane of the rim.");
         else
-            lines.push_back("The mouth stands " + length(std::fabs(beyond)) + (beyond > 0 ? " beyond" : " inside the dish, below")
+            lines.push_back("The mouth stands " + length(std::fabs(beyond), shown) + (beyond > 0 ? " beyond" : " inside the dish, below")
                             + " the plane of the rim, along the axis.");
         return lines;
     }
@@ -165,29 +193,29 @@ std::vector<std::string> placing_lines(const Candidate& c, const FeedDish& dish)
                     + (dish.aim ? "as --aim gives" : "at the bisector of the rim angles")
                     + " (its E-plane, the polarisation, in the dish's plane of symmetry).");
     OffsetPlacing p = offset_placing(dish, aim, c.focus_mm);
-    lines.push_back("Tapes from the phase centre (at the focus): " + length(p.focus_to_bottom)
-                    + " to the middle of the rim's bottom edge, " + length(p.focus_to_top)
-                    + " to the middle of its top edge (from the mouth's centre: " + length(p.mouth_to_bottom) + " and "
-                    + length(p.mouth_to_top) + ").");
-    lines.push_back("The feed's axis crosses the rim's chord, bottom edge to top edge (" + length(p.chord) + "), "
-                    + length(p.axis_on_chord) + " from the bottom edge.");
+    lines.push_back("Tapes from the phase centre (at the focus): " + length(p.focus_to_bottom, shown)
+                    + " to the middle of the rim's bottom edge, " + length(p.focus_to_top, shown)
+                    + " to the middle of its top edge (from the mouth's centre: " + length(p.mouth_to_bottom, shown) + " and "
+                    + length(p.mouth_to_top, shown) + ").");
+    lines.push_back("The feed's axis crosses the rim's chord, bottom edge to top edge (" + length(p.chord, shown) + "), "
+                    + length(p.axis_on_chord, shown) + " from the bottom edge.");
     return lines;
 }
 
-void write_dish(std::ostream& os, const FeedDish& dish, double freq, bool clearance_from_rim)
+void write_dish(std::ostream& os, const FeedDish& dish, double freq, bool clearance_from_rim, UnitSystem shown)
 {
     std::string f = fixed(freq, freq == std::round(freq) ? 0 : 3);
     if (!dish.offset) {
-        os << "\nFEEDS FOR A CENTRE-FED DISH OF " << length(dish.diameter) << " DIAMETER, f/D " << fixed(dish.f_over_D, 3)
+        os << "\nFEEDS FOR A CENTRE-FED DISH OF " << length(dish.diameter, shown) << " DIAMETER, f/D " << fixed(dish.f_over_D, 3)
            << ", AT " << f << " MHz\n\n";
-        os << "Focal length = " << length(focal_length(dish)) << ", edge angle = "
+        os << "Focal length = " << length(focal_length(dish), shown) << ", edge angle = "
            << fixed(rim_view(dish).upper * degrees_per_radian, 1) << " degrees from the axis\n";
         return;
     }
     RimView rim = rim_view(dish);
-    os << "\nFEEDS FOR AN OFFSET DISH OF " << length(dish.width) << " PROJECTED WIDTH, FOCAL LENGTH "
-       << length(dish.focal) << ", AT " << f << " MHz\n\n";
-    os << "Clearance from the parabola's axis to the rim = " << length(dish.clearance) << "\n"
+    os << "\nFEEDS FOR AN OFFSET DISH OF " << length(dish.width, shown) << " PROJECTED WIDTH, FOCAL LENGTH "
+       << length(dish.focal, shown) << ", AT " << f << " MHz\n\n";
+    os << "Clearance from the parabola's axis to the rim = " << length(dish.clearance, shown) << "\n"
        << "Rim angles from the focus = " << fixed(rim.lower * degrees_per_radian, 1) << " to "
        << fixed(rim.upper * degrees_per_radian, 1) << " degrees from the axis\n"
        << "Aim at their bisector = " << fixed(rim.aim() * degrees_per_radian, 1) << " degrees, half-angle "
@@ -200,7 +228,7 @@ void write_dish(std::ostream& os, const FeedDish& dish, double freq, bool cleara
               "measure it again if it came from there.\n";
 }
 
-void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const FeedDish& dish)
+void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const FeedDish& dish, UnitSystem shown)
 {
     os << "\n" << std::left << std::setw(17) << "Feed" << std::setw(46) << "Main dimensions" << std::right
        << std::setw(10) << "-10 dB E/H" << std::setw(8) << "Spill" << std::setw(8) << "Illum";
@@ -214,7 +242,7 @@ void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const
             continue;
         }
         std::string beams = beam(c.bw10_E) + "/" + beam(c.bw10_H);
-        os << std::left << std::setw(17) << kind_name(c.kind) << std::setw(46) << main_dimensions(c) << std::right
+        os << std::left << std::setw(17) << kind_name(c.kind) << std::setw(46) << main_dimensions(c, shown) << std::right
            << std::setw(10) << beams << std::setw(8) << percent(c.lit.spillover) << std::setw(8)
            << percent(c.lit.illumination);
         if (dish.offset)
@@ -241,23 +269,25 @@ void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const
             os << "  " << kind_name(c.kind) << ": " << c.cannot << "\n";
 }
 
-void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, double freq)
+void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, double freq, UnitSystem shown)
 {
     os << "\nCHOSEN: " << kind_name(c.kind);
     if (c.kind == FeedKind::choke)
         os << ", design " << c.choke->design.name;
+    if (c.kind == FeedKind::scalar)
+        os << ", design " << c.scalar->design.name;
     os << ", aperture efficiency " << percent(c.net()) << " (" << model_words(c.model, c.kind) << ")\n\n";
-    write_dimensions(os, c);
+    write_dimensions(os, c, shown);
     if (c.horn_node)
         os << "  (the horn of the full-wave table " << c.horn_node->name
            << ", built for this wavelength and guide)\n";
-    os << "\nPhase centre " << length(std::fabs(c.focus_mm)) << (c.focus_mm >= 0 ? " behind" : " in front of")
-       << " the mouth: put it at the focus, " << position(c.focus_mm, c.wavelength) << ".\n";
-    for (const std::string& line : placing_lines(c, dish))
+    os << "\nPhase centre " << length(std::fabs(c.focus_mm), shown) << (c.focus_mm >= 0 ? " behind" : " in front of")
+       << " the mouth: put it at the focus, " << position(c.focus_mm, c.wavelength, shown) << ".\n";
+    for (const std::string& line : placing_lines(c, dish, shown))
         os << line << "\n";
     os << "Aperture efficiency at " << fixed(0.98 * freq, 0) << " MHz (-2 %) = " << percent(c.low) << ", at "
        << fixed(1.02 * freq, 0) << " MHz (+2 %) = " << percent(c.high) << "\n";
-    write_feed_launcher(os, c, freq);
+    write_feed_launcher(os, c, freq, shown);
 }
 
 std::optional<double> choke_closed_end(const Candidate& c, double freq)
@@ -270,7 +300,7 @@ std::optional<double> choke_closed_end(const Candidate& c, double freq)
     return *c.choke->design.launch * c.wavelength + l.from_short;
 }
 
-void write_feed_launcher(std::ostream& os, const Candidate& c, double freq)
+void write_feed_launcher(std::ostream& os, const Candidate& c, double freq, UnitSystem shown)
 {
     const LauncherGuide guide = candidate_guide(c);
     Launcher l;
@@ -278,11 +308,12 @@ void write_feed_launcher(std::ostream& os, const Candidate& c, double freq)
         os << "\nLauncher: none from the tables for this guide (" << *why << ").\n";
         return;
     }
+    l.shown = shown;
     os << "\nLauncher (" << l.connector << "; quelmir launcher draws its drilling template):\n";
     for (const std::string& s : launcher_lines(l, guide, freq))
         os << "  " << s << "\n";
     if (auto closed = choke_closed_end(c, freq))
-        os << "  For this feed the probe " << length(*c.choke->design.launch * c.wavelength)
-           << " behind the mouth, where the table's TE11 is launched, and the tube closed " << length(*closed)
+        os << "  For this feed the probe " << length(*c.choke->design.launch * c.wavelength, shown)
+           << " behind the mouth, where the table's TE11 is launched, and the tube closed " << length(*closed, shown)
            << " behind the mouth: the launcher's short in place of the model's tube end.\n";
 }

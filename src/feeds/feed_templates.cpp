@@ -3,6 +3,7 @@
 #include "conical/conical_horn.h"
 #include "console/console.h"
 #include "feeds/choke_template.h"
+#include "feeds/scalar_template.h"
 #include "feeds/facts_page.h"
 #include "horn/horn.h"
 #include "feeds/feed_report.h"
@@ -14,11 +15,12 @@
 
 namespace {
 
-TemplateFile template_file(const std::string& name, const std::string& descriptor, bool& opened)
+TemplateFile template_file(const std::string& name, const std::string& descriptor, UnitSystem shown, bool& opened)
 {
     TemplateFile t;
     t.descriptor = descriptor;
     t.name = name;
+    t.units = shown;
     WriteStatus error = t.file.open(name);
     opened = !error;
     if (error)
@@ -29,7 +31,8 @@ TemplateFile template_file(const std::string& name, const std::string& descripto
 }  // namespace
 
 bool write_feed_template(const Candidate& chosen, double freq, const std::string& name, const std::string& descriptor,
-                         const CompanionOptions& options, const std::vector<std::string>& facts, double sheet)
+                         const CompanionOptions& options, UnitSystem shown, const std::vector<std::string>& facts,
+                         double sheet)
 {
     if (chosen.kind == FeedKind::open_guide) {
         console().err << "quelmir feed: no template for the open waveguide, a plain tube: cut it to the report's "
@@ -41,12 +44,12 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
     double gain = 0;
     if (chosen.kind == FeedKind::pyramidal)
         gain = directivity(sample_pattern(PyramidAperture(chosen.pyramid), chosen.wavelength));
-    else if (chosen.kind != FeedKind::choke)
+    else if (chosen.kind != FeedKind::choke && chosen.kind != FeedKind::scalar)
         gain = directivity(sample_pattern(ConeAperture(chosen.cone), chosen.wavelength));
     if (gain > 0)
         gain = std::round(100 * 10 * std::log10(gain)) / 100;
     bool opened = false;
-    TemplateFile t = template_file(name, descriptor, opened);
+    TemplateFile t = template_file(name, descriptor, shown, opened);
     if (!opened)
         return false;
     // The report's facts on a page of their own after the parts, with the
@@ -61,8 +64,8 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
         Horn h = built_horn(built_of(chosen, freq));
         h.horn_gain = gain;
         return write_template_files(t, options, [&](std::ostream& os) {
-            Drawing d = with_facts(os, h.write_template(os, t.descriptor));
-            add_launcher_page(d, candidate_guide(chosen), freq);
+            Drawing d = with_facts(os, h.write_template(os, t.descriptor, t.units));
+            add_launcher_page(d, candidate_guide(chosen), freq, t.units);
             return d;
         });
     }
@@ -72,9 +75,9 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
         h.con_gain = gain;
         // As the menu's cone: its notes and the dual-mode feed's straight section.
         return write_template_files(t, options, [&](std::ostream& os) {
-            Drawing d = h.write_template(os, t.descriptor);
-            h.add_companion_parts(d);
-            add_launcher_page(d, candidate_guide(chosen), freq);
+            Drawing d = h.write_template(os, t.descriptor, t.units);
+            h.add_companion_parts(d, t.units);
+            add_launcher_page(d, candidate_guide(chosen), freq, t.units);
             return with_facts(os, d);
         });
     }
@@ -82,8 +85,17 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
         double position = -chosen.focus_mm;
         return write_template_files(t, options, [&](std::ostream& os) {
             Drawing d = with_facts(os, write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position,
-                                                            t.descriptor, sheet));
-            add_launcher_page(d, candidate_guide(chosen), freq);
+                                                            t.descriptor, t.units, sheet));
+            add_launcher_page(d, candidate_guide(chosen), freq, t.units);
+            return d;
+        });
+    }
+    case FeedKind::scalar: {
+        double position = -chosen.focus_mm;
+        return write_template_files(t, options, [&](std::ostream& os) {
+            Drawing d = with_facts(os, write_scalar_template(os, chosen.scalar->design, chosen.wavelength, freq,
+                                                             position, t.descriptor, sheet));
+            add_launcher_page(d, candidate_guide(chosen), freq, t.units);
             return d;
         });
     }

@@ -65,7 +65,7 @@ double full_wave_efficiency(const std::string& report)
 
 int verify_candidates(std::ostream& os, std::ostream& progress, const std::vector<Candidate>& all,
                       const FeedDish& dish, double freq, const std::string& mesh, int threads, const FullWaveChecker& check,
-                      const CompanionOptions& options)
+                      const CompanionOptions& options, UnitSystem shown)
 {
     std::vector<Checked> list;
     for (const Candidate& c : all)
@@ -95,7 +95,7 @@ int verify_candidates(std::ostream& os, std::ostream& progress, const std::vecto
             drawn.cone.axial_length = c.wavelength;
         }
         std::string file = folder + "/feed" + std::to_string(i + 1) + ".PS";
-        if (!write_feed_template(drawn, freq, file, "Feed checked by full wave", plain)) {
+        if (!write_feed_template(drawn, freq, file, "Feed checked by full wave", plain, shown)) {
             k.why = "its template could not be written";
             continue;
         }

@@ -30,8 +30,9 @@ extern const char* const openems_install_line;
 double full_wave_efficiency(const std::string& report);
 
 // Writes the re-ranked table to `os`, progress to `progress`; `threads`
-// 0 leaves the engine's threads to simulate. Returns the
+// 0 leaves the engine's threads to simulate; each feed's template is
+// written with its lengths in `shown`, as -o writes it. Returns the
 // exit status (0; 1 when no check could be run).
 int verify_candidates(std::ostream& os, std::ostream& progress, const std::vector<Candidate>& all,
                       const FeedDish& dish, double freq, const std::string& mesh, int threads, const FullWaveChecker& check,
-                      const CompanionOptions& options);
+                      const CompanionOptions& options, UnitSystem shown);

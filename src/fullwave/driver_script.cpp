@@ -35,11 +35,17 @@ const char* boundary_name(Boundary b)
 // to +z has voltage over current equal to the wave impedance.
 const char* const steps = R"PY(
 import os, sys, time
+T0 = time.time()
+# The far field's sums run on the threads asked for, as the engine does.
+if MODEL['threads'] > 0:
+    for _name in ('OPENBLAS_NUM_THREADS', 'OMP_NUM_THREADS', 'MKL_NUM_THREADS'):
+        os.environ[_name] = str(MODEL['threads'])
 import numpy as np
 # Debian's openEMS bindings still spell numpy's old scalar aliases.
 for _alias, _type in (('float', float), ('int', int), ('complex', complex)):
     if not hasattr(np, _alias):
         setattr(np, _alias, _type)
+import h5py
 from CSXCAD import ContinuousStructure, CSPrimitives
 from openEMS import openEMS
 
@@ -77,14 +83,11 @@ def build():
     grid.SetDeltaUnit(1e-3)
     for axis in 'xyz':
         grid.SetLines(axis, np.array(m['mesh'][axis]))
+    # Boxes only: the engine tests each cell's edges against a box at a
+    # fraction of the cost of a polygon.
     metal = csx.AddMetal('feed')
     for lo, hi in m['boxes']:
         metal.AddBox(lo, hi, priority=10)
-    air = csx.AddMaterial('air', epsilon=1.0)
-    for normal, outline, lo, hi, is_air in m['walls']:
-        prop = air if is_air else metal
-        prop.AddLinPoly([[q[0] for q in outline], [q[1] for q in outline]], 'xy'[normal], lo, hi - lo,
-                        priority=20 if is_air else 10)
     for outline in m['bodies']:
         # In the plane y = 0 a polygon's coordinates run (z, x).
         p = CSPrimitives.CSPrimRotPoly(csx.GetParameterSet(), metal, norm_dir='y')
@@ -96,30 +99,101 @@ def build():
     e, h = mode_functions(port)
     wg = fdtd.AddWaveGuidePort(0, port['start'], port['stop'], 'z', e, h, port['kc'] * 1e3, excite=1)
     box = m['far_field_box']
-    nf = fdtd.CreateNF2FFBox(start=box[0], stop=box[1], frequency=[m['f0']])
-    return fdtd, wg, nf
+    # The engine records the box's faces off the planes of symmetry.
+    fdtd.CreateNF2FFBox(start=box[0], stop=box[1], frequency=[m['f0']])
+    return fdtd, wg
+
+def far_field(sim, f0, theta_deg, phi_deg, mirror):
+    """E_theta, E_phi (theta by phi) at 1 m from the origin, from the
+    equivalent currents J = n x H, M = -n x E on the recorded faces and on
+    their images in the planes of symmetry (mirror: axis -> 'PEC' or
+    'PMC', the plane through 0). For a face the phase exp(jk r.r') is the
+    product of one factor per axis, so each current's sum over the face
+    is one matrix product; an image adds the factor's conjugate, with the
+    sign that the mirror gives that component."""
+    k = 2 * np.pi * f0 / 299792458.0
+    Z0 = 376.730313668
+    th = np.deg2rad(np.asarray(theta_deg, float))[:, None]
+    ph = np.deg2rad(np.asarray(phi_deg, float))[None, :]
+    ct, st = (np.cos(th) + 0 * ph).ravel(), (np.sin(th) + 0 * ph).ravel()
+    cp, sp = (np.cos(ph) + 0 * th).ravel(), (np.sin(ph) + 0 * th).ravel()
+    direction = (st * cp, st * sp, ct)
+    N = np.zeros((3, ct.size), complex)
+    L = np.zeros((3, ct.size), complex)
+    for n in range(6):
+        fe = os.path.join(sim, 'nf2ff_E_%d.h5' % n)
+        fh = os.path.join(sim, 'nf2ff_H_%d.h5' % n)
+        if not os.path.exists(fe):
+            continue
+        with h5py.File(fe, 'r') as a, h5py.File(fh, 'r') as b:
+            lines = [np.array(a['Mesh'][c], float) for c in 'xyz']
+            E = np.array(a['FieldData/FD/f0_real'], float) + 1j * np.array(a['FieldData/FD/f0_imag'])
+            H = np.array(b['FieldData/FD/f0_real'], float) + 1j * np.array(b['FieldData/FD/f0_imag'])
+        # Stored (component, z, y, x).
+        E = E.transpose(0, 3, 2, 1)
+        H = H.transpose(0, 3, 2, 1)
+        normal_axis = [len(l) for l in lines].index(1)
+        p, q = [axis for axis in range(3) if axis != normal_axis]
+        normal = np.zeros(3)
+        normal[normal_axis] = 1.0 if lines[normal_axis][0] >= 0 else -1.0
+        def weights(l):
+            d = np.diff(l)
+            w = np.empty(len(l))
+            w[1:-1] = 0.5 * (d[1:] + d[:-1])
+            w[0], w[-1] = 0.5 * d[0], 0.5 * d[-1]
+            return w
+        area = np.outer(weights(lines[p]), weights(lines[q]))
+        shape = (3, len(lines[p]), len(lines[q]))
+        J = np.cross(normal[:, None, None, None], H, axis=0).reshape(shape)
+        M = -np.cross(normal[:, None, None, None], E, axis=0).reshape(shape)
+        factors = {}
+        def factor(axis, sign):
+            if (axis, sign) not in factors:
+                f = np.exp(1j * k * np.outer(direction[axis], lines[axis]))
+                factors[(axis, sign)] = f + sign * np.conj(f) if axis in mirror else f
+            return factors[(axis, sign)]
+        for current, total, electric in ((J, N, True), (M, L, False)):
+            for c in (p, q):
+                def sign(axis):
+                    # An electric current's image in a magnetic wall keeps
+                    # its parallel part and turns its normal one; in an
+                    # electric wall the other way round; a magnetic
+                    # current's the opposite of an electric one's.
+                    if axis not in mirror:
+                        return 1
+                    keeps_parallel = (mirror[axis] == 'PMC') == electric
+                    return (-1 if c == axis else 1) if keeps_parallel else (1 if c == axis else -1)
+                T = (current[c] * area) @ factor(q, sign(q)).T
+                total[c] += np.einsum('pd,dp->d', T, factor(p, sign(p))) * factor(normal_axis, sign(normal_axis))[:, 0]
+    N_theta = N[0] * ct * cp + N[1] * ct * sp - N[2] * st
+    N_phi = -N[0] * sp + N[1] * cp
+    L_theta = L[0] * ct * cp + L[1] * ct * sp - L[2] * st
+    L_phi = -L[0] * sp + L[1] * cp
+    g = 1j * k / (4 * np.pi) * np.exp(-1j * k)
+    shape = (th.size, ph.size)
+    return (-g * (L_phi + Z0 * N_theta)).reshape(shape), (g * (L_theta - Z0 * N_phi)).reshape(shape)
 
 def main():
     m = MODEL
     sim = os.path.join(HERE, 'fields')
-    fdtd, wg, nf = build()
+    fdtd, wg = build()
     cells = len(m['mesh']['x']) * len(m['mesh']['y']) * len(m['mesh']['z'])
     say('start', cells, 'cells')
-    t0 = time.time()
+    t_built = time.time()
     fdtd.Run(sim, cleanup=True, verbose=0, numThreads=m['threads'])
     say('far field')
+    t_run = time.time()
+    # The quarter phi 0 to 90 degrees: the reader mirrors the rest.
     theta = np.arange(0.0, 180.0 + 0.5 * m['theta_step'], m['theta_step'])
-    phi = np.arange(0.0, 360.0 - 0.5 * m['phi_step'], m['phi_step'])
-    res = nf.CalcNF2FF(sim, [m['f0']], theta, phi, center=[0, 0, 0])
-    out = ['# quelmir full-wave results 1', 'cells %d' % cells, 'seconds %.1f' % (time.time() - t0)]
+    phi = np.arange(0.0, 90.0 + 0.5 * m['phi_step'], m['phi_step'])
+    Et, Ep = far_field(sim, m['f0'], theta, phi, {int(a): t for a, t in m['mirror'].items()})
+    out = ['# quelmir full-wave results 2', 'cells %d' % cells, 'seconds %.1f' % (t_run - T0)]
     f0 = m['f0']
     freqs = f0 * np.linspace(0.95, 1.05, 11)
     wg.CalcPort(sim, freqs)
     s11 = wg.uf_ref / wg.uf_inc
     for f, s in zip(freqs, s11):
         out.append('s11 %.9e %.9e %.9e' % (f, s.real, s.imag))
-    out.append('directivity %.9e' % np.atleast_1d(res.Dmax)[0])
-    Et, Ep = res.E_theta[0], res.E_phi[0]
     for i, th in enumerate(theta):
         for j, ph in enumerate(phi):
             out.append('field %g %g %.9e %.9e %.9e %.9e' % (th, ph, Et[i, j].real, Et[i, j].imag,
@@ -131,9 +205,11 @@ def main():
     with os.fdopen(fd, 'w') as f:
         f.write('\n'.join(out) + '\n')
     os.replace(target + '.part', target)
+    say('seconds %.3f %.3f %.3f' % (t_built - T0, t_run - t_built, time.time() - t_run))
     say('done')
 
-main()
+if __name__ == '__main__':
+    main()
 )PY";
 
 }  // namespace
@@ -151,6 +227,14 @@ std::string driver_script(const FullWaveModel& m, const DriverSettings& s)
        << "    'threads': " << s.threads << ",\n"
        << "    'results': '" << s.results << "',\n"
        << "    'theta_step': " << number(theta_step) << ", 'phi_step': " << number(phi_step) << ",\n"
+       << "    'mirror': {";
+    // The planes of symmetry: the model's low faces that are walls.
+    for (int axis = 0; axis < 3; ++axis) {
+        Boundary b = m.boundary[static_cast<std::size_t>(2 * axis)];
+        if (b != Boundary::absorbing)
+            os << axis << ": '" << (b == Boundary::electric ? "PEC" : "PMC") << "', ";
+    }
+    os << "},\n"
        << "    'boundary': [";
     for (std::size_t i = 0; i < m.boundary.size(); ++i)
         os << (i ? ", " : "") << boundary_name(m.boundary[i]);
@@ -161,13 +245,6 @@ std::string driver_script(const FullWaveModel& m, const DriverSettings& s)
        << "    'boxes': [";
     for (const ModelBox& b : m.boxes)
         os << "(" << point(b.lo) << ", " << point(b.hi) << "), ";
-    os << "],\n    'walls': [";
-    for (const Extrusion& e : m.walls) {
-        os << "(" << e.normal << ", [";
-        for (const auto& q : e.outline)
-            os << "(" << number(q.first) << ", " << number(q.second) << "), ";
-        os << "], " << number(e.from) << ", " << number(e.to) << ", " << (e.air ? "True" : "False") << "), ";
-    }
     os << "],\n    'bodies': [";
     for (const Revolved& r : m.bodies) {
         os << "[";

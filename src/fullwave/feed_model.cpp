@@ -16,6 +16,10 @@ constexpr int absorbing_cells = 8;
 // the feed, clear of the mouth's reactive field, and the layer further out.
 constexpr double box_clearance = 0.1;
 constexpr double layer_clearance = 0.25;
+// Beyond the metal the air's cells grow by this ratio a cell up to a 20th
+// of a wavelength: the field there is a wave in free space.
+constexpr double margin_growth = 1.3;
+constexpr int largest_cell_fraction = 20;
 // The waves are told apart this many cells in front of the source.
 constexpr int port_cells = 4;
 // Second mode of the same symmetry as TE11 in a round guide: TM11.
@@ -23,11 +27,32 @@ constexpr double chi_second = chi_TM11;
 
 double slope_factor(double rise, double run) { return std::sqrt(1 + (rise / run) * (rise / run)); }
 
-// The extent of the model along one axis: from the metal, the clearance
-// and the absorbing cells.
-double outer_edge(double metal, double wavelength, double cell)
+// The air beyond a face of the metal, as distances from it: cells that
+// grow from `cell` up to `largest` until the absorbing layer's clearance is
+// passed, then the layer's cells at the last size.
+std::vector<double> margin_lines(double cell, double largest, double clearance)
 {
-    return metal + std::max(layer_clearance * wavelength, 4 * cell) + absorbing_cells * cell;
+    std::vector<double> d;
+    double at = 0, size = cell;
+    while (at < clearance - 1e-9) {
+        size = std::min(size * margin_growth, largest);
+        at += size;
+        d.push_back(at);
+    }
+    for (int i = 0; i < absorbing_cells; ++i) {
+        at += size;
+        d.push_back(at);
+    }
+    return d;
+}
+
+// The first of the margin's distances at or beyond `gap`.
+double first_beyond(const std::vector<double>& d, double gap)
+{
+    for (double v : d)
+        if (v >= gap - 1e-9)
+            return v;
+    return d.back();
 }
 
 struct Port {
@@ -47,7 +72,101 @@ void place_port(FullWaveModel& m, const Port& p, double z_throat)
     m.z_throat = z_throat;
 }
 
-void pyramid(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fx, std::vector<double>& fy)
+// The flared walls of a pyramidal horn, as the mesh along z cuts them.
+struct Flare {
+    double a = 0, b = 0, A = 0, B = 0, L = 0, tx = 0, ty = 0;  // half widths, length, wall widths across
+};
+
+// The points across one axis where the engine samples the metal: the
+// mesh lines and the points halfway between them, ascending.
+std::vector<double> samples(const std::vector<double>& lines)
+{
+    std::vector<double> s;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            s.push_back((lines[i - 1] + lines[i]) / 2);
+        s.push_back(lines[i]);
+    }
+    return s;
+}
+
+// The samples from lo to hi, as the first and one past the last index.
+std::pair<std::size_t, std::size_t> sampled(const std::vector<double>& s, double lo, double hi)
+{
+    auto from = std::lower_bound(s.begin(), s.end(), lo), to = std::upper_bound(s.begin(), s.end(), hi);
+    return {static_cast<std::size_t>(from - s.begin()), static_cast<std::size_t>(to - s.begin())};
+}
+
+// The engine decides whether a cell's edge is metal at the edge's middle:
+// the edges across z at the mesh's z lines, those along z halfway between
+// them, each at a line or halfway between two across x and y. Each wall
+// is a box about each of those planes, a quarter of the cells on either
+// side thick, its section the wall's there: x from the H-plane wall's
+// inside to its outside and y from 0 to the E-plane wall's outside, and
+// the other way round. So every edge is metal exactly where the slanted
+// wall would make it so. Neighbouring planes whose sections take in the
+// same samples share one box, the samples' common range, which the engine
+// sets up in a third of the time.
+void flare_boxes(FullWaveModel& m, const Flare& w)
+{
+    double z0 = -w.L;
+    std::vector<double> z, sx = samples(m.x), sy = samples(m.y);
+    for (double v : m.z)
+        if (v >= z0 - 1e-9 && v <= 1e-9)
+            z.push_back(v);
+    struct Slice {
+        double at, half;
+    };
+    std::vector<Slice> planes;
+    for (std::size_t k = 0; k < z.size(); ++k) {
+        double below = k > 0 ? z[k] - z[k - 1] : z[k + 1] - z[k];
+        double above = k + 1 < z.size() ? z[k + 1] - z[k] : below;
+        planes.push_back({z[k], std::min(below, above) / 4});
+        if (k + 1 < z.size())
+            planes.push_back({(z[k] + z[k + 1]) / 2, above / 4});
+    }
+    // One wall at a time: H-plane (x across, y out to the other's outside)
+    // and E-plane (the other way round).
+    for (int wall = 0; wall < 2; ++wall) {
+        std::size_t first = 0;
+        ModelBox box;
+        std::array<std::size_t, 4> run{};
+        for (std::size_t p = 0; p <= planes.size(); ++p) {
+            std::array<std::size_t, 4> key{};
+            ModelBox here;
+            if (p < planes.size()) {
+                double t = (planes[p].at - z0) / w.L;
+                double x_in = w.a + (w.A - w.a) * t, y_in = w.b + (w.B - w.b) * t;
+                double lo = wall == 0 ? x_in : y_in, hi = lo + (wall == 0 ? w.tx : w.ty);
+                double out = wall == 0 ? y_in + w.ty : x_in + w.tx;
+                auto [a, b] = sampled(wall == 0 ? sx : sy, lo, hi);
+                auto [c, d] = sampled(wall == 0 ? sy : sx, 0, out);
+                key = {a, b, c, d};
+                here = wall == 0 ? ModelBox{{lo, 0, 0}, {hi, out, 0}} : ModelBox{{0, lo, 0}, {out, hi, 0}};
+            }
+            if (p > first && (p == planes.size() || key != run)) {
+                box.lo.z = planes[first].at - planes[first].half;
+                box.hi.z = planes[p - 1].at + planes[p - 1].half;
+                m.boxes.push_back(box);
+                first = p;
+            }
+            if (p == planes.size())
+                break;
+            if (p == first) {
+                run = key;
+                box = here;
+            } else {
+                // The range common to the run, which holds its samples and no other.
+                box.lo.x = std::max(box.lo.x, here.lo.x);
+                box.lo.y = std::max(box.lo.y, here.lo.y);
+                box.hi.x = std::min(box.hi.x, here.hi.x);
+                box.hi.y = std::min(box.hi.y, here.hi.y);
+            }
+        }
+    }
+}
+
+void pyramid(FullWaveModel& m, const FeedGeometry& f, Flare& w, std::vector<double>& fx, std::vector<double>& fy)
 {
     double a = f.H_wg / 2, b = f.E_wg / 2, A = f.H_aperture / 2, B = f.E_aperture / 2, L = f.axial_length;
     double t = m.wall;
@@ -63,17 +182,11 @@ void pyramid(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fx, s
     m.boxes.push_back(ModelBox{{a, 0, zb}, {a + t, b + t, z0}});
     m.boxes.push_back(ModelBox{{0, b, zb}, {a + t, b + t, z0}});
     m.boxes.push_back(ModelBox{{0, 0, zb}, {a + t, b + t, m.z_short}});
-    // Each flared wall is a slab two cells thick along its normal, wider
-    // across the axis by the slope, extruded across the other plane as far
-    // as the mouth's outside; the wedge of it that stands out beyond the
-    // other wall is then cut away by air.
+    // Each flared wall is two cells thick along its normal, so wider
+    // across the axis by the slope.
     double tx = t * slope_factor(A - a, L), ty = t * slope_factor(B - b, L);
     double X = A + tx, Y = B + ty;
-    double far_x = X + m.wavelength, far_y = Y + m.wavelength;
-    m.walls.push_back(Extrusion{1, {{z0, a}, {0, A}, {0, X}, {z0, a + tx}}, 0, Y, false});
-    m.walls.push_back(Extrusion{0, {{b, z0}, {B, 0}, {Y, 0}, {b + ty, z0}}, 0, X, false});
-    m.walls.push_back(Extrusion{0, {{b + ty, z0}, {Y, 0}, {far_y, 0}, {far_y, z0}}, 0, far_x, true});
-    m.walls.push_back(Extrusion{1, {{z0, a + tx}, {0, X}, {0, far_x}, {z0, far_x}}, 0, far_y, true});
+    w = Flare{a, b, A, B, L, tx, ty};
     m.metal = ModelBox{{0, 0, zb}, {std::max(X, a + t), std::max(Y, b + t), 0}};
     fx = {0, a, a + t, A, A + tx};
     fy = {0, b, b + t, B, B + ty};
@@ -114,7 +227,16 @@ void choke(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fr, std
     Port p;
     p.kc = chi_TE11 / rg;
     p.next = chi_second / rg;
-    place_port(m, p, std::min(0.0, plate - t));
+    if (f.tube_closed > 0 && f.launch > 0) {
+        // As built: the probe where the template puts it, the tube's
+        // closing plate's outside face at its foot.
+        m.port.cutoff_wavenumber = p.kc;
+        m.port.z_excite = -f.launch;
+        m.port.z_measure = m.port.z_excite + port_cells * m.cell;
+        m.z_short = -f.tube_closed + t;
+    } else {
+        place_port(m, p, std::min(0.0, plate - t));
+    }
     m.z_throat = 0;
     m.port.circular = true;
     m.port.radius = rg;
@@ -170,10 +292,11 @@ FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
     m.wavelength = f.wavelength;
     m.frequency = 299792458.0 / (f.wavelength * 1e-3);
     m.cell = f.wavelength / cells_per_wavelength(mesh);
-    m.wall = 2 * m.cell;
+    m.wall = f.wall > 0 ? f.wall : 2 * m.cell;
     std::vector<double> fx, fy, fz;
+    Flare flare;
     if (f.pyramidal()) {
-        pyramid(m, f, fx, fy);
+        pyramid(m, f, flare, fx, fy);
     } else if (f.choke()) {
         choke(m, f, fx, fz);
         fy = fx;
@@ -187,18 +310,29 @@ FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
     m.bandwidth = m.frequency * std::clamp(1 - 1.05 * cutoff_ratio, 0.05, 0.15);
 
     double lam = f.wavelength;
-    double x_edge = outer_edge(m.metal.hi.x, lam, m.cell), y_edge = outer_edge(m.metal.hi.y, lam, m.cell);
-    double z_lo = -outer_edge(-m.metal.lo.z, lam, m.cell), z_hi = outer_edge(0, lam, m.cell);
-    fx.push_back(x_edge);
-    fy.push_back(y_edge);
-    m.x = mesh_lines(fx, m.cell);
-    m.y = mesh_lines(fy, m.cell);
-    fz.insert(fz.end(), {z_lo, m.metal.lo.z, m.z_short, m.port.z_excite, m.port.z_measure, m.z_throat,
-                         f.pyramidal() ? m.z_throat : -f.straight_length, 0.0, z_hi});
-    m.z = mesh_lines(fz, m.cell);
+    m.largest_cell = std::max(m.cell, lam / largest_cell_fraction);
+    std::vector<double> air = margin_lines(m.cell, m.largest_cell, std::max(layer_clearance * lam, 4 * m.cell));
+    double gap = first_beyond(air, std::max(box_clearance * lam, 3 * m.cell));
+    auto outward = [&air](std::vector<double> lines) {
+        double face = lines.back();
+        for (double d : air)
+            lines.push_back(face + d);
+        return lines;
+    };
+    m.x = outward(mesh_lines(fx, m.cell));
+    m.y = outward(mesh_lines(fy, m.cell));
+    fz.insert(fz.end(), {m.metal.lo.z, m.z_short, m.port.z_excite, m.port.z_measure, m.z_throat,
+                         f.pyramidal() ? m.z_throat : -f.straight_length, 0.0});
+    std::vector<double> z = outward(mesh_lines(fz, m.cell));
+    std::vector<double> behind;
+    for (auto d = air.rbegin(); d != air.rend(); ++d)
+        behind.push_back(m.metal.lo.z - *d);
+    z.insert(z.begin(), behind.begin(), behind.end());
+    m.z = z;
+    if (f.pyramidal())
+        flare_boxes(m, flare);
     m.boundary = {Boundary::magnetic, Boundary::absorbing, Boundary::electric,
                   Boundary::absorbing, Boundary::absorbing, Boundary::absorbing};
-    double gap = std::max(box_clearance * lam, 3 * m.cell);
     m.far_field_box = ModelBox{{0, 0, m.metal.lo.z - gap}, {m.metal.hi.x + gap, m.metal.hi.y + gap, gap}};
     return m;
 }

@@ -25,6 +25,11 @@ const char* mesh_name(MeshDensity mesh);
 // frequency modelled.
 struct FeedGeometry : BuiltFeed {
     double wavelength = 0;  // free space, at the frequency modelled
+    // As the choke's template builds it: the sheet's thickness, the tube's
+    // closed end (its outside face) and the probe where TE11 is launched,
+    // all behind the mouth. 0: walls two cells thick, and the tube closed
+    // and the probe placed by the damping length as for a horn.
+    double wall = 0, tube_closed = 0, launch = 0;
 };
 
 struct Vec3 {
@@ -33,18 +38,6 @@ struct Vec3 {
 
 struct ModelBox {
     Vec3 lo, hi;
-};
-
-// A polygon extruded along x (normal 0) or y (normal 1) from `from` to
-// `to`; its points are (y, z) for normal x and (z, x) for normal y, the
-// order in which the engine takes them. Metal, or air that cuts metal of
-// lower priority away where a flared wall's extrusion would stand out
-// beyond the horn.
-struct Extrusion {
-    int normal = 0;
-    std::vector<std::pair<double, double>> outline;
-    double from = 0, to = 0;
-    bool air = false;
 };
 
 // A polygon in the (z, r) half-plane turned about the z axis.
@@ -72,13 +65,19 @@ struct FullWaveModel {
     std::vector<double> x, y, z;
     // x low, x high, y low, y high, z low, z high.
     std::array<Boundary, 6> boundary{};
+    // Metal. A pyramidal horn's flared walls are boxes too, thin slices
+    // about each plane across z where the engine samples the metal (the
+    // mesh's z lines and the planes halfway between them), each the
+    // wall's section there: the same cells as the slanted walls, set up
+    // in a fraction of the time.
     std::vector<ModelBox> boxes;
-    std::vector<Extrusion> walls;  // metal first, then the air that trims it
     std::vector<Revolved> bodies;
     WaveguidePort port;
     ModelBox far_field_box;
     // The extent of all the metal.
     ModelBox metal;
+    // The air's cells grow outward from the metal up to this.
+    double largest_cell = 0;
     // The guide's mouth into the flare, and where the guide is shorted.
     double z_throat = 0, z_short = 0;
     std::size_t cells() const { return x.size() * y.size() * z.size(); }

@@ -6,22 +6,18 @@
 #include <cmath>
 #include <sstream>
 
-std::optional<FullWaveResult> parse_results(const std::string& text, std::string& why)
+Status parse_results(const std::string& text, FullWaveResult& result)
 {
     std::istringstream in(text);
     std::string line;
-    if (!std::getline(in, line) || line != "# quelmir full-wave results 1") {
-        why = "not the results of this program's full-wave driver";
-        return std::nullopt;
+    if (!std::getline(in, line) || line != "# quelmir full-wave results 2") {
+        return data_error("not the results of this program's full-wave driver");
     }
     FullWaveResult r;
     int thetas = static_cast<int>(std::lround(180 / theta_step)) + 1;
-    int phis = static_cast<int>(std::lround(360 / phi_step));
-    r.thetas = thetas;
-    r.phis = phis;
+    int phis = static_cast<int>(std::lround(90 / phi_step)) + 1;
     std::size_t n = static_cast<std::size_t>(thetas) * static_cast<std::size_t>(phis);
-    r.E_theta.assign(n, 0.0);
-    r.E_phi.assign(n, 0.0);
+    std::vector<Complex> E_theta(n), E_phi(n);
     std::vector<bool> seen(n, false);
     std::size_t count = 0;
     int number = 1;
@@ -35,8 +31,6 @@ std::optional<FullWaveResult> parse_results(const std::string& text, std::string
             ok = static_cast<bool>(words >> r.cells);
         } else if (key == "seconds") {
             ok = static_cast<bool>(words >> r.seconds);
-        } else if (key == "directivity") {
-            ok = static_cast<bool>(words >> r.engine_directivity);
         } else if (key == "s11") {
             double f = 0, re = 0, im = 0;
             ok = static_cast<bool>(words >> f >> re >> im);
@@ -49,8 +43,8 @@ std::optional<FullWaveResult> parse_results(const std::string& text, std::string
             ok = ok && i >= 0 && i < thetas && j >= 0 && j < phis;
             if (ok) {
                 std::size_t at = static_cast<std::size_t>(i * phis + j);
-                r.E_theta[at] = Complex(a, b);
-                r.E_phi[at] = Complex(c, d);
+                E_theta[at] = Complex(a, b);
+                E_phi[at] = Complex(c, d);
                 count += seen[at] ? 0 : 1;
                 seen[at] = true;
             }
@@ -58,15 +52,39 @@ std::optional<FullWaveResult> parse_results(const std::string& text, std::string
             ok = false;
         }
         if (!ok) {
-            why = "line " + std::to_string(number) + " of the results cannot be read";
-            return std::nullopt;
+            return data_error("line " + std::to_string(number) + " of the results cannot be read");
         }
     }
     if (count != n || r.s11.empty()) {
-        why = "the results are incomplete";
-        return std::nullopt;
+        return data_error("the results are incomplete");
     }
-    return r;
+    mirror_quarter(E_theta, E_phi, thetas, phis, r);
+    result = std::move(r);
+    return std::nullopt;
+}
+
+void mirror_quarter(const std::vector<Complex>& E_theta, const std::vector<Complex>& E_phi, int thetas, int quarter_phis,
+                    FullWaveResult& r)
+{
+    int q = quarter_phis - 1;  // steps to 90 degrees
+    r.thetas = thetas;
+    r.phis = 4 * q;
+    auto n = static_cast<std::size_t>(thetas) * static_cast<std::size_t>(r.phis);
+    r.E_theta.assign(n, 0.0);
+    r.E_phi.assign(n, 0.0);
+    for (int i = 0; i < thetas; ++i)
+        for (int j = 0; j < r.phis; ++j) {
+            // phi in the second quarter from 180 - phi, in the lower half
+            // from 360 - phi.
+            int k = j <= 2 * q ? j : 4 * q - j;
+            double lower = j <= 2 * q ? 1 : -1;
+            int source = k <= q ? k : 2 * q - k;
+            double second = k <= q ? 1 : -1;
+            auto from = static_cast<std::size_t>(i * quarter_phis + source);
+            auto to = static_cast<std::size_t>(i * r.phis + j);
+            r.E_theta[to] = lower * E_theta[from];
+            r.E_phi[to] = second * E_phi[from];
+        }
 }
 
 FeedPattern fullwave_pattern(const FullWaveResult& r, double wavelength)

@@ -83,3 +83,45 @@ std::string progress_text(const ProgressEstimate& p)
     double left = p.seconds_left();
     return s + (left < 0 ? ", time left not yet known" : ", about " + duration_text(left) + " left");
 }
+
+std::optional<double> stepping_seconds(const std::string& line)
+{
+    const std::string start = "Time for ";
+    auto colon = line.rfind(':');
+    if (line.rfind(start, 0) != 0 || line.find(" iterations with ") == std::string::npos || colon == std::string::npos)
+        return std::nullopt;
+    char* end = nullptr;
+    double v = std::strtod(line.c_str() + colon + 1, &end);
+    if (end == line.c_str() + colon + 1 || std::string(end).rfind(" sec", 0) != 0 || !(v >= 0))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<DriverTimes> driver_times(const std::string& line)
+{
+    const std::string start = "quelmir-driver: seconds ";
+    if (line.rfind(start, 0) != 0)
+        return std::nullopt;
+    DriverTimes t;
+    double* into[] = {&t.build, &t.run, &t.far_field};
+    const char* at = line.c_str() + start.size();
+    for (double* v : into) {
+        char* end = nullptr;
+        *v = std::strtod(at, &end);
+        if (end == at || !(*v >= 0))
+            return std::nullopt;
+        at = end;
+    }
+    return t;
+}
+
+std::string split_text(const TimeSplit& t)
+{
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "%.1f s in all, %.2f times the engine's stepping: model %.2f s, set-up %.1f s, stepping %.1f s, "
+                  "far field %.2f s, results and report %.2f s",
+                  t.total(), t.stepping > 0 ? t.total() / t.stepping : 0.0, t.model, t.setup, t.stepping, t.far_field,
+                  t.results);
+    return text;
+}

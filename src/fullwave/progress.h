@@ -38,3 +38,28 @@ private:
 std::string progress_text(const ProgressEstimate& p);
 // "1 min 20 s", "45 s", "1 h 02 min".
 std::string duration_text(double seconds);
+
+// The engine's own time for its steps, from its last words: "Time for
+// 2548 iterations with 1364904.00 cells : 28.25 sec".
+std::optional<double> stepping_seconds(const std::string& line);
+
+// Where the time of one check went, seconds: reading the template and
+// building the model; setting up (the driver's start, the engine's
+// operator, everything of the run but the two below); the engine's
+// stepping; the far field (with |S11| and writing the results); reading
+// the results and writing the report.
+struct TimeSplit {
+    double model = 0, setup = 0, stepping = 0, far_field = 0, results = 0;
+    double total() const { return model + setup + stepping + far_field + results; }
+};
+
+// The driver's own times, "quelmir-driver: seconds B R F": building the
+// model, the engine's run (set-up and stepping) and the far field.
+struct DriverTimes {
+    double build = 0, run = 0, far_field = 0;
+};
+std::optional<DriverTimes> driver_times(const std::string& line);
+
+// "86.4 s in all, 1.08 times the engine's stepping: model 0.01 s, set-up
+// 5.2 s, stepping 80.1 s, far field 0.6 s, results and report 0.02 s".
+std::string split_text(const TimeSplit& t);

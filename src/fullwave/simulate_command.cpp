@@ -11,6 +11,7 @@
 #include "fullwave/driver_script.h"
 #include "fullwave/feed_model.h"
 #include "fullwave/fullwave_results.h"
+#include "fullwave/progress.h"
 #include "fullwave/result_cache.h"
 #include "fullwave/simulate_command_line.h"
 #include "fullwave/simulate_input.h"
@@ -21,12 +22,15 @@
 #include "pattern/pattern_plot.h"
 #include "print/plot_file.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <optional>
 
 const char* const simulate_usage =
     "  quelmir simulate FILE [--fd F [--diameter L] | --focal L --width L ...] [--mesh fine|normal|quick]\n"
     "                   [--freq MHZ] [--dual-mode] [--straight L] [-o PLOT] [--keep DIR] [--threads N]\n"
+    "                   [--verbose]\n"
     "\n"
     "A full-wave check of a feed template (H, E, F, C, G, W, or feed's choke-ring\n"
     "template) with openEMS: the feed is modelled from the template's own numbers\n"
@@ -44,6 +48,7 @@ const char* const simulate_usage =
     "  -o PLOT         both patterns in one plot: PostScript, or PDF or SVG\n"
     "  --keep DIR      run in DIR and keep the model and the fields there\n"
     "  --threads N     the engine's threads (default: every core)\n"
+    "  --verbose       where the time went: set-up, the engine's stepping, far field\n"
     "Needs openEMS: apt-get install openems python3-openems. Results are kept in\n"
     "$XDG_CACHE_HOME/quelmir/simulate (~/.cache/quelmir/simulate), so the same\n"
     "check with another --fd takes seconds. Ctrl+C stops the run (status 130).\n"
@@ -64,6 +69,10 @@ int refuse(const SimulateRefusal& r)
 
 int simulate_command(const std::vector<std::string>& args, Paper paper)
 {
+    auto started = std::chrono::steady_clock::now();
+    auto since = [](std::chrono::steady_clock::time_point t) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+    };
     Console& con = console();
     if (help_alone(args)) {
         con.out << "Usage:\n" << simulate_usage;
@@ -104,28 +113,37 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
     std::string cache = cache_folder();
     std::string cached = cache.empty() ? "" : cache + "/" + cache_key(driver_script(model, simulate_settings(0))) + ".txt";
     std::optional<std::string> results;
-    std::string why;
-    if (r.keep.empty() && !cached.empty()) {
-        results = cached_results(cached, why);
-        if (!why.empty())
-            con.err << "quelmir simulate: the cache's entry for this model is removed: " << why << "\n";
-    }
-    std::optional<FullWaveResult> result = results ? parse_results(*results, why) : std::nullopt;
-    if (results && !result) {
-        system_calls().remove_entry(cached);
-        con.err << "quelmir simulate: the cache's entry for this model is removed: it cannot be read (" << why << ")\n";
+    if (r.keep.empty() && !cached.empty())
+        if (Status dropped = cached_results(cached, results))
+            con.err << "quelmir simulate: the cache's entry for this model is removed: " << dropped->reason << "\n";
+    std::optional<FullWaveResult> result;
+    if (results) {
+        FullWaveResult read;
+        if (Status unread = parse_results(*results, read)) {
+            system_calls().remove_entry(cached);
+            con.err << "quelmir simulate: the cache's entry for this model is removed: it cannot be read ("
+                    << unread->reason << ")\n";
+        } else {
+            result = std::move(read);
+        }
     }
     const bool from_cache = result.has_value();
     std::string unconverged;
+    TimeSplit split;
+    split.model = since(started);
     if (!result) {
         ModelRun run;
         if (auto failed = run_model(model, r, run))
             return refuse(*failed);
+        split.setup = run.setup;
+        split.stepping = run.stepping;
+        split.far_field = run.far_field;
         results = run.results;
         unconverged = run.unconverged;
-        result = parse_results(*results, why);
-        if (!result)
-            return refuse(data("the full-wave results cannot be read: " + why));
+        FullWaveResult read;
+        if (Status unread = parse_results(*results, read))
+            return refuse(data("the full-wave results cannot be read: " + unread->reason));
+        result = std::move(read);
     } else {
         con.err << "quelmir simulate: the full-wave results of an earlier run of this model\n";
     }
@@ -177,6 +195,12 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
         file.stream() << plot;
         if (!commit_output(file))
             status = simulate_bad_data;
+    }
+    if (r.verbose) {
+        split.results = std::max(0.0, since(started) - split.model - split.setup - split.stepping - split.far_field);
+        char text[80];
+        std::snprintf(text, sizeof text, "%.2f s in all, the results from the cache", split.total());
+        con.err << "quelmir simulate: " << (from_cache ? std::string(text) : split_text(split)) << "\n";
     }
     return status;
 }

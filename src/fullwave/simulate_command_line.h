@@ -28,6 +28,7 @@ struct SimulateRequest {
     std::optional<double> focal, width, height, clearance, aim;  // an offset dish, mm and degrees
     MeshDensity mesh = MeshDensity::normal;
     bool dual_mode = false;
+    bool verbose = false;  // where the time went, on the error stream
     std::string plot, keep;
     int threads = 0;
 };

@@ -6,6 +6,7 @@
 #include "console/files.h"
 #include "console/option_words.h"
 #include "feeds/choke_catalogue.h"
+#include "feeds/choke_template.h"
 #include "feeds/standard_guides.h"
 #include "pattern/dish_options.h"
 #include "pattern/horn_checks.h"
@@ -57,6 +58,31 @@ const ChokeTable* choke_of(const std::string& text, double& freq)
     return nullptr;
 }
 
+// The sheet that the choke-ring template's parts are cut from, as its
+// comment gives it: "% Cut the parts from sheet 1.45 mm thick; ..." (or
+// in inches); none in a template that does not say.
+std::optional<double> sheet_of(const std::string& text)
+{
+    const std::string key = "% Cut the parts from sheet ";
+    std::istringstream in(text);
+    std::string line;
+    for (int i = 0; i < 40 && std::getline(in, line); ++i) {
+        if (line.rfind(key, 0) != 0)
+            continue;
+        char* end = nullptr;
+        double v = 0;
+        if (!in_range_number(line.c_str() + key.size(), end, v) || !(v > 0))
+            return std::nullopt;
+        std::string unit(end);
+        if (unit.rfind(" mm ", 0) == 0)
+            return v;
+        if (unit.rfind(" in ", 0) == 0)
+            return v * 25.4;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 std::unique_ptr<Aperture> aperture_of(const FeedGeometry& g, bool dual_mode)
 {
     if (g.pyramidal())
@@ -87,13 +113,18 @@ std::optional<SimulateRefusal> read_simulated_design(const SimulateRequest& r, S
     BuiltFeed& built = g;
     if ((d.choke = choke_of(text, d.design_freq))) {
         built = built_choke(d.choke->design, d.design_freq);
+        // As the template builds it: its sheet, the tube's length to the
+        // disc over its foot, and the probe.
+        ChokeParts parts = choke_parts(d.choke->design, c / (d.design_freq * 1000.0), sheet_of(text).value_or(0));
+        g.wall = parts.sheet;
+        g.tube_closed = parts.tube_length + parts.sheet;
+        g.launch = parts.launch.value_or(0);
     } else {
-        std::string why;
-        std::optional<TemplateHorn> t = read_template(text, why);
-        if (!t)
-            return data(r.file + ": " + why);
-        d.inches = t->inches;
-        built = t->feed;
+        TemplateHorn t;
+        if (Status unread = read_template(text, t))
+            return data(r.file + ": " + unread->reason);
+        d.inches = t.inches;
+        built = t.feed;
     }
     d.freq = r.freq ? *r.freq : built.freq;
     return std::nullopt;

@@ -78,9 +78,14 @@ void write_simulate_summary(const SimulateDesign& d, const SimulateRequest& r, c
     if (g.straight_length > 0)
         os << "Straight section after the cone = " << length(g.straight_length) << "\n";
     os << "openEMS: " << mesh_name(r.mesh) << " mesh (lambda/" << cells_per_wavelength(r.mesh)
-       << "), quarter model of " << millions(result.cells) << " cells, walls " << fixed(model.wall, 2)
-       << " mm thick, " << (g.pyramidal() ? "TE10" : "TE11") << " port " << fixed(model.z_throat - model.port.z_measure, 1)
-       << " mm behind the throat\n\n";
+       << "), quarter model of " << millions(result.cells) << " cells, walls " << fixed(model.wall, 2) << " mm thick, ";
+    if (d.choke && g.launch > 0)
+        // As the template builds it.
+        os << "TE11 launched at the probe " << fixed(-model.port.z_excite, 1) << " mm behind the mouth, the tube closed "
+           << fixed(g.tube_closed - g.wall, 1) << " mm behind it\n\n";
+    else
+        os << (g.pyramidal() ? "TE10" : "TE11") << " port " << fixed(model.z_throat - model.port.z_measure, 1)
+           << " mm behind the throat\n\n";
     row(os, "", "full wave", reference);
     row(os, "Directivity, dBi", fixed(full.directivity_dBi, 2),
         ref([](const FeedAnalysis& a) { return fixed(a.directivity_dBi, 2); }));

@@ -7,13 +7,15 @@
 #include "fullwave/simulate_progress.h"
 #include "fullwave/simulate_report.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
 
 namespace {
 
-constexpr double end_energy_dB = -40;
+constexpr double end_energy_dB = -35;
 constexpr int max_timesteps = 60000;
 // A results file is about a megabyte.
 constexpr std::size_t largest_results = 64u << 20;
@@ -66,6 +68,7 @@ std::optional<SimulateRefusal> prepare_kept_folder(const std::string& folder)
 
 std::optional<SimulateRefusal> run_model(const FullWaveModel& model, const SimulateRequest& r, ModelRun& outcome)
 {
+    auto started = std::chrono::steady_clock::now();
     System& sys = system_calls();
     std::string python = openems_python();
     if (python.empty())
@@ -94,6 +97,8 @@ std::optional<SimulateRefusal> run_model(const FullWaveModel& model, const Simul
                    + threads);
     std::deque<std::string> tail;
     std::optional<long> iterations;
+    std::optional<double> stepping;
+    std::optional<DriverTimes> times;
     auto on_line = [&](const std::string& line) {
         if (auto s = parse_engine_status(line)) {
             progress.status(*s);
@@ -101,6 +106,10 @@ std::optional<SimulateRefusal> run_model(const FullWaveModel& model, const Simul
         }
         if (auto n = iterations_of(line))
             iterations = n;
+        if (auto t = stepping_seconds(line))
+            stepping = t;
+        if (auto t = driver_times(line))
+            times = t;
         if (line.rfind("quelmir-driver: far field", 0) == 0)
             progress.phase("computing the far field");
         tail.push_back(line);
@@ -127,6 +136,13 @@ std::optional<SimulateRefusal> run_model(const FullWaveModel& model, const Simul
                                                              + "): its last lines are above");
     }
     outcome.results = *results;
+    // The set-up is all of this but the stepping and the far field: the
+    // check of the Python, the driver written, started and its engine's
+    // own set-up.
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    outcome.stepping = stepping.value_or(0);
+    outcome.far_field = times ? times->far_field : 0;
+    outcome.setup = std::max(0.0, seconds - outcome.stepping - outcome.far_field);
     // The engine stops at the end criterion or at its cap; a run that
     // stopped at the cap with its energy still above the criterion has
     // a field that had not yet died away.

@@ -26,6 +26,9 @@ struct ModelRun {
     // Empty, or why the run's figures are not final: it ended at its cap
     // of timesteps before the field's energy fell to the end criterion.
     std::string unconverged;
+    // The run's seconds: set-up (everything but the two below), the
+    // engine's stepping and the far field.
+    double setup = 0, stepping = 0, far_field = 0;
 };
 
 std::optional<SimulateRefusal> run_model(const FullWaveModel& model, const SimulateRequest& r, ModelRun& run);

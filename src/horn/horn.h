@@ -6,6 +6,7 @@
 
 #include "antenna/antenna.h"
 #include "antenna/built_feed.h"
+#include "console/units.h"
 #include "drawing/point.h"
 #include "drawing/drawing.h"
 
@@ -37,12 +38,12 @@ public:
     // The four walls laid out flat, and the template that prints them:
     // PS_template asks for the description line and the file name, then
     // write_template writes the one- or two-page PostScript (coordinates
-    // in mm whatever the units) and returns its title and what each page
-    // draws; the second page of two shows an H side in place of the first
-    // E side.
+    // in mm, the comment lines' lengths in `shown`) and returns its title
+    // and what each page draws; the second page of two shows an H side in
+    // place of the first E side.
     void coords();
     void PS_template(const CompanionOptions& options);
-    Drawing write_template(std::ostream& os, const std::string& descriptor) const;
+    Drawing write_template(std::ostream& os, const std::string& descriptor, UnitSystem shown) const;
     // Number of pages (1 or 2) and the translation of the first page, mm.
     std::int16_t template_layout(Point& offset) const;
 

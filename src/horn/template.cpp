@@ -79,12 +79,12 @@ void Horn::PS_template(const CompanionOptions& options)
 {
     TemplateFile t = open_template(TemplateKind::horn);
     write_template_files(t, options, [&](std::ostream& os) {
-        Drawing d = write_template(os, t.descriptor);
+        Drawing d = write_template(os, t.descriptor, t.units);
         // The horn's own guide, fed by its launcher: on the companions only.
         LauncherGuide guide;
         guide.a = H_wg;
         guide.b = E_wg;
-        add_launcher_page(d, guide, freq);
+        add_launcher_page(d, guide, freq, t.units);
         return d;
     });
 }
@@ -127,7 +127,7 @@ std::string label(Pen& pen, const Point outer[], double horn_gain, double freq, 
 
 }  // namespace
 
-Drawing Horn::write_template(std::ostream& os, const std::string& descriptor) const
+Drawing Horn::write_template(std::ostream& os, const std::string& descriptor, UnitSystem shown) const
 {
     Pen pen(os);
     std::string title;
@@ -145,9 +145,9 @@ Drawing Horn::write_template(std::ostream& os, const std::string& descriptor) co
     ps_identification(os, descriptor);
     os << "\n";
     os.precision(4);
-    os << template_line::horn_axial_length << shown_length(axial_length) << "\n"
-       << template_line::H_aperture << shown_length(H_aperture) << "\n"
-       << template_line::E_aperture << shown_length(E_aperture) << "\n";
+    os << template_line::horn_axial_length << shown_length(axial_length, shown) << "\n"
+       << template_line::H_aperture << shown_length(H_aperture, shown) << "\n"
+       << template_line::E_aperture << shown_length(E_aperture, shown) << "\n";
     os.precision(3);
     os << template_line::H_phase_center << H_phase_center << " wavelengths inside horn mouth\n"
        << template_line::E_phase_center << E_phase_center << " wavelengths inside horn mouth\n"
@@ -156,7 +156,8 @@ Drawing Horn::write_template(std::ostream& os, const std::string& descriptor) co
        << "% stick to flashing copper" << "% and cut out pieces.\n"
        << "% Then fold up and solder horn" << "% then solder it to waveguide flange.\n";
     os.precision(4);
-    os << template_line::waveguide_size << shown_length(H_wg) << template_line::waveguide_by << shown_length(E_wg) << "\n"
+    os << template_line::waveguide_size << shown_length(H_wg, shown) << template_line::waveguide_by
+       << shown_length(E_wg, shown) << "\n"
        << "%\n"
        << "%\n";
     pen.gsave();

@@ -116,15 +116,15 @@ std::optional<std::string> parse(const std::vector<std::string>& args, LauncherR
 
 bool positive(double v) { return v > 0 && std::isfinite(v); }
 
-std::string describe(const LauncherGuide& g, double freq)
+std::string describe(const LauncherGuide& g, double freq, UnitSystem shown)
 {
     std::ostringstream os;
     os.precision(6);
     os << "Probe launcher for a ";
     if (g.family == GuideFamily::rectangular)
-        os << user_length(g.a) << " x " << user_length(g.b) << " " << unit_symbol() << " guide";
+        os << length_in(shown, g.a) << " x " << length_in(shown, g.b) << " " << unit_symbol(shown) << " guide";
     else
-        os << user_length(g.D) << " " << unit_symbol() << " circular guide";
+        os << length_in(shown, g.D) << " " << unit_symbol(shown) << " circular guide";
     os << " at " << freq << " MHz";
     return os.str();
 }
@@ -169,11 +169,10 @@ int launcher_command(const std::vector<std::string>& args, const CompanionOption
         if (!positive(*connector.pin))
             return refuse(bad_data, "the pin's diameter must be larger than 0");
     }
-    if (r.inches)
-        set_units(UnitSystem::english);
     Launcher l;
     if (auto why = design_launcher(shipped_launcher_tables(), guide, freq, connector, l))
         return refuse(bad_data, *why);
+    l.shown = r.inches ? UnitSystem::english : UnitSystem::millimetres;
 
     std::ostream& os = con.out;
     os << "Probe launcher: " << launcher_title(l, guide) << ", at " << freq << " MHz\n";
@@ -182,7 +181,8 @@ int launcher_command(const std::vector<std::string>& args, const CompanionOption
     int status = 0;
     if (!r.output.empty()) {
         TemplateFile t;
-        t.descriptor = describe(guide, freq);
+        t.descriptor = describe(guide, freq, l.shown);
+        t.units = l.shown;
         t.name = r.output;
         if (WriteStatus error = t.file.open(r.output)) {
             con.err << "quelmir launcher: " << error->message() << "\n";

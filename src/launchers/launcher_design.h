@@ -6,6 +6,7 @@
 // print as bad data.
 #pragma once
 
+#include "console/units.h"
 #include "launchers/launcher_table.h"
 
 #include <optional>
@@ -39,6 +40,7 @@ struct Launcher {
     bool band_at_table_edge = false;
     double cutoff = 0;                // MHz, the guide's own mode
     std::vector<std::string> warnings;
+    UnitSystem shown = UnitSystem::millimetres;  // of the lengths its text shows: the caller's
 };
 
 // The shipped tables, read once; one that does not read is left out and

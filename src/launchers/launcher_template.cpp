@@ -16,11 +16,11 @@ constexpr double margin = 20.0;     // mm, the page's edge to the parts
 constexpr double line_step = 5.0;   // mm between lines of 10-point text
 constexpr double page_top = 277.0;  // mm, the first line's baseline
 
-std::string length(double mm)
+std::string length(double mm, UnitSystem shown)
 {
     std::ostringstream os;
-    os << std::fixed << std::setprecision(current_units() == UnitSystem::english ? 3 : 2) << user_length(mm) << " "
-       << unit_symbol();
+    os << std::fixed << std::setprecision(shown == UnitSystem::english ? 3 : 2) << length_in(shown, mm) << " "
+       << unit_symbol(shown);
     return os.str();
 }
 
@@ -31,11 +31,11 @@ std::string mhz(double v)
     return os.str();
 }
 
-std::string guide_text(const LauncherGuide& g)
+std::string guide_text(const LauncherGuide& g, UnitSystem shown)
 {
     if (g.family == GuideFamily::rectangular)
-        return length(g.a) + " x " + length(g.b) + " rectangular guide";
-    return length(g.D) + " circular guide";
+        return length(g.a, shown) + " x " + length(g.b, shown) + " rectangular guide";
+    return length(g.D, shown) + " circular guide";
 }
 
 // The lines as the page holds them at 10 points: none wider than 95
@@ -137,9 +137,9 @@ void draw_page(Pen& pen, const Launcher& l, const LauncherGuide& g, double freq)
     pen.line(dim_x + 3, at.hole_y);
     pen.stroke("\n", Ink::mark);
     pen.width(1);
-    pen.text(dim_x + 5, (at.short_y + at.hole_y) / 2, length(l.from_short));
+    pen.text(dim_x + 5, (at.short_y + at.hole_y) / 2, length(l.from_short, l.shown));
     pen.text(at.wall_left, at.short_y + 3,
-             std::string(rect ? "Broad wall" : "Tube") + " from outside, " + length(at.wall_width)
+             std::string(rect ? "Broad wall" : "Tube") + " from outside, " + length(at.wall_width, l.shown)
                  + (rect ? " inside width" : " inside diameter") + "; the short's inside face at the top");
     pen.text(at.wall_left, bottom - 6,
              rect ? "The hole on the centre line, halfway between the narrow walls' outside faces"
@@ -165,8 +165,8 @@ void draw_page(Pen& pen, const Launcher& l, const LauncherGuide& g, double freq)
     pen.width(0.5);
     pen.stroke("\n", Ink::mark);
     pen.width(1);
-    pen.text(gx, gy + 11, "Probe-length gauge: " + length(l.probe_length) + ", the inside wall (left line)");
-    pen.text(gx, gy - 14, "to the pin's end (right line), the pin " + length(l.pin) + " across");
+    pen.text(gx, gy + 11, "Probe-length gauge: " + length(l.probe_length, l.shown) + ", the inside wall (left line)");
+    pen.text(gx, gy - 14, "to the pin's end (right line), the pin " + length(l.pin, l.shown) + " across");
 
     // The bars under the gauge, clear of the notes a PDF prints at the foot.
     scale_bars(pen, margin, gy - 32);
@@ -194,10 +194,10 @@ std::vector<std::string> launcher_lines(const Launcher& l, const LauncherGuide& 
     std::vector<std::string> out;
     std::ostringstream guide_part;
     guide_part << std::fixed << std::setprecision(3) << l.from_short / l.guide_wavelength;
-    out.push_back("Probe (pin " + length(l.pin) + ") " + length(l.probe_length) + " long from the inside wall,");
-    out.push_back("its axis " + length(l.from_short) + " from the short's inside face (" + guide_part.str()
+    out.push_back("Probe (pin " + length(l.pin, l.shown) + ") " + length(l.probe_length, l.shown) + " long from the inside wall,");
+    out.push_back("its axis " + length(l.from_short, l.shown) + " from the short's inside face (" + guide_part.str()
                   + " guide wavelength)");
-    out.push_back("Hole " + length(l.hole) + " for the connector's PTFE, flush with the inside wall,");
+    out.push_back("Hole " + length(l.hole, l.shown) + " for the connector's PTFE, flush with the inside wall,");
     out.push_back(rect ? "on the broad wall's centre line" : "radial, through the tube's wall");
     std::ostringstream rl;
     rl << std::fixed << std::setprecision(1) << "Return loss " << l.return_loss << " dB at " << mhz(freq);
@@ -213,11 +213,11 @@ std::vector<std::string> launcher_lines(const Launcher& l, const LauncherGuide& 
     return out;
 }
 
-std::string launcher_title(const Launcher& l, const LauncherGuide& g) { return l.connector + " in a " + guide_text(g); }
+std::string launcher_title(const Launcher& l, const LauncherGuide& g) { return l.connector + " in a " + guide_text(g, l.shown); }
 
 std::string launcher_summary(const Launcher& l)
 {
-    return l.connector + ", probe " + length(l.probe_length) + " long from the inside wall, hole " + length(l.hole);
+    return l.connector + ", probe " + length(l.probe_length, l.shown) + " long from the inside wall, hole " + length(l.hole, l.shown);
 }
 
 Drawing write_launcher_template(std::ostream& os, const Launcher& l, const LauncherGuide& g, double freq,
@@ -237,7 +237,7 @@ Drawing write_launcher_template(std::ostream& os, const Launcher& l, const Launc
     pen.showpage();
     Drawing d = pen.finish(title);
     if (!d.pages.empty())
-        d.pages.front().notes = {launcher_summary(l) + ", its axis " + length(l.from_short) + " from the short."};
+        d.pages.front().notes = {launcher_summary(l) + ", its axis " + length(l.from_short, l.shown) + " from the short."};
     return d;
 }
 
@@ -250,12 +250,12 @@ DrawnPage launcher_page(const Launcher& l, const LauncherGuide& g, double freq)
     pen.showpage();
     Drawing d = pen.finish("");
     DrawnPage page = d.pages.empty() ? DrawnPage() : d.pages.front();
-    page.notes = {"Probe launcher for the feed's " + guide_text(g) + " at " + mhz(freq) + ": " + launcher_summary(l)
-                  + ", its axis " + length(l.from_short) + " from the short."};
+    page.notes = {"Probe launcher for the feed's " + guide_text(g, l.shown) + " at " + mhz(freq) + ": " + launcher_summary(l)
+                  + ", its axis " + length(l.from_short, l.shown) + " from the short."};
     return page;
 }
 
-void add_launcher_page(Drawing& drawing, const LauncherGuide& guide, double freq)
+void add_launcher_page(Drawing& drawing, const LauncherGuide& guide, double freq, UnitSystem shown)
 {
     if (drawing.pages.empty())
         return;
@@ -264,8 +264,9 @@ void add_launcher_page(Drawing& drawing, const LauncherGuide& guide, double freq
         drawing.pages.front().notes.push_back("No probe launcher from the tables for this guide: " + *why + ".");
         return;
     }
-    drawing.pages.front().notes.push_back("Probe launcher: " + l.connector + ", probe " + length(l.probe_length)
-                                          + " long, its axis " + length(l.from_short)
+    l.shown = shown;
+    drawing.pages.front().notes.push_back("Probe launcher: " + l.connector + ", probe " + length(l.probe_length, l.shown)
+                                          + " long, its axis " + length(l.from_short, l.shown)
                                           + " from the guide's closed end (page " + std::to_string(drawing.pages.size() + 1)
                                           + ").");
     drawing.pages.push_back(launcher_page(l, guide, freq));

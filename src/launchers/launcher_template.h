@@ -8,6 +8,7 @@
 #pragma once
 
 #include "drawing/drawing.h"
+#include "console/units.h"
 #include "launchers/launcher_design.h"
 
 #include <iosfwd>
@@ -43,4 +44,4 @@ DrawnPage launcher_page(const Launcher& l, const LauncherGuide& guide, double fr
 // table serves: SMA, else N) as a page added to a template's companions,
 // after the feed's own pages; where no table serves the guide, a note on
 // the first page says why. The template's PostScript is not touched.
-void add_launcher_page(Drawing& drawing, const LauncherGuide& guide, double freq);
+void add_launcher_page(Drawing& drawing, const LauncherGuide& guide, double freq, UnitSystem shown);

@@ -36,6 +36,7 @@ TemplateFile open_template(TemplateKind kind)
     con.discard_line();
     t.descriptor = con.ask_line(p.description);
     t.name = con.ask_file_name(p.file_name);
+    t.units = current_units();
     open_output(t.file, t.name);
     return t;
 }

@@ -6,6 +6,7 @@
 
 #include "drawing/point.h"
 #include "console/output_file.h"
+#include "console/units.h"
 
 #include <iosfwd>
 #include <string>
@@ -16,13 +17,14 @@ struct TemplateFile {
     std::string descriptor;  // the user's description line, at most 1023 characters
     std::string name;        // the file name as typed
     OutputFile file;         // not open when it could not be created: writes are lost
+    UnitSystem units = UnitSystem::millimetres;  // of the lengths its text and notice show
 };
 
 // Drops the rest of the pending input line, asks for the description line
 // and the file name, and opens the file; the name gets the template only
-// when the file is committed. A file that cannot be created gives "Cannot
-// open output file for output" on the error stream and the writer goes on,
-// its file output discarded.
+// when the file is committed. Its lengths are in the run's units. A file
+// that cannot be created gives "Cannot open output file for output" on the
+// error stream and the writer goes on, its file output discarded.
 TemplateFile open_template(TemplateKind kind);
 
 // "%! PostScript" and a line end; the horn and conical templates put a

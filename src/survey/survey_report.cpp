@@ -14,17 +14,9 @@ namespace {
 
 constexpr double degrees_per_radian = 180 / exact_pi;
 
-bool english() { return current_units() == UnitSystem::english; }
-
-// A length in the run's units to `decimals` places in mm (two more in inches).
-std::string number(double mm, int decimals = 1)
-{
-    std::ostringstream os;
-    os << std::fixed << std::setprecision(english() ? decimals + 2 : decimals) << user_length(mm);
-    return os.str();
-}
-
-std::string length(double mm, int decimals = 1) { return number(mm, decimals) + " " + unit_symbol(); }
+// A length in the report's units to `decimals` places in mm (two more in
+// inches), with its symbol.
+std::string length(double mm, UnitSystem shown, int decimals = 1) { return fixed_length(mm, decimals, shown); }
 
 std::string fixed(double v, int decimals)
 {
@@ -33,9 +25,9 @@ std::string fixed(double v, int decimals)
     return os.str();
 }
 
-std::string with_sd(const Estimate& e, int decimals = 1)
+std::string with_sd(const Estimate& e, UnitSystem shown, int decimals = 1)
 {
-    return length(e.value, decimals) + " +/- " + length(e.sd, decimals);
+    return length(e.value, shown, decimals) + " +/- " + length(e.sd, shown, decimals);
 }
 
 // The same setting of the figures whatever the run's units: a typed axis
@@ -77,7 +69,7 @@ std::optional<long> readings_for(const SurveyFit& fit, const SurveyedDish& dish,
 
 std::string count_text(std::optional<long> n) { return n ? std::to_string(*n) : "more than 1000"; }
 
-void write_advice(std::ostream& os, const SurveyedDish& dish, const SurveyFit& fit)
+void write_advice(std::ostream& os, const SurveyedDish& dish, const SurveyFit& fit, UnitSystem shown)
 {
     // Below a tenth of a millimetre the readings' own scatter says little;
     // a ruler reads to about that.
@@ -88,10 +80,10 @@ void write_advice(std::ostream& os, const SurveyedDish& dish, const SurveyFit& f
     std::optional<Spread> alone = planned_spread(fit, span, dish.small, plan, 0, sigma);
     if (!alone)
         return;
-    os << "\nReadings for a closer fit, spread evenly from edge to edge, at " << length(sigma, 2) << " RMS"
+    os << "\nReadings for a closer fit, spread evenly from edge to edge, at " << length(sigma, shown, 2) << " RMS"
        << (fit.rms < ruler ? " (what a ruler reads)" : " (these readings')");
     if (dish.offset)
-        os << ", the rim's axes measured to " << length(axis_accuracy, 0);
+        os << ", the rim's axes measured to " << length(axis_accuracy, shown, 0);
     os << ":\n";
     double f = fit.focal.value;
     os << "  f to +/-1 %: " << count_text(readings_for(fit, dish, sigma, 0.01 * f, &Spread::focal)) << " along "
@@ -100,42 +92,42 @@ void write_advice(std::ostream& os, const SurveyedDish& dish, const SurveyFit& f
         os << "\n";
         return;
     }
-    os << " and the clearance +/-" << length(alone->clearance) << "\n";
+    os << " and the clearance +/-" << length(alone->clearance, shown) << "\n";
     double five = 5;  // mm: the clearance a builder sets the feed's arm to
-    os << "  clearance to +/-" << length(five, 0) << ": " << count_text(readings_for(fit, dish, sigma, five, &Spread::clearance))
+    os << "  clearance to +/-" << length(five, shown, 0) << ": " << count_text(readings_for(fit, dish, sigma, five, &Spread::clearance))
        << " along the large axis\n";
     std::optional<Spread> both = planned_spread(fit, span, dish.small, plan, across, sigma);
     if (both)
         os << "  with " << across << " across the small axis as well (--cross): f +/-" << fixed(100 * both->focal / f, 2)
-           << " %, clearance +/-" << length(both->clearance) << ", since that straightedge gives the curvature\n";
+           << " %, clearance +/-" << length(both->clearance, shown) << ", since that straightedge gives the curvature\n";
 }
 
 }  // namespace
 
 double feed_clearance_of(const SurveyFit& fit) { return std::fmax(fit.clearance.value, 0.0); }
 
-std::vector<std::string> survey_warnings(const SurveyedDish& dish, const SurveyFit& fit)
+std::vector<std::string> survey_warnings(const SurveyedDish& dish, const SurveyFit& fit, UnitSystem shown)
 {
     std::vector<std::string> notes;
     if (not_a_parabola(fit))
         notes.push_back("These readings do not fit a parabola: they leave a W-shaped departure of "
-                        + length(fit.shape->rms, 2) + " RMS, "
+                        + length(fit.shape->rms, shown, 2) + " RMS, "
                         + (fit.shape->t > 1000 ? std::string("over 1000") : fixed(fit.shape->t, 0))
                         + " times its uncertainty (as a sphere does); the figures are the nearest parabola's.");
     std::optional<Outlier> worst = worst_reading(fit);
     // Readings within a hundredth of a millimetre are exact to any ruler.
     if (worst && worst->times > 5 && std::fabs(worst->reading.normal) > 0.01)
         notes.push_back("The reading on line " + std::to_string(worst->reading.line) + (worst->reading.cross ? " of the cross file" : "")
-                        + " (at " + length(worst->reading.position) + ") lies " + length(std::fabs(worst->reading.normal), 2)
+                        + " (at " + length(worst->reading.position, shown) + ") lies " + length(std::fabs(worst->reading.normal), shown, 2)
                         + " off the parabola, " + (worst->times > 1000 ? std::string("over 1000") : fixed(worst->times, 0))
                         + " times the RMS of the others: measure it again.");
     if (dish.offset) {
         double c = fit.clearance.value;
         if (c > dish.small)
-            notes.push_back("The fit puts the parabola's axis " + length(c)
+            notes.push_back("The fit puts the parabola's axis " + length(c, shown)
                             + " below the bottom edge, farther than the dish is wide: these readings hardly fix it.");
         else if (c < -0.5 * dish.small)
-            notes.push_back("The fit puts the parabola's axis through the upper half of the dish, " + length(-c)
+            notes.push_back("The fit puts the parabola's axis through the upper half of the dish, " + length(-c, shown)
                             + " above the bottom edge: no offset dish is made so; check that the positions run from "
                               "the bottom edge.");
         if (!fit.axes_agree)
@@ -146,10 +138,10 @@ std::vector<std::string> survey_warnings(const SurveyedDish& dish, const SurveyF
     } else {
         double v = fit.vertex_position.value;
         if (v < 0 || v > dish.diameter)
-            notes.push_back("The fit puts the vertex at " + length(v) + " along the diameter, off the dish: "
+            notes.push_back("The fit puts the vertex at " + length(v, shown) + " along the diameter, off the dish: "
                             "these readings are no centre-fed dish's.");
         else if (std::fabs(v - 0.5 * dish.diameter) > 0.1 * dish.diameter)
-            notes.push_back("The vertex lies " + length(std::fabs(v - 0.5 * dish.diameter))
+            notes.push_back("The vertex lies " + length(std::fabs(v - 0.5 * dish.diameter), shown)
                             + " from the middle of the diameter: the straightedge may not lie across the centre, or the "
                               "dish is an offset one.");
     }
@@ -172,7 +164,7 @@ FeedFigures feed_figures(const SurveyedDish& dish, const SurveyFit& fit, UnitSys
     return g;
 }
 
-std::string feed_arguments(const SurveyedDish& dish, const SurveyFit& fit, std::optional<double> freq)
+std::string feed_arguments(const SurveyedDish& dish, const SurveyFit& fit, std::optional<double> freq, UnitSystem shown)
 {
     std::ostringstream os;
     os << "--freq ";
@@ -184,10 +176,10 @@ std::string feed_arguments(const SurveyedDish& dish, const SurveyFit& fit, std::
     } else {
         os << "MHZ";
     }
-    if (english())
+    if (shown == UnitSystem::english)
         os << " --inches";
-    FeedFigures g = feed_figures(dish, fit, current_units());
-    int places = english() ? 3 : 1;
+    FeedFigures g = feed_figures(dish, fit, shown);
+    int places = shown == UnitSystem::english ? 3 : 1;
     if (dish.offset)
         os << " --focal " << fixed(g.focal, places) << " --width " << general(g.width) << " --clearance "
            << fixed(g.clearance, places);
@@ -197,54 +189,54 @@ std::string feed_arguments(const SurveyedDish& dish, const SurveyFit& fit, std::
 }
 
 void write_survey(std::ostream& os, const SurveyedDish& dish, const SurveyFit& fit,
-                  const std::optional<SurveyLoss>& loss)
+                  const std::optional<SurveyLoss>& loss, UnitSystem shown)
 {
     if (dish.offset)
-        os << "\nSURVEY OF AN OFFSET DISH, RIM " << length(dish.large) << " BY " << length(dish.small) << ", "
+        os << "\nSURVEY OF AN OFFSET DISH, RIM " << length(dish.large, shown) << " BY " << length(dish.small, shown) << ", "
            << dish.along << " READINGS ALONG THE LARGE AXIS";
     else
-        os << "\nSURVEY OF A CENTRE-FED DISH OF " << length(dish.diameter) << " DIAMETER, " << dish.along
+        os << "\nSURVEY OF A CENTRE-FED DISH OF " << length(dish.diameter, shown) << " DIAMETER, " << dish.along
            << " READINGS ALONG A DIAMETER";
     if (dish.across)
         os << " AND " << dish.across << " ACROSS THE SMALL ONE";
     os << "\n\nThe parabola fitted to the readings (+/- one standard deviation, from their scatter):\n";
     double f = fit.focal.value;
-    os << "  Focal length f = " << with_sd(fit.focal) << " (" << fixed(100 * fit.focal.sd / f, 2) << " %)\n";
+    os << "  Focal length f = " << with_sd(fit.focal, shown) << " (" << fixed(100 * fit.focal.sd / f, 2) << " %)\n";
     if (dish.offset) {
-        os << "  Clearance = " << with_sd(fit.clearance)
+        os << "  Clearance = " << with_sd(fit.clearance, shown)
            << ", the rim's bottom edge from the parabola's axis\n";
         os << "  Tilt = " << fixed(fit.tilt.value * degrees_per_radian, 2) << " +/- "
            << fixed(fit.tilt.sd * degrees_per_radian, 2) << " degrees, the large axis from the parabola's axis\n"
            << "    (the readings alone give " << fixed(fit.free_tilt.value * degrees_per_radian, 2) << " +/- "
            << fixed(fit.free_tilt.sd * degrees_per_radian, 2) << ", the rim's axes "
            << fixed(fit.axes_tilt.value * degrees_per_radian, 2) << " +/- "
-           << fixed(fit.axes_tilt.sd * degrees_per_radian, 2) << " measured to " << length(axis_accuracy, 0)
+           << fixed(fit.axes_tilt.sd * degrees_per_radian, 2) << " measured to " << length(axis_accuracy, shown, 0)
            << (fit.axes_used ? ", weighed in" : ", left out") << ")\n";
-        auto over = [](double lift) { return length(std::fabs(lift), 2) + (lift < 0 ? " under" : " over"); };
+        auto over = [shown](double lift) { return length(std::fabs(lift), shown, 2) + (lift < 0 ? " under" : " over"); };
         os << "  The straightedge stands " << over(fit.section.lift) << " the surface at the bottom edge";
         if (dish.across)
             os << ", the cross one " << over(fit.section.cross_lift) << " the large one's line";
         os << "\n";
     } else {
         os << "  f/D = " << fixed(f / dish.diameter, 4) << " +/- " << fixed(fit.focal.sd / dish.diameter, 4) << "\n";
-        os << "  Vertex " << with_sd(fit.vertex_position) << " along the diameter, " << with_sd(fit.vertex_depth)
+        os << "  Vertex " << with_sd(fit.vertex_position, shown) << " along the diameter, " << with_sd(fit.vertex_depth, shown)
            << " deep\n";
     }
-    os << "\nSurface: RMS error normal to it = " << length(fit.rms, 3) << " (" << fit.degrees_of_freedom
+    os << "\nSurface: RMS error normal to it = " << length(fit.rms, shown, 3) << " (" << fit.degrees_of_freedom
        << " degrees of freedom)";
     auto worst = std::max_element(fit.residuals.begin(), fit.residuals.end(), [](const SurveyResidual& a, const SurveyResidual& b) {
         return std::fabs(a.normal) < std::fabs(b.normal);
     });
     if (worst != fit.residuals.end())
-        os << "\nLargest deviation " << length(worst->normal, 3) << " (+: deeper than the parabola) at "
-           << length(worst->position) << (worst->cross ? " across the small axis" : std::string(" along ") + straightedge_name(dish))
+        os << "\nLargest deviation " << length(worst->normal, shown, 3) << " (+: deeper than the parabola) at "
+           << length(worst->position, shown) << (worst->cross ? " across the small axis" : std::string(" along ") + straightedge_name(dish))
            << ", line " << worst->line;
     os << "\n";
     if (fit.rms > 0)
         os << "Ruze's loss from this surface reaches 1 dB at " << fixed(frequency_for_loss(fit.rms, 1) / 1000, 1)
            << " GHz and 0.1 dB at " << fixed(frequency_for_loss(fit.rms, 0.1) / 1000, 1) << " GHz\n";
 
-    std::vector<std::string> notes = survey_warnings(dish, fit);
+    std::vector<std::string> notes = survey_warnings(dish, fit, shown);
     if (!notes.empty()) {
         os << "\n";
         for (const std::string& n : notes)
@@ -253,11 +245,11 @@ void write_survey(std::ostream& os, const SurveyedDish& dish, const SurveyFit& f
 
     os << "\nThe focus, for two tapes: ";
     if (dish.offset)
-        os << with_sd(fit.to_bottom) << " from the rim's bottom edge and " << with_sd(fit.to_top)
+        os << with_sd(fit.to_bottom, shown) << " from the rim's bottom edge and " << with_sd(fit.to_top, shown)
            << " from its top edge, on the large axis\n";
     else
-        os << with_sd(fit.to_bottom) << " from the rim at the readings' zero and " << with_sd(fit.to_top)
-           << " from the rim opposite; " << with_sd(fit.focus_height) << " over the straightedge\n";
+        os << with_sd(fit.to_bottom, shown) << " from the rim at the readings' zero and " << with_sd(fit.to_top, shown)
+           << " from the rim opposite; " << with_sd(fit.focus_height, shown) << " over the straightedge\n";
 
     if (loss) {
         double aperture = dish.offset ? dish.small : dish.diameter;
@@ -270,25 +262,25 @@ void write_survey(std::ostream& os, const SurveyedDish& dish, const SurveyFit& f
         os << "\n";
     }
 
-    write_advice(os, dish, fit);
+    write_advice(os, dish, fit, shown);
 
     os << "\nThe feed for this dish";
     if (dish.offset && fit.clearance.value < 0)
         os << " (the clearance taken as 0: the fit's is below it)";
-    os << ":\n  quelmir feed " << feed_arguments(dish, fit, loss ? std::optional<double>(loss->freq) : std::nullopt)
+    os << ":\n  quelmir feed " << feed_arguments(dish, fit, loss ? std::optional<double>(loss->freq) : std::nullopt, shown)
        << "\n";
     if (!loss)
         os << "  (MHZ: the frequency the feed is for)\n";
 }
 
-void write_survey_summary(std::ostream& os, const SurveyedDish& dish, const SurveyFit& fit)
+void write_survey_summary(std::ostream& os, const SurveyedDish& dish, const SurveyFit& fit, UnitSystem shown)
 {
-    os << "\nSurveyed from " << dish.along + dish.across << " readings: focal length " << with_sd(fit.focal);
+    os << "\nSurveyed from " << dish.along + dish.across << " readings: focal length " << with_sd(fit.focal, shown);
     if (dish.offset)
-        os << ", clearance " << with_sd(fit.clearance) << (fit.clearance.value < 0 ? " (taken as 0)" : "");
+        os << ", clearance " << with_sd(fit.clearance, shown) << (fit.clearance.value < 0 ? " (taken as 0)" : "");
     else
         os << ", f/D " << fixed(fit.focal.value / dish.diameter, 4);
-    os << ", surface RMS " << length(fit.rms, 3) << "\n";
-    for (const std::string& n : survey_warnings(dish, fit))
+    os << ", surface RMS " << length(fit.rms, shown, 3) << "\n";
+    for (const std::string& n : survey_warnings(dish, fit, shown))
         os << "Note: " << n << "\n";
 }

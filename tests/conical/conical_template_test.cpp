@@ -51,7 +51,7 @@ struct Written {
 std::string template_text(const Conical_horn& h, const std::string& description = "My horn")
 {
     std::ostringstream os;
-    h.write_template(os, description);
+    h.write_template(os, description, current_units());
     return os.str();
 }
 

@@ -26,7 +26,7 @@ Dish dish(double diameter, double focal_length)
 std::string template_text(const Dish& d, const std::string& descriptor)
 {
     std::ostringstream os;
-    d.write_template(os, descriptor);
+    d.write_template(os, descriptor, current_units());
     return os.str();
 }
 

@@ -3,7 +3,10 @@
 // -o, whose horn templates must be the very files the menu writes for the
 // same dimensions.
 #include "feeds/choke_catalogue.h"
+#include "feeds/feed_command.h"
 
+#include "console/units.h"
+#include "support/dialogue.h"
 #include "support/program_run.h"
 #include "support/text_file.h"
 
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -108,10 +112,11 @@ INSTANTIATE_TEST_SUITE_P(FeedCommand, FeedChoice,
                                          DishCase{"--diameter 600 --fd 0.5", "conical horn", 73.9, false},
                                          DishCase{"--diameter 1200 --depth 50", "pyramidal horn", 68.2, false},
                                          // The 80 x 73 cm TV dish: its planar rim puts the near edge
-                                         // 65 mm above the parabola's axis.
-                                         DishCase{"--focal 480 --width 730 --height 800", "pyramidal horn", 72.1,
+                                         // 65 mm above the parabola's axis. The scalar feed's
+                                         // table beats the best horn there.
+                                         DishCase{"--focal 480 --width 730 --height 800", "scalar feed", 72.9,
                                                   false},
-                                         DishCase{"--focal 360 --width 540 --clearance 30", "pyramidal horn", 72.3,
+                                         DishCase{"--focal 360 --width 540 --clearance 30", "scalar feed", 73.2,
                                                   false},
                                          DishCase{"--diameter 900 --fd 0.65 --guide-dia 19", "dual-mode feed", 77.3,
                                                   false},
@@ -536,12 +541,12 @@ TEST(FeedCommand, AFrontThatShadesTheWholeDishCannotServe)
     TempFolder folder("feed_shade");
     ProgramRun r = run_quelmir("feed --freq 118384 --diameter 13.4407 --fd 2.622", folder.path);
     EXPECT_EQ(r.status, 0) << r.err;
-    // The horns of the full-wave grid are at most 2.8 wavelengths across,
-    // under the smallest dish's 4: the pyramidal horn's shadow is then
-    // counted and noted, where a horn of the search without tables shaded
-    // the whole dish.
+    // The horns of the full-wave tables are at most 3.4 wavelengths
+    // across, under the smallest dish's 4: the pyramidal horn's shadow is
+    // then counted and noted, where a horn of the search without tables
+    // shaded the whole dish.
     EXPECT_TRUE(r.out.find("  pyramidal horn: its front shades the whole dish\n") != std::string::npos
-                || r.out.find("Note: the pyramidal horn's front is 52.8 % of the dish's diameter") != std::string::npos)
+                || r.out.find("Note: the pyramidal horn's front is 64.0 % of the dish's diameter") != std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
 }
@@ -571,5 +576,63 @@ TEST(FeedCommand, ATemplateNotWrittenWholeIsStatusOne)
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.output << ": " << r.err;
     }
 }
+
+}  // namespace
+
+namespace {
+
+// feed run inside a program whose units are set otherwise (the menu's U):
+// the report, the template and the notice in the command's own units, and
+// the program's setting as it was, whichever way round.
+struct UnitsCase {
+    bool menu_in_inches;
+    const char* args;  // -o NAME.PS added, in the case's folder
+    const char* name;
+    std::vector<const char*> report, file;  // lines found in the output, in NAME.PS or NAME.pdf
+};
+
+void PrintTo(const UnitsCase& c, std::ostream* os) { *os << c.name; }
+
+class FeedUnits : public testing::TestWithParam<UnitsCase> {};
+
+TEST_P(FeedUnits, AreTheCommandsOwnAndTheProgramsStay)
+{
+    const UnitsCase& c = GetParam();
+    TempFolder folder(std::string("feed_units_") + c.name);
+    std::optional<InchUnits> inches;
+    if (c.menu_in_inches)
+        inches.emplace();
+    const UnitSystem before = current_units();
+    std::vector<std::string> args;
+    std::istringstream words(std::string(c.args) + " -o " + folder.path + "/" + c.name + ".PS");
+    for (std::string w; words >> w;)
+        args.push_back(w);
+    Dialogue d;
+    ASSERT_EQ(feed_command(args, CompanionOptions{}, nullptr), 0) << d.err.str();
+    EXPECT_EQ(current_units(), before);
+    for (const char* line : c.report)
+        EXPECT_NE(d.out.str().find(line), std::string::npos) << line << "\n" << d.out.str();
+    std::string file = read_file(folder.path + "/" + c.name + ".PS") + read_file(folder.path + "/" + c.name + ".pdf");
+    for (const char* line : c.file)
+        EXPECT_NE(file.find(line), std::string::npos) << line;
+}
+
+const UnitsCase units_cases[] = {
+    {false, "--freq 10368 --diameter 15 --fd 0.38 --inches", "choke_inches",
+     {"FEEDS FOR A CENTRE-FED DISH OF 15.000 in DIAMETER", "  Waveguide inside diameter D = 0.8083 in (0.710 wavelength)",
+      " The template is 6.8 x 10.8 inches, larger than a sheet of A4"},
+     {"(Waveguide inside diameter D = 0.808 in) show"}},
+    {false, "--freq 10368 --diameter 35.4331 --fd 0.6 --guide-h 0.9 --guide-e 0.4 --inches", "horn_inches",
+     {"CHOSEN: pyramidal horn"}, {"% Waveguide size is 0.9  inches  x 0.4  inches \n"}},
+    {false, "--freq 10368 --diameter 35.4331 --fd 0.65 --guide-dia 0.748 --inches", "dual_mode_inches",
+     {"CHOSEN: dual-mode feed"},
+     {"% Circular waveguide diameter = 0.748  inches  \n", "a straight section 80.5 mm \\(3.169 in\\) long"}},
+    {true, "--freq 10368 --diameter 380 --fd 0.38", "choke_mm",
+     {"FEEDS FOR A CENTRE-FED DISH OF 380.0 mm DIAMETER", " The template is 172 x 275 mm, larger than a sheet of A4"},
+     {"(Waveguide inside diameter D = 20.5 mm) show"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(FeedCommand, FeedUnits, testing::ValuesIn(units_cases),
+                         [](const testing::TestParamInfo<UnitsCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -25,7 +25,8 @@ TEST(FeedTemplates, TheOpenWaveguideHasNoTemplateAndSaysSoAsAFailure)
     bool written = true;
     {
         ConsoleScope scope(in, out, err);
-        written = write_feed_template(open, 10368, folder.path + "/open.PS", "an open guide", CompanionOptions{});
+        written = write_feed_template(open, 10368, folder.path + "/open.PS", "an open guide", CompanionOptions{},
+                                      UnitSystem::millimetres);
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(out.str(), "");

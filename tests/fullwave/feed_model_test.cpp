@@ -96,9 +96,23 @@ TEST_P(FeedModel, WallsLieOnMeshLinesAndAreTwoCellsThick)
     const FeedGeometry& f = GetParam().feed;
     FullWaveModel m = build_model(f, GetParam().mesh);
     EXPECT_NEAR(m.cell, f.wavelength / cells_per_wavelength(GetParam().mesh), 1e-12);
+    // The cell asked for over the metal; beyond it the air's cells grow
+    // smoothly up to a 20th of a wavelength.
+    const double metal_hi[] = {m.metal.hi.x, m.metal.hi.y, 0.0};
+    int axis = 0;
     for (const auto* lines : {&m.x, &m.y, &m.z}) {
-        EXPECT_LE(largest_cell(*lines), m.cell * (1 + 1e-9));
         EXPECT_TRUE(std::is_sorted(lines->begin(), lines->end()));
+        double lo = axis == 2 ? m.metal.lo.z : 0.0, hi = metal_hi[axis++];
+        auto inside = [&](std::size_t i) { return (*lines)[i - 1] >= lo - 1e-9 && (*lines)[i] <= hi + 1e-9; };
+        for (std::size_t i = 1; i < lines->size(); ++i) {
+            double d = (*lines)[i] - (*lines)[i - 1];
+            EXPECT_LE(d, (inside(i) ? m.cell : std::max(m.cell, f.wavelength / 20)) * (1 + 1e-9)) << i;
+            // Growing by 1.3 a cell at most, from the metal's cell.
+            double before = i > 1 && !inside(i - 1) ? (*lines)[i - 1] - (*lines)[i - 2] : m.cell;
+            if (!inside(i) && i > 1) {
+                EXPECT_LE(d, 1.3 * before * (1 + 1e-9)) << i;
+            }
+        }
     }
     double inner_x = f.pyramidal() ? f.H_wg / 2 : f.guide_dia / 2;
     double inner_y = f.pyramidal() ? f.E_wg / 2 : f.guide_dia / 2;
@@ -193,23 +207,67 @@ TEST_P(FeedModel, QuarterModelWithAFarFieldBoxInAir)
         EXPECT_LT(box.hi.y, b.hi.y);
         EXPECT_GT(box.lo.z, b.lo.z);
     }
-    for (const Extrusion& e : m.walls) {
-        if (e.air)
-            continue;
-        for (const auto& q : e.outline) {
-                double z = e.normal == 0 ? q.second : q.first;
-                double across = e.normal == 0 ? q.first : q.second;
-                EXPECT_LT(across, e.normal == 0 ? b.hi.y : b.hi.x);
-                EXPECT_LE(z, 0.0);
-                EXPECT_LT(e.to, e.normal == 0 ? b.hi.x : b.hi.y);
-            }
-    }
     for (const Revolved& r : m.bodies)
         for (const auto& q : r.outline) {
             EXPECT_LT(q.second, b.hi.x);
             EXPECT_GT(q.first, b.lo.z);
             EXPECT_LE(q.first, 0.0);
         }
+}
+
+// The engine takes a cell edge for metal where the edge's middle lies in
+// metal: edges across z at the mesh's z lines, edges along z halfway
+// between them. At every such point of the flare the boxes are metal
+// exactly where the slanted walls are: each wall two cells thick along
+// its normal, the H-plane wall reaching across y to the E-plane wall's
+// outside and the other way round.
+TEST(FeedModel, FlaredWallBoxesAreTheSlantedWallsWhereTheEngineLooks)
+{
+    for (MeshDensity mesh : {MeshDensity::quick, MeshDensity::normal}) {
+        for (const FeedGeometry& f : {horn20(), short_horn()}) {
+            FullWaveModel m = build_model(f, mesh);
+            double a = f.H_wg / 2, b = f.E_wg / 2, A = f.H_aperture / 2, B = f.E_aperture / 2, L = f.axial_length;
+            double tx = m.wall * std::hypot(1, (A - a) / L), ty = m.wall * std::hypot(1, (B - b) / L);
+            std::vector<double> planes, xs, ys;
+            for (std::size_t k = 0; k < m.z.size(); ++k) {
+                if (m.z[k] < -L - 1e-9 || m.z[k] > 1e-9)
+                    continue;
+                planes.push_back(m.z[k]);
+                if (k + 1 < m.z.size() && m.z[k + 1] <= 1e-9)
+                    planes.push_back((m.z[k] + m.z[k + 1]) / 2);
+            }
+            for (const auto& [lines, points] : {std::pair{&m.x, &xs}, std::pair{&m.y, &ys}})
+                for (std::size_t i = 0; i < lines->size(); ++i) {
+                    points->push_back((*lines)[i]);
+                    if (i + 1 < lines->size())
+                        points->push_back(((*lines)[i] + (*lines)[i + 1]) / 2);
+                }
+            int metal = 0, wrong = 0;
+            for (double z : planes) {
+                double t = (z + L) / L, x_in = a + (A - a) * t, y_in = b + (B - b) * t;
+                std::vector<ModelBox> here;
+                for (const ModelBox& box : m.boxes)
+                    if (z >= box.lo.z && z <= box.hi.z)
+                        here.push_back(box);
+                for (double x : xs)
+                    for (double y : ys) {
+                        // Points on a face are the engine's to round either way.
+                        double faces[] = {x - x_in, x - x_in - tx, y - y_in, y - y_in - ty};
+                        if (std::any_of(std::begin(faces), std::end(faces), [](double d) { return std::fabs(d) < 1e-6; }))
+                            continue;
+                        bool wall = (x >= x_in && x <= x_in + tx && y <= y_in + ty)
+                                    || (y >= y_in && y <= y_in + ty && x <= x_in + tx);
+                        bool boxed = false;
+                        for (const ModelBox& box : here)
+                            boxed = boxed || (x >= box.lo.x && x <= box.hi.x && y >= box.lo.y && y <= box.hi.y);
+                        metal += wall;
+                        wrong += wall != boxed;
+                    }
+            }
+            EXPECT_GT(metal, 1000);
+            EXPECT_EQ(wrong, 0) << mesh_name(mesh) << " " << f.axial_length;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Feeds, FeedModel,

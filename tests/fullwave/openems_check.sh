@@ -24,7 +24,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 printf '\nh\n10368\n22.86 10.16\n20\nn\ny\nWR-90 horn\nhorn20.PS\nc\nq\n' | "$quelmir" >/dev/null
 start=$(date +%s)
-XDG_CACHE_HOME="$work/cache" "$quelmir" simulate horn20.PS --mesh quick >summary.txt
+XDG_CACHE_HOME="$work/cache" "$quelmir" simulate horn20.PS --mesh quick --verbose >summary.txt 2>err.txt || { cat err.txt; exit 1; }
 seconds=$(($(date +%s) - start))
 read -r full model < <(awk '/^Directivity, dBi/ { print $3, $4 }' summary.txt)
 if ! awk -v f="$full" -v m="$model" 'BEGIN { d = f - m; if (d < 0) d = -d; exit !(d <= 0.5) }'; then
@@ -33,3 +33,4 @@ if ! awk -v f="$full" -v m="$model" 'BEGIN { d = f - m; if (d < 0) d = -d; exit 
   exit 1
 fi
 echo "full wave $full dBi, aperture model $model dBi, in $seconds s"
+sed -n 's/^quelmir simulate: \(.* in all, .*\)/\1/p' err.txt

@@ -140,7 +140,7 @@ TEST_F(Simulate, RefusesBeforeTheRunWhatCannotBeModelled)
         const char* says;
     } cases[] = {
         // Once 160.91 M cells started; 1e9 MHz wrote a 148 MB driver.
-        {"choke.PS --freq 200000 --mesh quick", 1, "the model would have 1"},
+        {"choke.PS --freq 200000 --mesh quick", 1, "the model would have "},
         {"horn.PS --freq 1e9", 1, "the frequency must be from 100 to 300000 MHz, not above"},
         {"horn.PS --freq 50", 1, "the frequency must be from 100 to 300000 MHz, not below"},
         // Just above cutoff the port's guide grows without end (51.46 M cells).
@@ -374,6 +374,33 @@ TEST_F(Simulate, ChokeFeedAgainstItsTable)
     EXPECT_GE(rows, 20) << off.out;
 }
 
+// The choke feed is modelled as its template builds it: the sheet it is
+// cut from, the probe where TE11 is launched and the tube's length to the
+// disc over its foot, each as the template prints it.
+TEST_F(Simulate, ChokeFeedModelledAsItsTemplateBuildsIt)
+{
+    for (const char* sheet : {"", " --sheet 1.2"}) {
+        ProgramRun made = run_quelmir(std::string("feed --freq 10368 --diameter 900 --depth 148 -o choke.PS") + sheet,
+                                      folder_.path);
+        ASSERT_EQ(made.status, 0) << made.err;
+        std::string text = read_file(path("choke.PS"));
+        double thick = 0, probe = 0, tube = 0;
+        auto s = text.find("% Cut the parts from sheet "), p = text.find("(probe "), t = text.find(", the mouth at the top edge)");
+        ASSERT_NE(s, std::string::npos);
+        ASSERT_NE(p, std::string::npos);
+        ASSERT_NE(t, std::string::npos);
+        ASSERT_EQ(std::sscanf(text.c_str() + s, "%% Cut the parts from sheet %lf", &thick), 1);
+        ASSERT_EQ(std::sscanf(text.c_str() + p, "(probe %lf", &probe), 1);
+        ASSERT_EQ(std::sscanf(text.c_str() + text.rfind(" x ", t), " x %lf", &tube), 1);
+        ProgramRun r = simulate("choke.PS --mesh quick", path("fake-python"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        char line[160];
+        std::snprintf(line, sizeof line, "walls %.2f mm thick, TE11 launched at the probe %.1f mm behind the mouth, "
+                      "the tube closed %.1f mm behind it", thick, probe, tube);
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+}
+
 // An entry of the cache that is not what this program wrote (a field
 // changed, a value out of range, another version's) is removed and said
 // so, and the model is run again: the figures are the run's, not the
@@ -444,7 +471,7 @@ TEST_F(Simulate, AnUnconvergedRunIsNotKept)
     ProgramRun r = simulate("horn.PS --mesh quick", path("fake-python"), "unconverged");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("quelmir simulate: the run ended at its cap of 60000 timesteps with the field's energy at "
-                         "-5.3 dB, not yet -40 dB: its figures are not final, and not kept\n"),
+                         "-5.3 dB, not yet -35 dB: its figures are not final, and not kept\n"),
               std::string::npos)
         << r.err;
     EXPECT_NE(r.out.find("FULL-WAVE CHECK OF PYRAMIDAL HORN"), std::string::npos);

@@ -18,7 +18,7 @@ constexpr double pt_per_mm = 72 / 25.4;
 std::string template_text(Horn h, const std::string& descriptor = "test")
 {
     std::ostringstream os;
-    h.write_template(os, descriptor);
+    h.write_template(os, descriptor, current_units());
     return os.str();
 }
 
@@ -120,8 +120,8 @@ TEST(HornTemplate, WritingTwiceGivesTheSameBytes)
     for (int gain : {15, 20, 25}) {
         const Horn h = optimum_wr90_horn(gain);
         std::ostringstream first, second;
-        h.write_template(first, "twice");
-        h.write_template(second, "twice");
+        h.write_template(first, "twice", UnitSystem::millimetres);
+        h.write_template(second, "twice", UnitSystem::millimetres);
         EXPECT_EQ(first.str(), second.str()) << gain << " dB";
     }
 }

@@ -364,7 +364,7 @@ TEST(CutterFiles, TheDualModeFeedsStraightSectionIsCut)
     h.con_gain = conical_simple_gain(40.8, h.wavelength);
     ASSERT_TRUE(dual_mode_phasing_section(40.8, h.wavelength, h.phasing_section_length));
     Written w = written(h);
-    h.add_companion_parts(w.drawn);
+    h.add_companion_parts(w.drawn, UnitSystem::millimetres);
     DrawnPage both = side_by_side(w.drawn, page_extents(w.drawn));
     std::ostringstream svg;
     write_svg(svg, both, page_extent(both));

@@ -599,7 +599,7 @@ Conical_horn w2imu_feed()
 Written with_parts(const Conical_horn& h)
 {
     Written w = written(h);
-    h.add_companion_parts(w.drawn);
+    h.add_companion_parts(w.drawn, UnitSystem::millimetres);
     w.extents = page_extents(w.drawn);
     return w;
 }

@@ -37,6 +37,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int session_limit_ms = 30000;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int session_limit_ms = 30000;
+#else
+constexpr int session_limit_ms = 10000;
+#endif
+#else
+constexpr int session_limit_ms = 10000;
+#endif
+
 const char* const typical[] = {
     "10368", "10368", "2304", "5760", "24192", "1296", "22.86", "10.16", "22.86 10.16", "20",
     "15", "25", "10", "0.6", "0.4", "1.0", "0.35", "600", "100", "320", "48", "30", "40",
@@ -206,9 +218,11 @@ Outcome run_session(const std::string& dir, const std::string& script_path, cons
         o.spawn_error = failed;
         return o;
     }
-    // Waits for the end of the program, 10 s at most: on its process file
-    // descriptor where the kernel has one, else by looking now and then.
-    constexpr int limit_ms = 10000;
+    // Waits for the end of the program, 10 s at most (30 s in a build under
+    // AddressSanitizer, which runs the largest dish's sheets about ten times
+    // slower, 7 s on a loaded machine): on its process file descriptor
+    // where the kernel has one, else by looking now and then.
+    constexpr int limit_ms = session_limit_ms;
     int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (pidfd >= 0) {
         pollfd p{pidfd, POLLIN, 0};
@@ -258,7 +272,7 @@ std::string check_session(const Script& script, const std::string& dir, bool cut
     if (o.spawn_error != 0)
         problems += std::string("not started: ") + std::strerror(o.spawn_error) + "; ";
     else if (!o.finished)
-        problems += "did not end within 10 s; ";
+        problems += "did not end within " + std::to_string(session_limit_ms / 1000) + " s; ";
     else if (WIFSIGNALED(o.status))
         problems += "killed by signal " + std::to_string(WTERMSIG(o.status)) + "; ";
     else if (WEXITSTATUS(o.status) == 1) {

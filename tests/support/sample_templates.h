@@ -50,7 +50,7 @@ template <class T>
 Written written(T t, const std::string& descriptor = "tiling test")
 {
     std::ostringstream os;
-    Drawing d = t.write_template(os, descriptor);
+    Drawing d = t.write_template(os, descriptor, current_units());
     std::vector<Extent> e = page_extents(d);
     return {os.str(), d, e};
 }

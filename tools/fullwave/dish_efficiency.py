@@ -123,9 +123,9 @@ def print_rows(name, rows):
         b['fd'], 100 * b['eta_best'], b['position']))
 
 
-def write_rows(name, rows, path, remake):
+def write_rows(name, rows, path, remake, kind='choke feed'):
     b = best_row(rows)
-    lines = ['# Centre-fed paraboloid lit by the choke feed {} at f/f0 = 1, from {}.txt:'.format(name, name),
+    lines = ['# Centre-fed paraboloid lit by the {} {} at f/f0 = 1, from {}.txt:'.format(kind, name, name),
              '# physical optics over the aperture, the feed field at the focus, spillover',
              '# from the whole-sphere power "# power" of the table.',
              '# Columns: f/D  aperture_efficiency(best axial position)  position_lambda',

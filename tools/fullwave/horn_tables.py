@@ -94,6 +94,18 @@ def read_results(path):
                                                  complex(float(w[5]), float(w[6])))
     th = sorted(set(k[0] for k in field))
     ph = sorted(set(k[1] for k in field))
+    if ph[-1] <= 90.0:
+        # The quarter phi 0 to 90 that simulate writes, mirrored as the
+        # program mirrors it: across the E-plane E_theta(180 - phi) =
+        # E_theta(phi), E_phi(180 - phi) = -E_phi(phi); across the H-plane
+        # E_theta(-phi) = -E_theta(phi), E_phi(-phi) = E_phi(phi).
+        for t in th:
+            for p in ph:
+                et, ep = field[(t, p)]
+                field.setdefault((t, 180.0 - p), (et, -ep))
+                field.setdefault((t, (360.0 - p) % 360.0), (-et, ep))
+                field.setdefault((t, 180.0 + p), (-et, -ep))
+        ph = sorted(set(k[1] for k in field))
     E = np.array([field[(t, 90.0)][0] for t in th])
     H = np.array([field[(t, 0.0)][1] for t in th])
     # Whole sphere: trapezoid in theta, periodic sum in phi.
