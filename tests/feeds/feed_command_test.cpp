@@ -541,12 +541,12 @@ TEST(FeedCommand, AFrontThatShadesTheWholeDishCannotServe)
     TempFolder folder("feed_shade");
     ProgramRun r = run_quelmir("feed --freq 118384 --diameter 13.4407 --fd 2.622", folder.path);
     EXPECT_EQ(r.status, 0) << r.err;
-    // The horns of the full-wave grid are at most 2.8 wavelengths across,
-    // under the smallest dish's 4: the pyramidal horn's shadow is then
-    // counted and noted, where a horn of the search without tables shaded
-    // the whole dish.
+    // The horns of the full-wave tables are at most 3.4 wavelengths
+    // across, under the smallest dish's 4: the pyramidal horn's shadow is
+    // then counted and noted, where a horn of the search without tables
+    // shaded the whole dish.
     EXPECT_TRUE(r.out.find("  pyramidal horn: its front shades the whole dish\n") != std::string::npos
-                || r.out.find("Note: the pyramidal horn's front is 52.8 % of the dish's diameter") != std::string::npos)
+                || r.out.find("Note: the pyramidal horn's front is 64.0 % of the dish's diameter") != std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
 }
