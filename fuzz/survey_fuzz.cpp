@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (failed)
             continue;
         std::ostringstream os;
-        write_survey(os, dish, fit, SurveyLoss{10368, 28.915, 0.7});
+        write_survey(os, dish, fit, SurveyLoss{10368, 28.915, 0.7}, UnitSystem::millimetres);
         if (os.str().find("nan") != std::string::npos || os.str().find("inf") != std::string::npos)
             __builtin_trap();
     }

@@ -15,11 +15,11 @@ ShippedChokes read_shipped_chokes()
 {
     ShippedChokes s;
     for (const EmbeddedFile& f : shipped_choke_tables()) {
-        std::string why;
-        if (auto table = read_choke_table(f.name, f.text, why))
-            s.tables.push_back(*table);
+        ChokeTable table;
+        if (Status refused = read_choke_table(f.name, f.text, table))
+            s.refused.push_back(std::string(f.name) + ": " + refused->reason);
         else
-            s.refused.push_back(std::string(f.name) + ": " + why);
+            s.tables.push_back(std::move(table));
     }
     return s;
 }

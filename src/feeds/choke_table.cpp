@@ -54,7 +54,7 @@ const ChokeCuts* ChokeTable::at(double ratio) const
     return nullptr;
 }
 
-std::optional<FeedTableText> read_feed_table(const std::string& text, std::string& why)
+Status read_feed_table(const std::string& text, FeedTableText& table)
 {
     FeedTableText t;
     std::map<long, double> power;
@@ -81,27 +81,23 @@ std::optional<FeedTableText> read_feed_table(const std::string& text, std::strin
         double ratio = 0, theta = 0, er = 0, ei = 0, hr = 0, hi = 0;
         std::istringstream values(line);
         if (!(values >> ratio >> theta >> er >> ei >> hr >> hi)) {
-            why = "line " + std::to_string(number) + " is not six numbers";
-            return std::nullopt;
+            return data_error("line " + std::to_string(number) + " is not six numbers");
         }
         ChokeCuts& c = rows[key(ratio)];
         c.ratio = ratio;
         if (std::lround(theta) != static_cast<long>(c.E.size()) || std::fabs(theta - std::round(theta)) > 1e-9) {
-            why = "line " + std::to_string(number) + ": the angles must run from 0 to 180 in steps of 1 degree";
-            return std::nullopt;
+            return data_error("line " + std::to_string(number) + ": the angles must run from 0 to 180 in steps of 1 degree");
         }
         c.E.emplace_back(er, ei);
         c.H.emplace_back(hr, hi);
     }
     for (auto& [k, c] : rows) {
         if (c.E.size() != table_samples) {
-            why = "the cuts at f/f0 = " + std::to_string(c.ratio) + " do not reach 180 degrees";
-            return std::nullopt;
+            return data_error("the cuts at f/f0 = " + std::to_string(c.ratio) + " do not reach 180 degrees");
         }
         auto p = power.find(k);
         if (p == power.end() || !(p->second > 0)) {
-            why = "no whole-sphere power for f/f0 = " + std::to_string(c.ratio);
-            return std::nullopt;
+            return data_error("no whole-sphere power for f/f0 = " + std::to_string(c.ratio));
         }
         c.sphere_power = p->second;
         t.cuts.push_back(c);
@@ -110,10 +106,10 @@ std::optional<FeedTableText> read_feed_table(const std::string& text, std::strin
     for (const ChokeCuts& c : t.cuts)
         centre = centre || std::fabs(c.ratio - 1.0) < 1e-6;
     if (!centre) {
-        why = "no cuts at f/f0 = 1";
-        return std::nullopt;
+        return data_error("no cuts at f/f0 = 1");
     }
-    return t;
+    table = std::move(t);
+    return std::nullopt;
 }
 
 std::optional<double> table_header_figure(const std::string& header, const std::string& label)
@@ -121,19 +117,18 @@ std::optional<double> table_header_figure(const std::string& header, const std::
     return header_figure(header, label);
 }
 
-std::optional<ChokeTable> read_choke_table(const std::string& name, const std::string& text, std::string& why)
+Status read_choke_table(const std::string& name, const std::string& text, ChokeTable& table)
 {
-    std::optional<FeedTableText> read = read_feed_table(text, why);
-    if (!read)
-        return std::nullopt;
+    FeedTableText read;
+    if (Status refused = read_feed_table(text, read))
+        return refused;
     ChokeTable t;
     t.design.name = name;
-    if (!read_design(read->header, t.design)) {
-        why = "its header gives no design (D, w, h, s and walls)";
-        return std::nullopt;
-    }
-    t.cuts = std::move(read->cuts);
-    return t;
+    if (!read_design(read.header, t.design))
+        return data_error("its header gives no design (D, w, h, s and walls)");
+    t.cuts = std::move(read.cuts);
+    table = std::move(t);
+    return std::nullopt;
 }
 
 FeedPattern choke_pattern(const ChokeCuts& cuts, double wavelength0)

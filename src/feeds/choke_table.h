@@ -10,6 +10,7 @@
 // Pure computation; a bad table is refused with the reason.
 #pragma once
 
+#include "console/status.h"
 #include "pattern/dish_efficiency.h"
 #include "pattern/feed_pattern.h"
 
@@ -51,12 +52,13 @@ struct FeedTableText {
     std::string header;           // the comment lines' text, joined by spaces
     std::vector<ChokeCuts> cuts;  // by rising f/f0
 };
-std::optional<FeedTableText> read_feed_table(const std::string& text, std::string& why);
+Status read_feed_table(const std::string& text, FeedTableText& table);
 // The number after `label` in such a header, or none.
 std::optional<double> table_header_figure(const std::string& header, const std::string& label);
 
-// `name` is the design's (the table's file name without .txt).
-std::optional<ChokeTable> read_choke_table(const std::string& name, const std::string& text, std::string& why);
+// `name` is the design's (the table's file name without .txt). The
+// table in `table`, or (`table` untouched) what is wrong with the text.
+Status read_choke_table(const std::string& name, const std::string& text, ChokeTable& table);
 
 // The sampled feed at f/f0 = ratio, lengths in units of which f0's
 // wavelength is `wavelength0` (1: in wavelengths at f0): the cuts interpolated to quarter degrees, the

@@ -69,7 +69,7 @@ std::optional<std::string> dish_why(const FeedRequest& r, double wavelength, Fee
     return std::nullopt;
 }
 
-std::optional<std::string> survey_why(FeedRequest& r, SurveyedDish& dish, SurveyFit& fit)
+Status survey_of(FeedRequest& r, SurveyedDish& dish, SurveyFit& fit)
 {
     auto mm = [&](const char* n) { return length_in_mm(r.lengths.at(n), r.inches); };
     dish.offset = r.has("--large");
@@ -79,8 +79,8 @@ std::optional<std::string> survey_why(FeedRequest& r, SurveyedDish& dish, Survey
     } else {
         dish.diameter = mm("--diameter");
     }
-    if (auto why = survey_dish(SurveyFiles{r.survey, "", r.inches}, dish, fit))
-        return why;
+    if (Status failed = survey_dish(SurveyFiles{r.survey, "", r.inches}, dish, fit))
+        return failed;
     FeedFigures g = feed_figures(dish, fit, unit_system(r.inches));
     if (dish.offset) {
         r.lengths.erase("--large");
@@ -105,7 +105,7 @@ Status read_dish(const FeedRequest& r, double wavelength, FeedDish& dish, Wavegu
 
 Status read_survey(FeedRequest& r, SurveyedDish& dish, SurveyFit& fit)
 {
-    if (std::optional<std::string> why = survey_why(r, dish, fit))
-        return data_error(*why, r.survey);
+    if (Status failed = survey_of(r, dish, fit))
+        return data_error(failed->reason, r.survey);
     return std::nullopt;
 }

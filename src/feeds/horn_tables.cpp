@@ -67,11 +67,10 @@ HornTables read_shipped()
     HornTables t;
     for (const EmbeddedFile& f : shipped_horn_tables_text()) {
         HornNode n;
-        std::string why;
-        if (read_horn_node(f.name, f.text, n, why))
-            t.nodes.push_back(std::move(n));
+        if (Status refused = read_horn_node(f.name, f.text, n))
+            t.refused.push_back(std::string(f.name) + ": " + refused->reason);
         else
-            t.refused.push_back(std::string(f.name) + ": " + why);
+            t.nodes.push_back(std::move(n));
     }
     return t;
 }
@@ -113,7 +112,7 @@ const HornTables& shipped_horn_tables()
     return shipped;
 }
 
-bool read_horn_node(const std::string& name, const std::string& text, HornNode& node, std::string& why)
+Status read_horn_node(const std::string& name, const std::string& text, HornNode& node)
 {
     node = HornNode{};
     node.name = name;
@@ -142,8 +141,7 @@ bool read_horn_node(const std::string& name, const std::string& text, HornNode& 
             } else if (label == "ring") {
                 double theta = 0, cr = 0, ci = 0, pw = 0, d45 = 0;
                 if (!(words >> theta >> cr >> ci >> pw >> d45) || std::lround(theta) != static_cast<long>(co.size())) {
-                    why = "a ring line is not the next whole degree and four numbers";
-                    return false;
+                    return data_error("a ring line is not the next whole degree and four numbers");
                 }
                 co.emplace_back(cr, ci);
                 ring_power.push_back(pw);
@@ -154,8 +152,7 @@ bool read_horn_node(const std::string& name, const std::string& text, HornNode& 
         double ratio = 0, theta = 0, er = 0, ei = 0, hr = 0, hi = 0;
         std::istringstream values(line);
         if (!(values >> ratio >> theta >> er >> ei >> hr >> hi) || std::lround(theta) != static_cast<long>(E.size())) {
-            why = "a line of its cuts is not f/f0, the next whole degree and four numbers";
-            return false;
+            return data_error("a line of its cuts is not f/f0, the next whole degree and four numbers");
         }
         E.emplace_back(er, ei);
         H.emplace_back(hr, hi);
@@ -170,12 +167,10 @@ bool read_horn_node(const std::string& name, const std::string& text, HornNode& 
     }
     if (wanted == 0 || node.size.size() != wanted
         || std::any_of(node.size.begin(), node.size.end(), [](double v) { return !(v > 0 && v < 50); })) {
-        why = "its header gives no horn (# dimensions KIND and its lengths in wavelengths)";
-        return false;
+        return data_error("its header gives no horn (# dimensions KIND and its lengths in wavelengths)");
     }
     if (E.size() != table_samples || co.size() != table_samples || !(power > 0)) {
-        why = "its cuts or its rings do not run from 0 to 180 degrees, or it gives no whole-sphere power";
-        return false;
+        return data_error("its cuts or its rings do not run from 0 to 180 degrees, or it gives no whole-sphere power");
     }
     DegreeSamples ap = degree_samples(aperture_pattern(node.family, node.size, 1.0));
     for (std::size_t j = 0; j < table_samples; ++j) {
@@ -185,7 +180,7 @@ bool read_horn_node(const std::string& name, const std::string& text, HornNode& 
         node.dpower.push_back(ring_power[j] - ap.power[j]);
         node.dD45.push_back(D45[j] - ap.D45[j]);
     }
-    return true;
+    return std::nullopt;
 }
 
 FeedPattern node_pattern(const FeedPattern& aperture, const HornNode& node) { return add_difference(aperture, node); }

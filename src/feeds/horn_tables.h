@@ -9,6 +9,7 @@
 // quickly between them. Lengths in mm; pure computation.
 #pragma once
 
+#include "console/status.h"
 #include "pattern/feed_pattern.h"
 #include "pattern/horn_aperture.h"
 
@@ -42,7 +43,8 @@ struct HornTables {
 const HornTables& shipped_horn_tables();
 
 // Reads one table; the aperture model's cuts at the node are computed here.
-bool read_horn_node(const std::string& name, const std::string& text, HornNode& node, std::string& why);
+// What is wrong with the text, if anything.
+Status read_horn_node(const std::string& name, const std::string& text, HornNode& node);
 
 // The pattern of a horn built at a node's size in wavelengths: its own
 // aperture model (the builder's guide, the lengths as rounded) plus that

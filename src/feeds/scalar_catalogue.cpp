@@ -23,11 +23,11 @@ ShippedScalars read_shipped_scalars()
 {
     ShippedScalars s;
     for (const EmbeddedFile& f : shipped_scalar_tables()) {
-        std::string why;
-        if (auto table = read_scalar_table(f.name, f.text, why))
-            s.tables.push_back(*table);
+        ScalarTable table;
+        if (Status refused = read_scalar_table(f.name, f.text, table))
+            s.refused.push_back(std::string(f.name) + ": " + refused->reason);
         else
-            s.refused.push_back(std::string(f.name) + ": " + why);
+            s.tables.push_back(std::move(table));
     }
     return s;
 }

@@ -48,17 +48,16 @@ const ChokeCuts* ScalarTable::at(double ratio) const
     return nullptr;
 }
 
-std::optional<ScalarTable> read_scalar_table(const std::string& name, const std::string& text, std::string& why)
+Status read_scalar_table(const std::string& name, const std::string& text, ScalarTable& table)
 {
-    std::optional<FeedTableText> read = read_feed_table(text, why);
-    if (!read)
-        return std::nullopt;
+    FeedTableText read;
+    if (Status refused = read_feed_table(text, read))
+        return refused;
     ScalarTable t;
     t.design.name = name;
-    if (!read_design(read->header, t.design)) {
-        why = "its header gives no design (D, M, L, rings, w, h, s and walls)";
-        return std::nullopt;
-    }
-    t.cuts = std::move(read->cuts);
-    return t;
+    if (!read_design(read.header, t.design))
+        return data_error("its header gives no design (D, M, L, rings, w, h, s and walls)");
+    t.cuts = std::move(read.cuts);
+    table = std::move(t);
+    return std::nullopt;
 }

@@ -42,5 +42,6 @@ struct ScalarTable {
     const ChokeCuts* at(double ratio) const;
 };
 
-// `name` is the design's (the table's file name without .txt).
-std::optional<ScalarTable> read_scalar_table(const std::string& name, const std::string& text, std::string& why);
+// `name` is the design's (the table's file name without .txt). The
+// table in `table`, or (`table` untouched) what is wrong with the text.
+Status read_scalar_table(const std::string& name, const std::string& text, ScalarTable& table);

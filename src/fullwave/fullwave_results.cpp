@@ -6,13 +6,12 @@
 #include <cmath>
 #include <sstream>
 
-std::optional<FullWaveResult> parse_results(const std::string& text, std::string& why)
+Status parse_results(const std::string& text, FullWaveResult& result)
 {
     std::istringstream in(text);
     std::string line;
     if (!std::getline(in, line) || line != "# quelmir full-wave results 2") {
-        why = "not the results of this program's full-wave driver";
-        return std::nullopt;
+        return data_error("not the results of this program's full-wave driver");
     }
     FullWaveResult r;
     int thetas = static_cast<int>(std::lround(180 / theta_step)) + 1;
@@ -53,16 +52,15 @@ std::optional<FullWaveResult> parse_results(const std::string& text, std::string
             ok = false;
         }
         if (!ok) {
-            why = "line " + std::to_string(number) + " of the results cannot be read";
-            return std::nullopt;
+            return data_error("line " + std::to_string(number) + " of the results cannot be read");
         }
     }
     if (count != n || r.s11.empty()) {
-        why = "the results are incomplete";
-        return std::nullopt;
+        return data_error("the results are incomplete");
     }
     mirror_quarter(E_theta, E_phi, thetas, phis, r);
-    return r;
+    result = std::move(r);
+    return std::nullopt;
 }
 
 void mirror_quarter(const std::vector<Complex>& E_theta, const std::vector<Complex>& E_phi, int thetas, int quarter_phis,

@@ -8,6 +8,7 @@
 // y. Pure computation.
 #pragma once
 
+#include "console/status.h"
 #include "pattern/feed_pattern.h"
 
 #include <optional>
@@ -32,8 +33,9 @@ struct FullWaveResult {
 void mirror_quarter(const std::vector<Complex>& E_theta, const std::vector<Complex>& E_phi, int thetas, int quarter_phis,
                     FullWaveResult& r);
 
-// The results, or nothing with `why` saying what is wrong with the text.
-std::optional<FullWaveResult> parse_results(const std::string& text, std::string& why);
+// The results in `result`, or (`result` untouched) what is wrong with the
+// text.
+Status parse_results(const std::string& text, FullWaveResult& result);
 
 // The far field as the pattern analysis samples it: 1 degree a step.
 FeedPattern fullwave_pattern(const FullWaveResult& r, double wavelength);

@@ -77,42 +77,42 @@ std::string cache_entry(const std::string& results)
     return entry_start + QUELMIR_VERSION + checksum_word + digest(results) + "\n" + results;
 }
 
-std::optional<std::string> entry_results(const std::string& entry, std::string& why)
+Status entry_results(const std::string& entry, std::string& results)
 {
     std::size_t end = entry.find('\n');
     if (entry.compare(0, entry_start.size(), entry_start) != 0 || end == std::string::npos) {
-        why = "it is not an entry of this program's";
-        return std::nullopt;
+        return data_error("it is not an entry of this program's");
     }
     std::string head = entry.substr(entry_start.size(), end - entry_start.size());
     std::size_t at = head.find(checksum_word);
     if (at == std::string::npos) {
-        why = "it is not an entry of this program's";
-        return std::nullopt;
+        return data_error("it is not an entry of this program's");
     }
     std::string version = head.substr(0, at);
     if (version != QUELMIR_VERSION) {
-        why = "it was written by version " + version + " of the program";
-        return std::nullopt;
+        return data_error("it was written by version " + version + " of the program");
     }
-    std::string results = entry.substr(end + 1);
-    if (head.substr(at + checksum_word.size()) != digest(results)) {
-        why = "it is damaged (its checksum does not match)";
-        return std::nullopt;
+    std::string kept = entry.substr(end + 1);
+    if (head.substr(at + checksum_word.size()) != digest(kept)) {
+        return data_error("it is damaged (its checksum does not match)");
     }
-    return results;
+    results = kept;
+    return std::nullopt;
 }
 
-std::optional<std::string> cached_results(const std::string& path, std::string& dropped)
+Status cached_results(const std::string& path, std::optional<std::string>& results)
 {
     System& sys = system_calls();
     std::optional<std::string> entry = sys.read_own_file(path, largest_entry);
     if (!entry)
         return std::nullopt;
-    std::optional<std::string> results = entry_results(*entry, dropped);
-    if (!results)
+    std::string kept;
+    if (Status dropped = entry_results(*entry, kept)) {
         sys.remove_entry(path);
-    return results;
+        return dropped;
+    }
+    results = kept;
+    return std::nullopt;
 }
 
 bool keep_results(const std::string& path, const std::string& results)

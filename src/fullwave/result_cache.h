@@ -9,6 +9,8 @@
 // The files go through the system's calls (console/system.h).
 #pragma once
 
+#include "console/status.h"
+
 #include <optional>
 #include <string>
 
@@ -22,13 +24,15 @@ std::string cache_key(const std::string& driver_text);
 std::string cache_folder();
 
 // The entry's text for a run's results, and the results of an entry's
-// text (none, with `why`, when it is of another version or damaged).
+// text in `results` (untouched, and why, when it is of another version or
+// damaged).
 std::string cache_entry(const std::string& results);
-std::optional<std::string> entry_results(const std::string& entry, std::string& why);
+Status entry_results(const std::string& entry, std::string& results);
 
-// The results kept under `path`; none when there are none. An entry that
-// stands there but is no result is removed, and `dropped` says why.
-std::optional<std::string> cached_results(const std::string& path, std::string& dropped);
+// The results kept under `path` in `results`; untouched when there are
+// none. An entry that stands there but is no result is removed, and the
+// Error says why.
+Status cached_results(const std::string& path, std::optional<std::string>& results);
 
 // Keeps the results under `path` (a link there is replaced, never written
 // through); false when they could not be written.

@@ -113,16 +113,19 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
     std::string cache = cache_folder();
     std::string cached = cache.empty() ? "" : cache + "/" + cache_key(driver_script(model, simulate_settings(0))) + ".txt";
     std::optional<std::string> results;
-    std::string why;
-    if (r.keep.empty() && !cached.empty()) {
-        results = cached_results(cached, why);
-        if (!why.empty())
-            con.err << "quelmir simulate: the cache's entry for this model is removed: " << why << "\n";
-    }
-    std::optional<FullWaveResult> result = results ? parse_results(*results, why) : std::nullopt;
-    if (results && !result) {
-        system_calls().remove_entry(cached);
-        con.err << "quelmir simulate: the cache's entry for this model is removed: it cannot be read (" << why << ")\n";
+    if (r.keep.empty() && !cached.empty())
+        if (Status dropped = cached_results(cached, results))
+            con.err << "quelmir simulate: the cache's entry for this model is removed: " << dropped->reason << "\n";
+    std::optional<FullWaveResult> result;
+    if (results) {
+        FullWaveResult read;
+        if (Status unread = parse_results(*results, read)) {
+            system_calls().remove_entry(cached);
+            con.err << "quelmir simulate: the cache's entry for this model is removed: it cannot be read ("
+                    << unread->reason << ")\n";
+        } else {
+            result = std::move(read);
+        }
     }
     const bool from_cache = result.has_value();
     std::string unconverged;
@@ -137,9 +140,10 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
         split.far_field = run.far_field;
         results = run.results;
         unconverged = run.unconverged;
-        result = parse_results(*results, why);
-        if (!result)
-            return refuse(data("the full-wave results cannot be read: " + why));
+        FullWaveResult read;
+        if (Status unread = parse_results(*results, read))
+            return refuse(data("the full-wave results cannot be read: " + unread->reason));
+        result = std::move(read);
     } else {
         con.err << "quelmir simulate: the full-wave results of an earlier run of this model\n";
     }

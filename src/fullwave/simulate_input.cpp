@@ -120,12 +120,11 @@ std::optional<SimulateRefusal> read_simulated_design(const SimulateRequest& r, S
         g.tube_closed = parts.tube_length + parts.sheet;
         g.launch = parts.launch.value_or(0);
     } else {
-        std::string why;
-        std::optional<TemplateHorn> t = read_template(text, why);
-        if (!t)
-            return data(r.file + ": " + why);
-        d.inches = t->inches;
-        built = t->feed;
+        TemplateHorn t;
+        if (Status unread = read_template(text, t))
+            return data(r.file + ": " + unread->reason);
+        d.inches = t.inches;
+        built = t.feed;
     }
     d.freq = r.freq ? *r.freq : built.freq;
     return std::nullopt;

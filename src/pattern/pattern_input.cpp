@@ -154,25 +154,25 @@ std::optional<PatternRefusal> design_from_template(const std::string& text, Patt
 {
     if (text.size() > largest_template)
         return data_refusal(r.file + " is larger than any template this program writes (8 MB)");
-    std::string why;
-    std::optional<TemplateHorn> t = read_template(text, why);
-    if (!t && sampled) {
+    TemplateHorn t;
+    Status unread = read_template(text, t);
+    if (unread && sampled) {
         if ((d.sampled = sampled(text))) {
             d.freq = d.sampled->freq;
             d.pyramidal = false;
             return std::nullopt;
         }
     }
-    if (!t)
-        return data_refusal(r.file + ": " + why);
-    r.template_inches = t->inches;
-    d.freq = t->feed.freq;
-    d.pyramidal = t->feed.pyramidal();
-    d.pyramid = pyramid_of(t->feed, 0);
-    d.cone = cone_of(t->feed, 0, false);
-    r.dual_mode = r.dual_mode || t->feed.kind == FeedKind::dual_mode;
-    d.menu_E = t->E_phase_center;
-    d.menu_H = t->H_phase_center;
+    if (unread)
+        return data_refusal(r.file + ": " + unread->reason);
+    r.template_inches = t.inches;
+    d.freq = t.feed.freq;
+    d.pyramidal = t.feed.pyramidal();
+    d.pyramid = pyramid_of(t.feed, 0);
+    d.cone = cone_of(t.feed, 0, false);
+    r.dual_mode = r.dual_mode || t.feed.kind == FeedKind::dual_mode;
+    d.menu_E = t.E_phase_center;
+    d.menu_H = t.H_phase_center;
     return std::nullopt;
 }
 

@@ -84,7 +84,7 @@ bool frequency_in(const std::string& line, const std::string& key, double& freq,
 
 }  // namespace
 
-std::optional<TemplateHorn> read_template(const std::string& text, std::string& why)
+Status read_template(const std::string& text, TemplateHorn& horn)
 {
     TemplateHorn d;
     double freq = 0;
@@ -101,8 +101,7 @@ std::optional<TemplateHorn> read_template(const std::string& text, std::string& 
         return true;
     };
     if (!next_line() || !starts_with(line, template_line::header)) {
-        why = "not a template written by quelmir";
-        return std::nullopt;
+        return data_error("not a template written by quelmir");
     }
     HornShape shape = HornShape::none;
     bool dish = false;
@@ -143,16 +142,13 @@ std::optional<TemplateHorn> read_template(const std::string& text, std::string& 
         length_after(line, template_line::mouth_diameter, mouth);
     }
     if (dish) {
-        why = "a dish template: give a horn or cone template";
-        return std::nullopt;
+        return data_error("a dish template: give a horn or cone template");
     }
     if (shape == HornShape::none && freq_out_of_range) {
-        why = "the title line holds a frequency out of range";
-        return std::nullopt;
+        return data_error("the title line holds a frequency out of range");
     }
     if (shape == HornShape::none) {
-        why = "not a horn or cone template written by quelmir (no title line with the frequency)";
-        return std::nullopt;
+        return data_error("not a horn or cone template written by quelmir (no title line with the frequency)");
     }
     struct Need {
         const Reading* r;
@@ -169,12 +165,10 @@ std::optional<TemplateHorn> read_template(const std::string& text, std::string& 
     const Need* end = pyramidal ? std::end(pyramidal_needs) : std::end(conical_needs);
     for (const Need* n = begin; n != end; ++n) {
         if (!n->r->found && n->r->out_of_range) {
-            why = std::string("the ") + n->line + " line holds a number out of range";
-            return std::nullopt;
+            return data_error(std::string("the ") + n->line + " line holds a number out of range");
         }
         if (!n->r->found) {
-            why = std::string("an incomplete template: no ") + n->line + " line";
-            return std::nullopt;
+            return data_error(std::string("an incomplete template: no ") + n->line + " line");
         }
         d.inches = d.inches || n->r->inches;
     }
@@ -188,5 +182,6 @@ std::optional<TemplateHorn> read_template(const std::string& text, std::string& 
     f.E_wg = E_wg.mm;
     f.guide_dia = guide.mm;
     f.mouth_dia = mouth.mm;
-    return d;
+    horn = d;
+    return std::nullopt;
 }

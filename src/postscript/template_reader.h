@@ -7,6 +7,7 @@
 #pragma once
 
 #include "antenna/built_feed.h"
+#include "console/status.h"
 
 #include <optional>
 #include <string>
@@ -19,7 +20,8 @@ struct TemplateHorn {
     std::optional<double> E_phase_center, H_phase_center;
 };
 
-// The horn, or none with `why` set to one line saying what is wrong (not
-// a template of this program, a dish template, a missing line, a number
-// out of the range of doubles or nearer 0 than the least normal one).
-std::optional<TemplateHorn> read_template(const std::string& text, std::string& why);
+// The horn in `horn`, or (`horn` untouched) one line saying what is wrong
+// (not a template of this program, a dish template, a missing line, a
+// number out of the range of doubles or nearer 0 than the least normal
+// one), without the file's name, which the caller puts before it.
+Status read_template(const std::string& text, TemplateHorn& horn);

@@ -52,29 +52,29 @@ bool dish_size(double v) { return v >= smallest_dish && v <= largest_dish; }
 
 }  // namespace
 
-std::optional<std::string> survey_dish(const SurveyFiles& files, SurveyedDish& dish, SurveyFit& fit)
+Status survey_dish(const SurveyFiles& files, SurveyedDish& dish, SurveyFit& fit)
 {
     if (dish.offset) {
         if (!positive(dish.large) || !positive(dish.small))
-            return std::string("the rim's axes must be larger than 0");
+            return data_error("the rim's axes must be larger than 0");
         if (dish.small > dish.large)
-            return std::string("the small axis is longer than the large one: give the rim's longer axis as --large");
+            return data_error("the small axis is longer than the large one: give the rim's longer axis as --large");
         if (!dish_size(dish.large) || !dish_size(dish.small))
-            return std::string("the rim's axes must be from 10 mm to 100 m");
+            return data_error("the rim's axes must be from 10 mm to 100 m");
     } else if (!positive(dish.diameter)) {
-        return std::string("the diameter must be larger than 0");
+        return data_error("the diameter must be larger than 0");
     } else if (!dish_size(dish.diameter)) {
-        return std::string("the diameter must be from 10 mm to 100 m");
+        return data_error("the diameter must be from 10 mm to 100 m");
     }
     std::vector<Reading> along, cross;
     ReadingsFile main{files.depths, dish.offset ? dish.large : dish.diameter,
                       dish.offset ? "the large axis" : "the diameter", least_readings};
-    if (auto why = read_readings(main, files.inches, along))
-        return why;
+    if (Status unread = read_readings(main, files.inches, along))
+        return unread;
     if (!files.cross.empty()) {
         ReadingsFile across{files.cross, dish.small, "the small axis", least_cross_readings};
-        if (auto why = read_readings(across, files.inches, cross))
-            return why;
+        if (Status unread = read_readings(across, files.inches, cross))
+            return unread;
     }
     dish.along = along.size();
     dish.across = cross.size();
@@ -118,8 +118,8 @@ int survey_command(const std::vector<std::string>& args)
         dish.diameter = mm("--diameter");
     }
     SurveyFit fit;
-    if (auto why = survey_dish(SurveyFiles{r.depths, r.cross, r.inches}, dish, fit))
-        return refuse(bad_data, *why);
+    if (Status failed = survey_dish(SurveyFiles{r.depths, r.cross, r.inches}, dish, fit))
+        return refuse(bad_data, failed->reason);
     // The report in the units the lengths were typed in; the run's
     // setting stays as it is.
     write_survey(con.out, dish, fit, loss, unit_system(r.inches));

@@ -7,6 +7,7 @@
 // an output that could not be written, 2 for a usage error.
 #pragma once
 
+#include "console/status.h"
 #include "survey/survey_fit.h"
 #include "survey/survey_report.h"
 
@@ -22,9 +23,10 @@ extern const char* const survey_usage;
 
 // The readings of `depths` (and `cross`) fitted for a dish given by its
 // rim's axes in mm (`large` > 0) or its diameter: for `quelmir feed
-// --survey` as for the command. A refusal is returned as its message.
+// --survey` as for the command. A refusal is returned, for the caller to
+// print (a file's with its path).
 struct SurveyFiles {
     std::string depths, cross;
     bool inches = false;
 };
-std::optional<std::string> survey_dish(const SurveyFiles& files, SurveyedDish& dish, SurveyFit& fit);
+Status survey_dish(const SurveyFiles& files, SurveyedDish& dish, SurveyFit& fit);

@@ -323,15 +323,15 @@ double axes_tilt_sd(double large, double small)
     return axis_accuracy * std::hypot(1 / large, small / (large * large)) / cos_tilt;
 }
 
-std::optional<std::string> fit_offset(const std::vector<Reading>& along, const std::vector<Reading>& cross,
+Status fit_offset(const std::vector<Reading>& along, const std::vector<Reading>& cross,
                                       double large, double small, SurveyFit& fit)
 {
     fit = SurveyFit{};
     fit.offset = true;
     OffsetSection start = start_offset(along, large);
     if (!(start.focal > 0))
-        return std::string("no parabola opens towards the focus through these readings: the depths must be "
-                           "largest between the edges");
+        return data_error("no parabola opens towards the focus through these readings: the depths must be "
+                          "largest between the edges");
     OffsetModel model{along, cross, large, small};
     ResidualFunction f = [&](const std::vector<double>& p, std::vector<double>& r) { return model.residuals(p, r); };
     std::vector<double> p0{start.focal, start.clearance, start.tilt, start.lift};
@@ -340,7 +340,7 @@ std::optional<std::string> fit_offset(const std::vector<Reading>& along, const s
     std::vector<double> steps = offset_steps(large, !cross.empty());
     std::optional<LeastSquaresFit> free = least_squares(f, p0, steps);
     if (!free || !(free->p[0] > 0) || !std::isfinite(free->p[0]))
-        return std::string("the fit finds no parabola through these readings");
+        return data_error("the fit finds no parabola through these readings");
     // The shape no parabola takes is looked for along the large axis, in
     // the readings alone.
     if (cross.empty())
@@ -394,7 +394,7 @@ std::optional<std::string> fit_offset(const std::vector<Reading>& along, const s
     return std::nullopt;
 }
 
-std::optional<std::string> fit_centre(const std::vector<Reading>& along, double diameter, SurveyFit& fit)
+Status fit_centre(const std::vector<Reading>& along, double diameter, SurveyFit& fit)
 {
     fit = SurveyFit{};
     fit.offset = false;
@@ -404,10 +404,10 @@ std::optional<std::string> fit_centre(const std::vector<Reading>& along, double 
         uv.push_back(Point2{r.position / diameter, r.depth});
     std::optional<Quadratic> k = quadratic_fit(uv);
     if (!k)
-        return std::string("the readings are too few places along the diameter to fit a parabola");
+        return data_error("the readings are too few places along the diameter to fit a parabola");
     double C = k->a / (diameter * diameter), B = k->b / diameter, A = k->c;
     if (!(C < 0) || !std::isfinite(C))
-        return std::string("the readings do not curve as a dish does: the depths must be largest in the middle");
+        return data_error("the readings do not curve as a dish does: the depths must be largest in the middle");
     double f0 = -1 / (4 * C), u0 = -B / (2 * C);
     std::vector<double> p0{f0, u0, A + C * u0 * u0};
     auto section = [](const std::vector<double>& p) { return CentreSection{p[0], p[1], p[2]}; };
@@ -422,7 +422,7 @@ std::optional<std::string> fit_centre(const std::vector<Reading>& along, double 
     std::vector<double> steps{1e-6 * diameter, 1e-6 * diameter, 1e-6 * diameter};
     std::optional<LeastSquaresFit> ls = least_squares(f, p0, steps);
     if (!ls)
-        return std::string("the fit finds no parabola through these readings");
+        return data_error("the fit finds no parabola through these readings");
     fit.ls = *ls;
     fit.centre = section(ls->p);
     std::vector<double> cosines;

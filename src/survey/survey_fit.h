@@ -17,9 +17,11 @@
 // position along the straightedge and its depth below it).
 //
 // Lengths in mm, angles in radians. Every figure comes with its standard
-// deviation from the residuals' scatter.
+// deviation from the residuals' scatter. A fit that cannot be made returns
+// why, for the caller to print.
 #pragma once
 
+#include "console/status.h"
 #include "survey/least_squares.h"
 
 #include <cstddef>
@@ -91,9 +93,9 @@ struct SurveyFit {
     LeastSquaresFit ls;
 };
 
-std::optional<std::string> fit_offset(const std::vector<Reading>& along, const std::vector<Reading>& cross,
-                                      double large, double small, SurveyFit& fit);
-std::optional<std::string> fit_centre(const std::vector<Reading>& along, double diameter, SurveyFit& fit);
+Status fit_offset(const std::vector<Reading>& along, const std::vector<Reading>& cross, double large, double small,
+                  SurveyFit& fit);
+Status fit_centre(const std::vector<Reading>& along, double diameter, SurveyFit& fit);
 
 // The tilt that the rim's axes alone give a planar rim: the large axis seen
 // along the parabola's axis is the small one; and its standard deviation

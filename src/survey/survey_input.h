@@ -3,9 +3,11 @@
 // (blank lines and '#' comments allowed), the positions on the dish (0 to
 // the span, and half a percent of it past either end for the rounding of
 // a reading taken at the rim).
-// A refusal names the file and the line, for the caller to print.
+// A refusal names the file (and its path) and the line, for the caller to
+// print.
 #pragma once
 
+#include "console/status.h"
 #include "survey/survey_fit.h"
 
 #include <cstddef>
@@ -21,8 +23,8 @@ struct ReadingsFile {
 };
 
 // `inches`: the file's numbers are inches.
-std::optional<std::string> read_readings(const ReadingsFile& file, bool inches, std::vector<Reading>& readings);
+Status read_readings(const ReadingsFile& file, bool inches, std::vector<Reading>& readings);
 
 // The same from the file's text, once read.
-std::optional<std::string> readings_from_text(const std::string& text, const ReadingsFile& file, bool inches,
-                                              std::vector<Reading>& readings);
+Status readings_from_text(const std::string& text, const ReadingsFile& file, bool inches,
+                          std::vector<Reading>& readings);

@@ -43,18 +43,18 @@ std::string cos2_table()
 
 TEST(ChokeTable, RebuiltSphereGivesTheClosedFormOfACosSquaredFeed)
 {
-    std::string why;
-    std::optional<ChokeTable> t = read_choke_table("cos2", cos2_table(), why);
-    ASSERT_TRUE(t) << why;
-    EXPECT_DOUBLE_EQ(t->design.D, 0.71);
-    EXPECT_DOUBLE_EQ(t->design.w, 0.60);
-    EXPECT_DOUBLE_EQ(t->design.h, 0.45);
-    EXPECT_DOUBLE_EQ(t->design.s, 0.15);
-    EXPECT_DOUBLE_EQ(t->design.wall, 0.05);
-    EXPECT_EQ(t->design.tube_closed, 1.393);
-    EXPECT_FALSE(t->design.launch);
-    ASSERT_EQ(t->cuts.size(), 5u);
-    FeedPattern p = choke_pattern(*t->at(1.0));
+    ChokeTable t;
+    Status unread = read_choke_table("cos2", cos2_table(), t);
+    ASSERT_FALSE(unread) << unread->reason;
+    EXPECT_DOUBLE_EQ(t.design.D, 0.71);
+    EXPECT_DOUBLE_EQ(t.design.w, 0.60);
+    EXPECT_DOUBLE_EQ(t.design.h, 0.45);
+    EXPECT_DOUBLE_EQ(t.design.s, 0.15);
+    EXPECT_DOUBLE_EQ(t.design.wall, 0.05);
+    EXPECT_EQ(t.design.tube_closed, 1.393);
+    EXPECT_FALSE(t.design.launch);
+    ASSERT_EQ(t.cuts.size(), 5u);
+    FeedPattern p = choke_pattern(*t.at(1.0));
     for (double fd : {0.3, 0.4, 0.6, 1.0}) {
         double psi0 = 2 * std::atan(1 / (4 * fd));
         double u = std::cos(psi0);
@@ -91,9 +91,10 @@ TEST(ChokeTable, RefusesWhatIsNotATable)
         {"a short row", good + "1 181 0 0\n", "is not six numbers"},
     };
     for (const auto& c : cases) {
-        std::string why;
-        EXPECT_FALSE(read_choke_table("bad", c.text, why)) << c.what;
-        EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+        ChokeTable t;
+        Status refused = read_choke_table("bad", c.text, t);
+        ASSERT_TRUE(refused) << c.what;
+        EXPECT_NE(refused->reason.find(c.why), std::string::npos) << c.what << ": " << refused->reason;
     }
 }
 

@@ -32,12 +32,19 @@ TEST(HornTables, EveryShippedTableReads)
 TEST(HornTables, RefusesATableWithoutItsHornOrItsCuts)
 {
     HornNode n;
-    std::string why;
-    EXPECT_FALSE(read_horn_node("x", "# power 1.00 2\n1.00 0 1 0 1 0\n", n, why));
-    EXPECT_NE(why.find("no horn"), std::string::npos) << why;
-    EXPECT_FALSE(read_horn_node("x", "# dimensions conical 0.7 1.5 2\n# power 1.00 2\n1.00 0 1 0 1 0\n", n, why));
-    EXPECT_NE(why.find("180 degrees"), std::string::npos) << why;
-    EXPECT_FALSE(read_horn_node("x", "# dimensions conical 0.7 1.5 2\n1.00 0 1 0 1 0\n1.00 2 1 0 1 0\n", n, why));
+    const struct {
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"# power 1.00 2\n1.00 0 1 0 1 0\n", "no horn"},
+        {"# dimensions conical 0.7 1.5 2\n# power 1.00 2\n1.00 0 1 0 1 0\n", "180 degrees"},
+        {"# dimensions conical 0.7 1.5 2\n1.00 0 1 0 1 0\n1.00 2 1 0 1 0\n", "the next whole degree"},
+    };
+    for (const auto& k : cases) {
+        Status refused = read_horn_node("x", k.text, n);
+        ASSERT_TRUE(refused) << k.text;
+        EXPECT_NE(refused->reason.find(k.why), std::string::npos) << refused->reason;
+    }
 }
 
 // A horn built at a node's size, at another frequency, has the table's
@@ -47,8 +54,8 @@ TEST(HornTables, AHornAtANodesSizeHasItsFullWaveField)
     int compared = 0;
     for (const EmbeddedFile& f : shipped_horn_tables_text()) {
         HornNode n;
-        std::string why;
-        ASSERT_TRUE(read_horn_node(f.name, f.text, n, why)) << why;
+        Status unread = read_horn_node(f.name, f.text, n);
+        ASSERT_FALSE(unread) << unread->reason;
         std::vector<Complex> E, H, co;
         std::vector<double> power;
         for (const std::string& line : lines_of(f.text)) {

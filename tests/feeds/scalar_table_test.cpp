@@ -51,10 +51,10 @@ std::string cos2_table(const std::string& header, const std::vector<double>& rat
 
 TEST(ScalarTable, ReadsTheDesignWithAConeAndWithout)
 {
-    std::string why;
-    std::optional<ScalarTable> t = read_scalar_table("cone", cos2_table(cone_header), why);
-    ASSERT_TRUE(t) << why;
-    const ScalarDesign& d = t->design;
+    ScalarTable t;
+    Status unread = read_scalar_table("cone", cos2_table(cone_header), t);
+    ASSERT_FALSE(unread) << unread->reason;
+    const ScalarDesign& d = t.design;
     EXPECT_EQ(d.name, "cone");
     EXPECT_DOUBLE_EQ(d.D, 0.71);
     EXPECT_DOUBLE_EQ(d.M, 1.40);
@@ -66,7 +66,7 @@ TEST(ScalarTable, ReadsTheDesignWithAConeAndWithout)
     EXPECT_DOUBLE_EQ(d.wall, 0.05);
     EXPECT_EQ(d.launch, 1.9);
     EXPECT_EQ(d.tube_closed, 2.393);
-    ASSERT_EQ(t->cuts.size(), 3u);
+    ASSERT_EQ(t.cuts.size(), 3u);
     // The rings stand outward from the cone's outside at the mouth, a gap
     // and a wall at a time; the cone widens linearly from its throat.
     EXPECT_NEAR(d.ring_inside(1), 1.40 + 2 * 0.05 + 2 * 0.15, 1e-12);
@@ -76,14 +76,14 @@ TEST(ScalarTable, ReadsTheDesignWithAConeAndWithout)
     EXPECT_NEAR(d.inside_at(-0.5), (0.71 + 1.40) / 2, 1e-12);
     EXPECT_NEAR(d.inside_at(0), 1.40, 1e-12);
 
-    t = read_scalar_table("open", cos2_table(open_header), why);
-    ASSERT_TRUE(t) << why;
-    EXPECT_DOUBLE_EQ(t->design.M, 0.71);
-    EXPECT_DOUBLE_EQ(t->design.L, 0.0);
-    EXPECT_EQ(t->design.rings, 2);
-    EXPECT_DOUBLE_EQ(t->design.s, 0.10);
-    EXPECT_FALSE(t->design.launch);
-    EXPECT_NEAR(t->design.inside_at(-0.2), 0.71, 1e-12);
+    unread = read_scalar_table("open", cos2_table(open_header), t);
+    ASSERT_FALSE(unread) << unread->reason;
+    EXPECT_DOUBLE_EQ(t.design.M, 0.71);
+    EXPECT_DOUBLE_EQ(t.design.L, 0.0);
+    EXPECT_EQ(t.design.rings, 2);
+    EXPECT_DOUBLE_EQ(t.design.s, 0.10);
+    EXPECT_FALSE(t.design.launch);
+    EXPECT_NEAR(t.design.inside_at(-0.2), 0.71, 1e-12);
 }
 
 TEST(ScalarTable, RefusesWhatIsNotATable)
@@ -109,9 +109,10 @@ TEST(ScalarTable, RefusesWhatIsNotATable)
         {"a short row", good + "1 181 0 0\n", "is not six numbers"},
     };
     for (const auto& c : cases) {
-        std::string why;
-        EXPECT_FALSE(read_scalar_table("bad", c.text, why)) << c.what;
-        EXPECT_NE(why.find(c.why), std::string::npos) << c.what << ": " << why;
+        ScalarTable t;
+        Status refused = read_scalar_table("bad", c.text, t);
+        ASSERT_TRUE(refused) << c.what;
+        EXPECT_NE(refused->reason.find(c.why), std::string::npos) << c.what << ": " << refused->reason;
     }
 }
 

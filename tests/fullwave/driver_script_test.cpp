@@ -64,12 +64,12 @@ TEST(DriverScript, ItsResultsCoverTheWholeSphereAtTheGridTheProgramReads)
     ProgramRun run = run_redirected("cd " + shell_quoted(folder.path) + " && PYTHONPATH=. /usr/bin/python3 driver.py",
                                     folder.path + "/.out", folder.path + "/.err");
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    std::string why;
-    std::optional<FullWaveResult> r = parse_results(read_file(folder.path + "/results.txt"), why);
-    ASSERT_TRUE(r) << why;
-    EXPECT_EQ(r->thetas, 181);
-    EXPECT_EQ(r->phis, 72);
-    EXPECT_EQ(r->s11.size(), 11u);
+    FullWaveResult r;
+    Status unread = parse_results(read_file(folder.path + "/results.txt"), r);
+    ASSERT_FALSE(unread) << unread->reason;
+    EXPECT_EQ(r.thetas, 181);
+    EXPECT_EQ(r.phis, 72);
+    EXPECT_EQ(r.s11.size(), 11u);
 }
 
 }  // namespace

@@ -18,14 +18,14 @@ constexpr double wavelength = 299.792456 / 10.368;
 // the power it radiates the same by the pattern's own sums.
 TEST(FullWaveResults, IdealFeedGivesItsKnownFigures)
 {
-    std::string why;
-    auto r = parse_results(synthetic_results(2, 1.5 * wavelength, wavelength), why);
-    ASSERT_TRUE(r) << why;
-    EXPECT_EQ(r->cells, 1000u);
-    EXPECT_EQ(r->thetas, 181);
-    EXPECT_EQ(r->phis, 72);
-    EXPECT_NEAR(std::abs(s11_at(*r, 10.368e9)), 0.075, 1e-9);
-    FeedAnalysis a = analyse_pattern(fullwave_pattern(*r, wavelength));
+    FullWaveResult r;
+    Status unread = parse_results(synthetic_results(2, 1.5 * wavelength, wavelength), r);
+    ASSERT_FALSE(unread) << unread->reason;
+    EXPECT_EQ(r.cells, 1000u);
+    EXPECT_EQ(r.thetas, 181);
+    EXPECT_EQ(r.phis, 72);
+    EXPECT_NEAR(std::abs(s11_at(r, 10.368e9)), 0.075, 1e-9);
+    FeedAnalysis a = analyse_pattern(fullwave_pattern(r, wavelength));
     EXPECT_NEAR(a.directivity_dBi, 10.0, 0.02);
     double bw10 = 2 * std::acos(std::pow(0.1, 0.25)) * 180 / M_PI;
     EXPECT_NEAR(a.E.bw10 * 180 / M_PI, bw10, 0.1);
@@ -81,10 +81,10 @@ TEST(FullWaveResults, EndingAt35dBKeepsTheFiguresOfALongerRun)
     std::ifstream in(std::string(QUELMIR_TEST_DATA) + "/fullwave/horn20_quick_35dB.txt");
     std::stringstream text;
     text << in.rdbuf();
-    std::string why;
-    auto r = parse_results(text.str(), why);
-    ASSERT_TRUE(r) << why;
-    FeedAnalysis a = analyse_pattern(fullwave_pattern(*r, wavelength));
+    FullWaveResult r;
+    Status unread = parse_results(text.str(), r);
+    ASSERT_FALSE(unread) << unread->reason;
+    FeedAnalysis a = analyse_pattern(fullwave_pattern(r, wavelength));
     DishReport d = analyse_dish(a, 1.2);
     const double deg = 180 / M_PI;
     EXPECT_NEAR(a.directivity_dBi, 19.798, 0.05);
@@ -105,10 +105,10 @@ TEST(FullWaveResults, EndingAt35dBKeepsTheFiguresOfALongerRun)
 // 4 / (1/5 + 1/9).
 TEST(FullWaveResults, EachCutStandsInItsOwnPlane)
 {
-    std::string why;
-    auto r = parse_results(synthetic_results(2, 0, wavelength, 4), why);
-    ASSERT_TRUE(r) << why;
-    FeedAnalysis a = analyse_pattern(fullwave_pattern(*r, wavelength));
+    FullWaveResult r;
+    Status unread = parse_results(synthetic_results(2, 0, wavelength, 4), r);
+    ASSERT_FALSE(unread) << unread->reason;
+    FeedAnalysis a = analyse_pattern(fullwave_pattern(r, wavelength));
     auto bw = [](double q, double dB) { return 2 * std::acos(std::pow(10, -dB / (20 * q))) * 180 / M_PI; };
     EXPECT_NEAR(a.E.bw3 * 180 / M_PI, bw(2, 3), 0.05);
     EXPECT_NEAR(a.H.bw3 * 180 / M_PI, bw(4, 3), 0.05);
@@ -133,9 +133,10 @@ TEST(FullWaveResults, RefusesTextThatIsNotWholeResults)
                  {good + "field 181 0 1 2 3 4\n", "cannot be read"},
                  {good + "field 10 95 1 2 3 4\n", "cannot be read"}};
     for (const auto& c : cases) {
-        std::string why;
-        EXPECT_FALSE(parse_results(c.text, why));
-        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        FullWaveResult r;
+        Status refused = parse_results(c.text, r);
+        ASSERT_TRUE(refused) << c.why;
+        EXPECT_NE(refused->reason.find(c.why), std::string::npos) << refused->reason;
     }
 }
 

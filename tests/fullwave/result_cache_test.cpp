@@ -21,8 +21,10 @@ TEST(ResultCache, AnEntryIsItsResultsOnlyUnderItsVersionAndChecksum)
 {
     const std::string results = "# quelmir full-wave results 1\ncells 1000\nfield 0 0 1 0 0 0\n";
     const std::string entry = cache_entry(results);
-    std::string why;
-    ASSERT_EQ(entry_results(entry, why), results) << why;
+    std::string read;
+    Status unread = entry_results(entry, read);
+    ASSERT_FALSE(unread) << unread->reason;
+    EXPECT_EQ(read, results);
     EXPECT_EQ(entry.substr(0, entry.find('\n')).rfind(std::string("# quelmir simulate cache entry: version ")
                                                           + QUELMIR_VERSION + ", checksum ",
                                                       0),
@@ -49,9 +51,11 @@ TEST(ResultCache, AnEntryIsItsResultsOnlyUnderItsVersionAndChecksum)
         {"empty", "", "not an entry"},
     };
     for (const auto& c : cases) {
-        why.clear();
-        EXPECT_FALSE(entry_results(c.text, why)) << c.what;
-        EXPECT_NE(why.find(c.says), std::string::npos) << c.what << ": " << why;
+        std::string none;
+        Status refused = entry_results(c.text, none);
+        ASSERT_TRUE(refused) << c.what;
+        EXPECT_NE(refused->reason.find(c.says), std::string::npos) << c.what << ": " << refused->reason;
+        EXPECT_EQ(none, "") << c.what;
     }
 }
 

@@ -41,8 +41,9 @@ TEST(SimulateRun, TheEngineRunsInAFolderOfItsOwnAndOnlyItsFinishedResultsAreKept
     EXPECT_EQ(sys.calls[4].rfind("remove_entry " + cache, 0), 0u) << sys.calls[4];
     EXPECT_EQ(sys.calls[5], "write_file " + sys.calls[4].substr(13));
     EXPECT_NE(driver.find("    'threads': 3,\n"), std::string::npos);
-    std::string why;
-    EXPECT_EQ(entry_results(sys.files.at(sys.calls[5].substr(11)), why), results) << why;
+    std::string kept;
+    EXPECT_FALSE(entry_results(sys.files.at(sys.calls[5].substr(11)), kept));
+    EXPECT_EQ(kept, results);
 
     // The threads are not the model's: another count finds the entry. An
     // earlier version's temporary that a kill left is cleared, and nothing

@@ -86,12 +86,12 @@ TEST_F(PatternCommand, ReadsTheTemplatesOfEveryHornTaskInBothUnits)
 {
     std::map<std::string, double> directivity;
     for (const Written& w : written) {
-        std::string why;
-        std::optional<TemplateHorn> t = read_template(read_file(path(w.file)), why);
-        ASSERT_TRUE(t) << w.file << ": " << why;
-        ASSERT_EQ(t->feed.kind, w.conical ? FeedKind::conical : FeedKind::pyramidal) << w.file;
-        EXPECT_EQ(t->inches, w.inches) << w.file;
-        EXPECT_NEAR(w.conical ? t->feed.mouth_dia : t->feed.H_aperture, w.mouth_mm, 0.06) << w.file;
+        TemplateHorn t;
+        Status unread = read_template(read_file(path(w.file)), t);
+        ASSERT_FALSE(unread) << w.file << ": " << unread->reason;
+        ASSERT_EQ(t.feed.kind, w.conical ? FeedKind::conical : FeedKind::pyramidal) << w.file;
+        EXPECT_EQ(t.inches, w.inches) << w.file;
+        EXPECT_NEAR(w.conical ? t.feed.mouth_dia : t.feed.H_aperture, w.mouth_mm, 0.06) << w.file;
 
         ProgramRun r = pattern(std::string(w.file) + (w.dual_mode ? " --dual-mode" : "") + " --fd 0.5");
         ASSERT_EQ(r.status, 0) << w.file << ": " << r.err;
@@ -113,7 +113,7 @@ TEST_F(PatternCommand, ReadsTheTemplatesOfEveryHornTaskInBothUnits)
         if (!w.conical) {
             const std::string text = read_file(path(w.file));
             EXPECT_EQ(figure_after(r.out, "(menu: "), figure_after(text, "%   E-Plane phase center is ")) << w.file;
-            EXPECT_EQ(t->H_phase_center, figure_after(text, "%   H-Plane phase center is ")) << w.file;
+            EXPECT_EQ(t.H_phase_center, figure_after(text, "%   H-Plane phase center is ")) << w.file;
         }
     }
     // The same designs in the two units are the same horns, to the
@@ -276,7 +276,6 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
     ASSERT_NE(overflow.find(" horn for 10000 MHz"), std::string::npos);
     overflow.replace(overflow.find(" horn for 10000 MHz"), 19, " horn for 1" + std::string(400, '0') + " MHz");
     std::ofstream(path("overflow.PS")) << overflow;
-    std::string why;
     ProgramRun dish = run_quelmir("", folder_->path, "\nd\n10368\n300\ny\n0.4\ny\nDish\ndish.PS\nc\nq\n");
     ASSERT_EQ(dish.status, 0);
     for (const Case& c : cases) {
@@ -293,7 +292,9 @@ TEST_F(PatternCommand, RefusalsAreOneLineWithTheirStatusAndWriteNoPlot)
     ProgramRun onto_itself = pattern("h_mm.PS -o ./h_mm.PS");
     EXPECT_EQ(onto_itself.status, 2);
     EXPECT_NE(onto_itself.err.find("would replace the template it reads"), std::string::npos) << onto_itself.err;
-    EXPECT_EQ(read_template(read_file(path("h_mm.PS")), why)->feed.kind, FeedKind::pyramidal);
+    TemplateHorn kept;
+    EXPECT_FALSE(read_template(read_file(path("h_mm.PS")), kept));
+    EXPECT_EQ(kept.feed.kind, FeedKind::pyramidal);
     ProgramRun unwritable = pattern(std::string(pyramid) + " -o no/such/folder/plot.ps");
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.out, "");
@@ -492,14 +493,14 @@ TEST_F(PatternCommand, CrLfLineEndsReadAsLf)
     std::string lf = read_file(path("c_mm.PS")), crlf;
     for (char ch : lf)
         crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-    std::string why;
-    std::optional<TemplateHorn> a = read_template(lf, why), b = read_template(crlf, why);
-    ASSERT_TRUE(a && b) << why;
-    ASSERT_EQ(b->feed.kind, FeedKind::conical);
-    EXPECT_EQ(b->feed.mouth_dia, a->feed.mouth_dia);
-    EXPECT_EQ(b->feed.guide_dia, a->feed.guide_dia);
-    EXPECT_EQ(b->feed.axial_length, a->feed.axial_length);
-    EXPECT_NEAR(b->feed.mouth_dia, 100, 0.06);
+    TemplateHorn a, b;
+    ASSERT_FALSE(read_template(lf, a));
+    ASSERT_FALSE(read_template(crlf, b));
+    ASSERT_EQ(b.feed.kind, FeedKind::conical);
+    EXPECT_EQ(b.feed.mouth_dia, a.feed.mouth_dia);
+    EXPECT_EQ(b.feed.guide_dia, a.feed.guide_dia);
+    EXPECT_EQ(b.feed.axial_length, a.feed.axial_length);
+    EXPECT_NEAR(b.feed.mouth_dia, 100, 0.06);
 }
 
 // The W feed as built: the cone, then the straight output section, the
