@@ -111,6 +111,11 @@ std::optional<SimulateRefusal> read_simulated_design(const SimulateRequest& r, S
     d.bytes = text;
     FeedGeometry& g = d.geometry;
     BuiltFeed& built = g;
+    // The scalar feed is known from its design's full-wave table alone:
+    // no model of it is built here.
+    if (text.find("\n% Template for scalar feed ") != std::string::npos)
+        return data(r.file + ": a scalar feed's template; simulate does not model the scalar feed, whose figures "
+                             "come from its design's full-wave table (tools/fullwave/scalar_tables.py remakes it)");
     if ((d.choke = choke_of(text, d.design_freq))) {
         built = built_choke(d.choke->design, d.design_freq);
         // As the template builds it: its sheet, the tube's length to the

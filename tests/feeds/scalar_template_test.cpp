@@ -137,6 +137,13 @@ TEST(ScalarTemplate, PatternReadsItAsTheTablesFeed)
     ASSERT_NE(at, std::string::npos) << r.out;
     EXPECT_NEAR(std::atof(r.out.c_str() + at + 38), 75.36, 0.15) << r.out;
 
+    // simulate builds no model of it, and says so before any work.
+    ProgramRun sim = run_quelmir("simulate tv.PS", folder.path);
+    EXPECT_EQ(sim.status, 1);
+    EXPECT_NE(sim.err.find("tv.PS: a scalar feed's template; simulate does not model the scalar feed"),
+              std::string::npos)
+        << sim.err;
+
     EXPECT_FALSE(read_scalar_template("%! PostScript\n% Template for scalar feed m999 for 10368 MHz\n"));
     EXPECT_FALSE(read_scalar_template("%! PostScript\n% Template for choke-ring feed m140 for 10368 MHz\n"));
     std::optional<SampledFeed> f = read_scalar_template("%! PostScript\n% Template for scalar feed m140 for 5760 MHz\r\n");
