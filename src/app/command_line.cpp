@@ -6,6 +6,7 @@
 #include "feeds/choke_template.h"
 #include "feeds/scalar_template.h"
 #include "feeds/feed_command.h"
+#include "launchers/launcher_command.h"
 #include "console/files.h"
 #include "pattern/pattern_command.h"
 #include "fullwave/driver_process.h"
@@ -53,6 +54,7 @@ void write_usage(std::ostream& os, Host host)
        << "       quelmir pattern FILE | DIMENSIONS [OPTION]...\n"
        << "       quelmir feed DISH --freq MHZ [OPTION]...\n"
        << "       quelmir simulate FILE [OPTION]...\n"
+       << "       quelmir launcher --freq MHZ GUIDE [OPTION]...\n"
        << "       quelmir survey DISH --depths FILE [OPTION]...\n"
        << "       quelmir --help | -h | --version\n"
        << "\n"
@@ -79,6 +81,8 @@ void write_usage(std::ostream& os, Host host)
        << "The full-wave check (needs openEMS):\n"
        << simulate_usage
        << "\n"
+       << "The probe launcher command:\n"
+       << launcher_usage
        << "The dish's survey:\n"
        << survey_usage
        << "\n"
@@ -117,6 +121,8 @@ int run_command_line(int argc, const char* const argv[])
             (std::string(argv[i]) == "--svg" ? companions.svg : companions.dxf) = true;
         return run_program(companions);
     }
+    if (first == "launcher")
+        return launcher_command(std::vector<std::string>(argv + 2, argv + argc), companions);
     // The report, summary or table is the command's result: a reader
     // that went away, or a full file, is a failed write, said with status 1.
     if (first == "feed") {

@@ -11,6 +11,7 @@
 #include "companions/companions.h"
 #include "console/console.h"
 #include "console/units.h"
+#include "launchers/launcher_template.h"
 
 #include <cmath>
 #include <ostream>
@@ -90,6 +91,10 @@ void Conical_horn::PS_template(const CompanionOptions& options)
     write_template_files(t, options, [&](std::ostream& os) {
         Drawing d = write_template(os, t.descriptor, t.units);
         add_companion_parts(d, t.units);
+        LauncherGuide guide;
+        guide.family = GuideFamily::circular;
+        guide.D = circ_wg_diam;
+        add_launcher_page(d, guide, freq, t.units);
         return d;
     });
 }

@@ -713,6 +713,35 @@ std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, 
     return all;
 }
 
+LauncherGuide candidate_guide(const Candidate& c)
+{
+    LauncherGuide g;
+    switch (c.kind) {
+    case FeedKind::pyramidal:
+        g.a = c.pyramid.H_wg;
+        g.b = c.pyramid.E_wg;
+        return g;
+    case FeedKind::conical:
+    case FeedKind::dual_mode:
+        g.family = GuideFamily::circular;
+        g.D = c.cone.guide_dia;
+        return g;
+    case FeedKind::open_guide:
+        g.family = GuideFamily::circular;
+        g.D = c.cone.mouth_dia;
+        return g;
+    case FeedKind::choke:
+        g.family = GuideFamily::circular;
+        g.D = c.choke->design.D * c.wavelength;
+        return g;
+    case FeedKind::scalar:
+        g.family = GuideFamily::circular;
+        g.D = c.scalar->design.D * c.wavelength;
+        return g;
+    }
+    return g;
+}
+
 bool wide_front(const Candidate& c, const FeedDish& dish)
 {
     return !dish.offset && c.cannot.empty() && c.across > largest_blockage * dish.diameter;

@@ -11,6 +11,7 @@
 #include "feeds/blockage.h"
 #include "feeds/choke_table.h"
 #include "feeds/feed_dish.h"
+#include "launchers/launcher_design.h"
 #include "feeds/scalar_table.h"
 #include "feeds/horn_tables.h"
 #include "pattern/horn_aperture.h"
@@ -79,6 +80,10 @@ inline constexpr double largest_blockage = 0.10;
 bool wide_front(const Candidate& c, const FeedDish& dish);
 
 const char* kind_name(FeedKind kind);
+
+// The guide a candidate is fed through, for its probe launcher: the horn's
+// or cone's own guide, the open guide itself, the choke feed's tube.
+LauncherGuide candidate_guide(const Candidate& c);
 
 // The largest difference between a model's aperture efficiency and full
 // wave's (the program's check at the normal mesh) on the horns measured,

@@ -189,10 +189,13 @@ int feed_command(const std::vector<std::string>& args, const CompanionOptions& g
             status = status ? status : checked;
         }
     }
+    // A long report meets a closed pipe or a full file before the flush:
+    // the write that failed then said why.
+    const int early = con.out ? 0 : errno;
     errno = 0;
     con.flush();
     if (!con.out) {
-        int reason = errno;
+        int reason = early != 0 ? early : errno;
         con.err << "quelmir feed: could not write the report to the standard output"
                 << (reason != 0 ? std::string(": ") + std::strerror(reason) : "") << "\n";
         status = bad_data;

@@ -1,6 +1,7 @@
 #include "feeds/feed_report.h"
 
 #include "antenna/exact_pi.h"
+#include "launchers/launcher_template.h"
 #include "console/units.h"
 #include "feeds/feed_placement.h"
 #include "pattern/feed_analysis.h"
@@ -286,4 +287,33 @@ void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, do
         os << line << "\n";
     os << "Aperture efficiency at " << fixed(0.98 * freq, 0) << " MHz (-2 %) = " << percent(c.low) << ", at "
        << fixed(1.02 * freq, 0) << " MHz (+2 %) = " << percent(c.high) << "\n";
+    write_feed_launcher(os, c, freq, shown);
+}
+
+std::optional<double> choke_closed_end(const Candidate& c, double freq)
+{
+    if (c.kind != FeedKind::choke || !c.choke->design.launch)
+        return std::nullopt;
+    Launcher l;
+    if (design_launcher(shipped_launcher_tables(), candidate_guide(c), freq, LauncherConnector{}, l))
+        return std::nullopt;
+    return *c.choke->design.launch * c.wavelength + l.from_short;
+}
+
+void write_feed_launcher(std::ostream& os, const Candidate& c, double freq, UnitSystem shown)
+{
+    const LauncherGuide guide = candidate_guide(c);
+    Launcher l;
+    if (auto why = design_launcher(shipped_launcher_tables(), guide, freq, LauncherConnector{}, l)) {
+        os << "\nLauncher: none from the tables for this guide (" << *why << ").\n";
+        return;
+    }
+    l.shown = shown;
+    os << "\nLauncher (" << l.connector << "; quelmir launcher draws its drilling template):\n";
+    for (const std::string& s : launcher_lines(l, guide, freq))
+        os << "  " << s << "\n";
+    if (auto closed = choke_closed_end(c, freq))
+        os << "  For this feed the probe " << length(*c.choke->design.launch * c.wavelength, shown)
+           << " behind the mouth, where the table's TE11 is launched, and the tube closed " << length(*closed, shown)
+           << " behind the mouth: the launcher's short in place of the model's tube end.\n";
 }

@@ -10,6 +10,7 @@
 #include "feeds/feed_dish.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@ void write_dish(std::ostream& os, const FeedDish& dish, double freq, bool cleara
 void write_candidates(std::ostream& os, const std::vector<Candidate>& all, const FeedDish& dish, UnitSystem shown);
 void write_chosen(std::ostream& os, const Candidate& chosen, const FeedDish& dish, double freq, UnitSystem shown);
 
+// The chosen feed's probe launcher for its guide at the frequency (part of
+// write_chosen), or why the tables give none.
+void write_feed_launcher(std::ostream& os, const Candidate& chosen, double freq, UnitSystem shown);
+
+// The choke feed's tube closed behind its probe by its launcher's distance
+// from the short, mm behind the mouth; none for another feed or where the
+// tables give no launcher.
+std::optional<double> choke_closed_end(const Candidate& chosen, double freq);
 // Where the chosen feed goes, in lengths a builder measures: the report's
 // sentences, which the template's page repeats.
 std::vector<std::string> placing_lines(const Candidate& chosen, const FeedDish& dish, UnitSystem shown);

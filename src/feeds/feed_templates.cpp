@@ -6,6 +6,8 @@
 #include "feeds/scalar_template.h"
 #include "feeds/facts_page.h"
 #include "horn/horn.h"
+#include "feeds/feed_report.h"
+#include "launchers/launcher_template.h"
 #include "pattern/feed_pattern.h"
 #include "postscript/template_file.h"
 
@@ -61,8 +63,11 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
     case FeedKind::pyramidal: {
         Horn h = built_horn(built_of(chosen, freq));
         h.horn_gain = gain;
-        return write_template_files(t, options,
-                                    [&](std::ostream& os) { return with_facts(os, h.write_template(os, t.descriptor, t.units)); });
+        return write_template_files(t, options, [&](std::ostream& os) {
+            Drawing d = with_facts(os, h.write_template(os, t.descriptor, t.units));
+            add_launcher_page(d, candidate_guide(chosen), freq, t.units);
+            return d;
+        });
     }
     case FeedKind::conical:
     case FeedKind::dual_mode: {
@@ -72,22 +77,26 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
         return write_template_files(t, options, [&](std::ostream& os) {
             Drawing d = h.write_template(os, t.descriptor, t.units);
             h.add_companion_parts(d, t.units);
+            add_launcher_page(d, candidate_guide(chosen), freq, t.units);
             return with_facts(os, d);
         });
     }
     case FeedKind::choke: {
         double position = -chosen.focus_mm;
         return write_template_files(t, options, [&](std::ostream& os) {
-            return with_facts(
-                os, write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position, t.descriptor,
-                                             t.units, sheet));
+            Drawing d = with_facts(os, write_choke_template(os, chosen.choke->design, chosen.wavelength, freq, position,
+                                                            t.descriptor, t.units, sheet));
+            add_launcher_page(d, candidate_guide(chosen), freq, t.units);
+            return d;
         });
     }
     case FeedKind::scalar: {
         double position = -chosen.focus_mm;
         return write_template_files(t, options, [&](std::ostream& os) {
-            return with_facts(os, write_scalar_template(os, chosen.scalar->design, chosen.wavelength, freq, position,
-                                                        t.descriptor, sheet));
+            Drawing d = with_facts(os, write_scalar_template(os, chosen.scalar->design, chosen.wavelength, freq,
+                                                             position, t.descriptor, sheet));
+            add_launcher_page(d, candidate_guide(chosen), freq, t.units);
+            return d;
         });
     }
     case FeedKind::open_guide:

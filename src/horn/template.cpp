@@ -5,6 +5,7 @@
 #include "postscript/template_file.h"
 #include "companions/companions.h"
 #include "console/units.h"
+#include "launchers/launcher_template.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +78,15 @@ std::int16_t Horn::template_layout(Point& offset) const
 void Horn::PS_template(const CompanionOptions& options)
 {
     TemplateFile t = open_template(TemplateKind::horn);
-    write_template_files(t, options, [&](std::ostream& os) { return write_template(os, t.descriptor, t.units); });
+    write_template_files(t, options, [&](std::ostream& os) {
+        Drawing d = write_template(os, t.descriptor, t.units);
+        // The horn's own guide, fed by its launcher: on the companions only.
+        LauncherGuide guide;
+        guide.a = H_wg;
+        guide.b = E_wg;
+        add_launcher_page(d, guide, freq, t.units);
+        return d;
+    });
 }
 
 namespace {

@@ -77,11 +77,11 @@ TEST(CommandLine, SvgAndDxfRunTheInteractiveProgramWithCutterFiles)
     const std::string horn = "\nh\n10368\n22.86 10.16\n15\nn\ny\nWR-90\nh15.PS\nc\nq\n";
     ProgramRun r = run_quelmir("--dxf --svg --dxf", temp.path, horn);
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find(" The template fits one sheet of A4: h15.pdf prints it at 100 %; for a cutter h15.svg and h15.dxf \n"),
+    EXPECT_NE(r.out.find(" The template's 2 pages fit a sheet of A4 each: h15.pdf prints them at 100 %; for a cutter h15.svg and h15.dxf \n"),
               std::string::npos)
         << r.out;
     r = run_quelmir("--svg", temp.path, "\nh\n10368\n22.86 10.16\n15\nn\ny\nWR-90\nh2.PS\nc\nq\n");
-    EXPECT_NE(r.out.find("h2.pdf prints it at 100 %; for a cutter h2.svg \n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("h2.pdf prints them at 100 %; for a cutter h2.svg \n"), std::string::npos) << r.out;
     EXPECT_TRUE(std::ifstream(temp.path + "/h2.svg").is_open());
     EXPECT_FALSE(std::ifstream(temp.path + "/h2.dxf").is_open());
 }

@@ -134,10 +134,10 @@ TEST(CompanionNotice, OneLineAfterTheTemplateForEveryTemplate)
     } cases[] = {
         {"h15.PS", [](const std::string& p) { return make_template(optimum_wr90_horn(15), p); },
          written(optimum_wr90_horn(15), "My template").text,
-         horn + " The template fits one sheet of A4: {}h15.pdf prints it at 100 % \n"},
+         horn + " The template's 2 pages fit a sheet of A4 each: {}h15.pdf prints them at 100 % \n"},
         {"h20.PS", [](const std::string& p) { return make_template(optimum_wr90_horn(20), p); },
          written(optimum_wr90_horn(20), "My template").text,
-         horn + " The template's 2 pages fit a sheet of A4 each: {}h20.pdf prints them at 100 % \n"},
+         horn + " The template's 3 pages fit a sheet of A4 each: {}h20.pdf prints them at 100 % \n"},
         {"d600.PS", [](const std::string& p) { return make_template(sample_dish(600, 250), p); },
          written(sample_dish(600, 250), "My template").text,
          dish + " The template is 117 x 303 mm, larger than a sheet of A4: {}d600.pdf holds it on 2 "
@@ -161,8 +161,8 @@ TEST(CompanionNotice, OneLineAfterTheTemplateForEveryTemplate)
     // The cone of the worked example fits in size but stands off the sheet.
     std::string cone = temp_path("cone");
     Session s = make_template(worked_cone(), cone);
-    EXPECT_NE(s.console.find("Rotation angle = 92.8 degrees \n The template fits one sheet of A4: " + cone
-                             + ".pdf prints it at 100 % \n"),
+    EXPECT_NE(s.console.find("Rotation angle = 92.8 degrees \n The template's 2 pages fit a sheet of A4 each: " + cone
+                             + ".pdf prints them at 100 % \n"),
               std::string::npos)
         << s.console;
     std::remove(cone.c_str());
@@ -277,7 +277,7 @@ TEST(CompanionNotice, ACompanionNeverReplacesItsTemplate)
     std::string path = temp_path("own.pdf");
     Session s = make_template(optimum_wr90_horn(15), path);
     EXPECT_EQ(s.errors, " ERROR - " + path + " would replace the template: it is not written \n");
-    EXPECT_NE(s.console.find(" The template fits one sheet of A4; no PDF of it was written \n"), std::string::npos);
+    EXPECT_NE(s.console.find(" The template's 2 pages fit a sheet of A4 each; no PDF of it was written \n"), std::string::npos);
     EXPECT_EQ(read_file(path), written(optimum_wr90_horn(15), "My template").text);
     std::remove(path.c_str());
 }

@@ -89,7 +89,7 @@ TEST(ConicalTemplate, DialogueShowsThePatternAndWritesTheTemplateFile)
               "Rotation angle = 92.8 degrees \n"
               // Its apex stands 219.1 mm across the page: 198 x 229 mm
               // moved onto the sheet.
-              " The template fits one sheet of A4: " + companion_base(path) + ".pdf prints it at 100 % \n");
+              " The template's 2 pages fit a sheet of A4 each: " + companion_base(path) + ".pdf prints them at 100 % \n");
     EXPECT_EQ(d.err.str(), "");
     EXPECT_EQ(read_file(path), template_text(worked_horn()));
     std::remove(path.c_str());

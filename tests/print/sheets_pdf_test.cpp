@@ -419,12 +419,12 @@ TEST(SheetsPdf, ThePaperOfThePapersizeSetting)
         const char* notice;
         const char* error;
     } cases[] = {
-        {"letter", "/MediaBox [0 0 612 792]", "fits one sheet of Letter: h15.pdf", ""},
-        {"a4", "/MediaBox [0 0 595.2756 841.8898]", "fits one sheet of A4: h15.pdf", ""},
-        {"Legal", "/MediaBox [0 0 612 1008]", "fits one sheet of Legal: h15.pdf", ""},
-        {"junk", "/MediaBox [0 0 595.2756 841.8898]", "fits one sheet of A4: h15.pdf",
+        {"letter", "/MediaBox [0 0 612 792]", "fit a sheet of Letter each: h15.pdf", ""},
+        {"a4", "/MediaBox [0 0 595.2756 841.8898]", "fit a sheet of A4 each: h15.pdf", ""},
+        {"Legal", "/MediaBox [0 0 612 1008]", "fit a sheet of Legal each: h15.pdf", ""},
+        {"junk", "/MediaBox [0 0 595.2756 841.8898]", "fit a sheet of A4 each: h15.pdf",
          "quelmir: PAPERSIZE=junk is not A4, Letter or Legal: the PDF is A4\n"},
-        {"a3", "/MediaBox [0 0 595.2756 841.8898]", "fits one sheet of A4: h15.pdf",
+        {"a3", "/MediaBox [0 0 595.2756 841.8898]", "fit a sheet of A4 each: h15.pdf",
          "quelmir: PAPERSIZE=a3 is not A4, Letter or Legal: the PDF is A4\n"},
     };
     for (const Case& k : cases) {

@@ -1,0 +1,169 @@
+#include "launchers/launcher_design.h"
+
+#include "antenna/circular_guide.h"
+#include "antenna/constants.h"
+#include "launchers/launcher_files.h"
+#include "print/number_text.h"
+
+#include <cmath>
+
+namespace {
+
+struct ShippedLaunchers {
+    std::vector<LauncherTable> tables;
+    std::vector<std::string> refused;
+};
+
+ShippedLaunchers read_shipped()
+{
+    ShippedLaunchers s;
+    for (const LauncherFile& f : shipped_launcher_files()) {
+        std::string why;
+        if (auto t = read_launcher_table(f.name, f.text, why))
+            s.tables.push_back(std::move(*t));
+        else
+            s.refused.push_back(std::string(f.name) + ": " + why);
+    }
+    return s;
+}
+
+const LauncherTable* find_table(const std::vector<LauncherTable>& tables, GuideFamily family, const std::string& name)
+{
+    for (const LauncherTable& t : tables)
+        if (t.family == family && t.connector == name)
+            return &t;
+    return nullptr;
+}
+
+std::string mm(double v) { return fixed_figure(v, 2) + " mm"; }
+std::string mhz(double v) { return fixed_figure(v, 0) + " MHz"; }
+
+std::string range_text(const LauncherTable& t)
+{
+    return fixed_figure(t.d.front(), 3) + " to " + fixed_figure(t.d.back(), 3);
+}
+
+// A mode of higher order that travels at the frequency, or within 5 % above
+// it, where a launcher's band reaches.
+void second_mode(std::vector<std::string>& w, const char* mode, double cutoff, double freq)
+{
+    if (cutoff <= freq)
+        w.push_back("the guide carries " + std::string(mode) + " at " + mhz(freq) + " (its cut-off " + mhz(cutoff)
+                    + "): a second mode travels, and the probe may launch it");
+    else if (cutoff <= 1.05 * freq)
+        w.push_back(std::string(mode) + " travels from " + mhz(cutoff) + ", within 5 % above " + mhz(freq)
+                    + ": the band above it carries a second mode");
+}
+
+}  // namespace
+
+const std::vector<LauncherTable>& shipped_launcher_tables(std::vector<std::string>* problems)
+{
+    static const ShippedLaunchers shipped = read_shipped();
+    if (problems)
+        *problems = shipped.refused;
+    return shipped.tables;
+}
+
+std::optional<std::string> design_launcher(const std::vector<LauncherTable>& tables, const LauncherGuide& guide,
+                                           double freq, const LauncherConnector& connector, Launcher& out)
+{
+    const bool rect = guide.family == GuideFamily::rectangular;
+    const double size = guide.size();
+    const double wavelength = c / (freq * 1000.0);  // mm
+    const double x0 = size / wavelength;
+    Launcher r;
+    // Cut-off of the guide's own mode and of the next ones, MHz.
+    double cutoff, next_cutoff;
+    if (rect) {
+        cutoff = c / (2 * guide.a * 1000.0);
+        next_cutoff = c / (guide.a * 1000.0);  // TE20
+    } else {
+        cutoff = c / (TE11_cutoff_diameters * guide.D * 1000.0);
+        next_cutoff = c / (TM01_cutoff_diameters * guide.D * 1000.0);
+    }
+    r.cutoff = cutoff;
+    if (freq <= cutoff)
+        return std::string("the guide is cut off at ") + mhz(freq) + ": its " + (rect ? "TE10" : "TE11")
+               + " mode travels only above " + mhz(cutoff);
+    if (rect) {
+        second_mode(r.warnings, "TE20", next_cutoff, freq);
+        second_mode(r.warnings, "TE01", c / (2 * guide.b * 1000.0), freq);
+        if (guide.b / guide.a < 0.35 || guide.b / guide.a > 0.55)
+            r.warnings.push_back("the tables' guide has its narrow wall 0.45 of the broad one, this one "
+                                 + fixed_figure(guide.b / guide.a, 2) + ": the dimensions are less sure");
+    } else {
+        second_mode(r.warnings, "TM01", next_cutoff, freq);
+        // TE21: cut-off wavelength pi D / 3.0542.
+        second_mode(r.warnings, "TE21", c / (1.0287 * guide.D * 1000.0), freq);
+    }
+    if (freq < 1.15 * cutoff)
+        r.warnings.insert(r.warnings.begin(),
+                          "near cut-off: " + mhz(freq) + " is within 15 % of the guide's cut-off, " + mhz(cutoff)
+                              + "; the guide wavelength changes fast with frequency and the band is narrow");
+
+    // The table and the pin.
+    const LauncherTable* t = nullptr;
+    const GuideFamily fam = guide.family;
+    if (connector.pin) {
+        r.pin = *connector.pin;
+        const LauncherTable* sma = find_table(tables, fam, "sma");
+        const LauncherTable* n = find_table(tables, fam, "n");
+        t = sma && sma->inside_d(r.pin / size) ? sma : n && n->inside_d(r.pin / size) ? n : nullptr;
+        if (!t)
+            return "a " + mm(r.pin) + " pin is " + fixed_figure(r.pin / size, 4) + " of the guide's "
+                   + (rect ? "broad wall" : "diameter") + "; the tables hold "
+                   + (sma ? range_text(*sma) : std::string("none")) + " (SMA) and "
+                   + (n ? range_text(*n) : std::string("none")) + " (N)";
+        r.hole = r.pin * t->ptfe_over_pin;
+        r.connector = "a " + mm(r.pin) + " pin in PTFE " + mm(r.hole) + " (50 ohms)";
+    } else {
+        std::vector<std::string> names = connector.name.empty() ? std::vector<std::string>{"sma", "n"}
+                                                                 : std::vector<std::string>{connector.name};
+        for (const std::string& name : names) {
+            const LauncherTable* cand = find_table(tables, fam, name);
+            const double pin = name == "sma" ? sma_pin : n_pin;
+            if (cand && cand->inside_d(pin / size)) {
+                t = cand;
+                r.pin = pin;
+                r.hole = name == "sma" ? sma_ptfe : n_ptfe;
+                r.connector = name == "sma" ? "SMA panel jack" : "N panel jack";
+                break;
+            }
+        }
+        if (!t) {
+            if (connector.name.empty())
+                return "neither an SMA nor an N pin suits a guide of " + mm(size) + (rect ? " broad wall" : " diameter")
+                       + " in the tables (pin over " + (rect ? "a" : "D") + ": SMA " + fixed_figure(sma_pin / size, 4)
+                       + ", N " + fixed_figure(n_pin / size, 4) + "); give --pin-dia";
+            const LauncherTable* cand = find_table(tables, fam, connector.name);
+            if (!cand)
+                return "no table for this connector in this guide";
+            const double pin = connector.name == "sma" ? sma_pin : n_pin;
+            return "the " + std::string(connector.name == "sma" ? "SMA" : "N") + " pin (" + mm(pin) + ") is "
+                   + fixed_figure(pin / size, 4) + " of the guide's " + (rect ? "broad wall" : "diameter")
+                   + "; its table holds " + range_text(*cand) + (connector.name == "sma" ? ": try N" : ": try SMA");
+        }
+    }
+    r.table = t->name;
+    // The band search needs the table round the frequency.
+    const double f_lo = t->f.front() / x0 * freq, f_hi = t->f.back() / x0 * freq;
+    if (!t->inside_f(x0))
+        return "the tables reach from " + mhz(f_lo) + " to " + mhz(f_hi) + " in this guide (" + (rect ? "a" : "D")
+               + "/wavelength " + fixed_figure(t->f.front(), 2) + " to " + fixed_figure(t->f.back(), 2) + "); "
+               + mhz(freq) + " is outside";
+    const double d = r.pin / size;
+    LauncherDesign best = best_launcher(*t, d, x0);
+    r.probe_length = best.L * size;
+    r.from_short = best.s * size;
+    r.return_loss = best.return_loss;
+    if (best.band_lo)
+        r.band_lo = *best.band_lo * freq;
+    if (best.band_hi)
+        r.band_hi = *best.band_hi * freq;
+    r.band_at_table_edge = best.band_at_table_edge;
+    const double kc_ratio = cutoff / freq;
+    r.guide_wavelength = wavelength / std::sqrt(1 - kc_ratio * kc_ratio);
+    out = r;
+    return std::nullopt;
+}

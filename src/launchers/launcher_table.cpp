@@ -1,0 +1,251 @@
+#include "launchers/launcher_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+namespace {
+
+// The steps of the search and of the band, as the tables' generator takes
+// them (tools/fullwave/launcher_tables.py), so that the program gives the
+// designs its designs files list.
+constexpr double band_step = 0.0025;  // of f0, the centred band
+constexpr double edge_step = 0.001;   // of f0, the band's edges
+constexpr double coarse = 0.01;
+constexpr double fine = 0.001;
+
+struct Weights {
+    int first = 0;
+    int count = 0;
+    double w[4] = {0, 0, 0, 0};
+};
+
+// The Lagrange polynomial through `order` neighbouring nodes of a rising
+// axis (all of them when it has fewer).
+Weights lagrange(const std::vector<double>& nodes, double x, int order)
+{
+    const int n = static_cast<int>(nodes.size());
+    Weights r;
+    r.count = std::min(order, n);
+    const int i = static_cast<int>(std::lower_bound(nodes.begin(), nodes.end(), x) - nodes.begin()) - 1;
+    r.first = std::min(std::max(i - (r.count / 2 - 1), 0), n - r.count);
+    for (int j = 0; j < r.count; ++j) {
+        double v = 1;
+        for (int k = 0; k < r.count; ++k)
+            if (k != j)
+                v *= (x - nodes[r.first + k]) / (nodes[r.first + j] - nodes[r.first + k]);
+        r.w[j] = v;
+    }
+    return r;
+}
+
+std::vector<double> steps(double lo, double hi, double step)
+{
+    std::vector<double> out;
+    const int n = static_cast<int>(std::floor((hi - lo) / step + 1e-9));
+    for (int i = 0; i <= n; ++i)
+        out.push_back(lo + i * step);
+    return out;
+}
+
+// The centred band in steps of band_step (-1 when x0 itself is short of
+// 20 dB), then the return loss at x0: larger is better.
+struct Score {
+    int k = -1;
+    double rl = -1e300;
+    bool operator>(const Score& o) const { return k != o.k ? k > o.k : rl > o.rl; }
+};
+
+Score score(const LauncherTable& t, double d, double L, double s, double x0)
+{
+    Score sc;
+    sc.rl = t.return_loss(d, L, s, x0);
+    if (sc.rl < launcher_good_return_loss)
+        return sc;
+    sc.k = 0;
+    for (;;) {
+        double lo = x0 * (1 - (sc.k + 1) * band_step), hi = x0 * (1 + (sc.k + 1) * band_step);
+        if (!t.inside_f(lo) || !t.inside_f(hi))
+            break;
+        if (t.return_loss(d, L, s, lo) < launcher_good_return_loss
+            || t.return_loss(d, L, s, hi) < launcher_good_return_loss)
+            break;
+        ++sc.k;
+    }
+    return sc;
+}
+
+bool read_numbers(std::istringstream& in, std::vector<double>& out)
+{
+    double v;
+    while (in >> v)
+        out.push_back(v);
+    return in.eof();
+}
+
+}  // namespace
+
+bool LauncherTable::inside_f(double f_) const { return f_ >= f.front() - 1e-12 && f_ <= f.back() + 1e-12; }
+
+// A pin within 3 % beyond the table's end diameters is taken as at the
+// end: the pin's effect goes with log d, and 3 % of d is a small part of
+// the nodes' spacing in log d.
+bool LauncherTable::inside_d(double d_) const { return d_ >= d.front() * 0.97 && d_ <= d.back() * 1.03; }
+
+std::complex<double> LauncherTable::at(double d_, double L_, double s_, double f_) const
+{
+    const Weights wd = lagrange(log_d, std::log(d_), 3), wl = lagrange(L, L_, 4), ws = lagrange(s, s_, 4),
+                  wf = lagrange(f, f_, 4);
+    const std::size_t nL = L.size(), ns = s.size(), nf = f.size();
+    std::complex<double> total = 0;
+    for (int i = 0; i < wd.count; ++i)
+        for (int j = 0; j < wl.count; ++j)
+            for (int k = 0; k < ws.count; ++k) {
+                const double w = wd.w[i] * wl.w[j] * ws.w[k];
+                const std::size_t base = ((static_cast<std::size_t>(wd.first + i) * nL + (wl.first + j)) * ns
+                                          + (ws.first + k)) * nf;
+                for (int m = 0; m < wf.count; ++m)
+                    total += w * wf.w[m] * s11[base + wf.first + m];
+            }
+    return total;
+}
+
+double LauncherTable::return_loss(double d_, double L_, double s_, double f_) const
+{
+    return -20 * std::log10(std::max(std::abs(at(d_, L_, s_, f_)), 1e-9));
+}
+
+std::optional<LauncherTable> read_launcher_table(const std::string& name, const std::string& text, std::string& why)
+{
+    LauncherTable t;
+    t.name = name;
+    std::map<std::tuple<double, double, double>, std::vector<std::complex<double>>> rows;
+    std::istringstream lines(text);
+    std::string line;
+    std::string family;
+    while (std::getline(lines, line)) {
+        if (line.rfind("#: ", 0) == 0) {
+            std::istringstream in(line.substr(3));
+            std::string key;
+            in >> key;
+            if (key == "family")
+                in >> family;
+            else if (key == "connector")
+                in >> t.connector;
+            else if (key == "ptfe-over-pin")
+                in >> t.ptfe_over_pin;
+            else if (key == "b-over-a")
+                in >> t.b_over_a;
+            else if (key == "frequencies" && !read_numbers(in, t.f)) {
+                why = "a frequency that is not a number";
+                return std::nullopt;
+            }
+            continue;
+        }
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream in(line);
+        std::vector<double> v;
+        if (!read_numbers(in, v) || v.size() != 3 + 2 * t.f.size() || t.f.empty()) {
+            why = "a row that is not d, L, s and a complex value per frequency";
+            return std::nullopt;
+        }
+        std::vector<std::complex<double>> values;
+        for (std::size_t i = 3; i + 1 < v.size(); i += 2)
+            values.emplace_back(v[i], v[i + 1]);
+        rows[{v[0], v[1], v[2]}] = values;
+    }
+    if (family != "rect" && family != "circ") {
+        why = "no guide family";
+        return std::nullopt;
+    }
+    t.family = family == "rect" ? GuideFamily::rectangular : GuideFamily::circular;
+    if (!(t.ptfe_over_pin > 1) || (t.family == GuideFamily::rectangular && !(t.b_over_a > 0))) {
+        why = "no PTFE-to-pin ratio or guide aspect";
+        return std::nullopt;
+    }
+    std::vector<double> ds, Ls, ss;
+    for (const auto& r : rows) {
+        ds.push_back(std::get<0>(r.first));
+        Ls.push_back(std::get<1>(r.first));
+        ss.push_back(std::get<2>(r.first));
+    }
+    for (auto* axis : {&ds, &Ls, &ss}) {
+        std::sort(axis->begin(), axis->end());
+        axis->erase(std::unique(axis->begin(), axis->end()), axis->end());
+    }
+    // A pin diameter whose sweep is not complete is left out: a table whose
+    // sweep was stopped part way still serves the diameters it finished.
+    for (double dv : ds) {
+        bool whole = true;
+        for (double Lv : Ls)
+            for (double sv : ss)
+                whole = whole && rows.count({dv, Lv, sv}) != 0;
+        if (whole)
+            t.d.push_back(dv);
+    }
+    for (double dv : t.d)
+        t.log_d.push_back(std::log(dv));
+    t.L = Ls;
+    t.s = ss;
+    if (t.d.empty() || t.L.size() < 4 || t.s.size() < 4 || t.f.size() < 4) {
+        why = "too few complete rows";
+        return std::nullopt;
+    }
+    for (double dv : t.d)
+        for (double Lv : t.L)
+            for (double sv : t.s)
+                for (const auto& v : rows[{dv, Lv, sv}])
+                    t.s11.push_back(v);
+    return t;
+}
+
+LauncherDesign best_launcher(const LauncherTable& t, double d, double x0)
+{
+    double L_lo = t.L.front(), L_hi = t.L.back();
+    if (t.family == GuideFamily::rectangular)
+        L_hi = std::min(L_hi, 0.8 * t.b_over_a);
+    double s_lo = std::max(t.s.front(), d * t.ptfe_over_pin / 2 + 0.02), s_hi = t.s.back();
+    Score best;
+    double bL = L_lo, bs = s_lo;
+    bool any = false;
+    for (double L : steps(L_lo, L_hi, coarse))
+        for (double s : steps(s_lo, s_hi, coarse)) {
+            Score sc = score(t, d, L, s, x0);
+            if (!any || sc > best) {
+                best = sc;
+                bL = L;
+                bs = s;
+                any = true;
+            }
+        }
+    const double cL = bL, cs = bs;
+    for (double L : steps(std::max(L_lo, cL - coarse), std::min(L_hi, cL + coarse), fine))
+        for (double s : steps(std::max(s_lo, cs - coarse), std::min(s_hi, cs + coarse), fine)) {
+            Score sc = score(t, d, L, s, x0);
+            if (sc > best) {
+                best = sc;
+                bL = L;
+                bs = s;
+            }
+        }
+    LauncherDesign r;
+    r.L = bL;
+    r.s = bs;
+    r.return_loss = best.rl;
+    if (best.rl >= launcher_good_return_loss) {
+        double lo = 1, hi = 1;
+        while (t.inside_f(x0 * (lo - edge_step))
+               && t.return_loss(d, bL, bs, x0 * (lo - edge_step)) >= launcher_good_return_loss)
+            lo -= edge_step;
+        while (t.inside_f(x0 * (hi + edge_step))
+               && t.return_loss(d, bL, bs, x0 * (hi + edge_step)) >= launcher_good_return_loss)
+            hi += edge_step;
+        r.band_lo = lo;
+        r.band_hi = hi;
+        r.band_at_table_edge = !t.inside_f(x0 * (lo - edge_step)) || !t.inside_f(x0 * (hi + edge_step));
+    }
+    return r;
+}

@@ -1,0 +1,207 @@
+// `quelmir launcher` as a builder runs it: the designs for the guides and
+// bands amateurs use, the warnings near cut-off and where a second mode
+// travels, the refusals and their status, the drilling template rendered
+// by Ghostscript and measured on the page, and the launcher on a feed
+// template's companions.
+#include "support/ghostscript.h"
+#include "support/program_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+namespace {
+
+// The figure before `unit` after `label` in the report, or NaN.
+double figure_after(const std::string& out, const std::string& label, const std::string& unit = " mm")
+{
+    std::size_t at = out.find(label);
+    if (at == std::string::npos)
+        return NAN;
+    std::smatch m;
+    std::string rest = out.substr(at + label.size());
+    if (!std::regex_search(rest, m, std::regex("(-?[0-9]+(\\.[0-9]+)?)" + unit)))
+        return NAN;
+    return std::atof(m[1].str().c_str());
+}
+
+struct Guide {
+    const char* args;
+    double hole;          // mm
+    double length;        // mm, from the inside wall
+    double from_short;    // mm
+    double return_loss;   // dB at the centre
+    double band_lo, band_hi;  // MHz
+};
+
+void PrintTo(const Guide& g, std::ostream* os) { *os << g.args; }
+
+class LauncherGuides : public testing::TestWithParam<Guide> {};
+
+TEST_P(LauncherGuides, GiveTheProbeAndItsBand)
+{
+    const Guide& g = GetParam();
+    TempFolder folder("launcher_guides");
+    ProgramRun r = run_quelmir(std::string("launcher ") + g.args, folder.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NEAR(figure_after(r.out, "Hole "), g.hole, 0.005) << r.out;
+    EXPECT_NEAR(figure_after(r.out, ") "), g.length, 0.005) << r.out;
+    EXPECT_NEAR(figure_after(r.out, "its axis "), g.from_short, 0.005) << r.out;
+    EXPECT_NEAR(figure_after(r.out, "Return loss ", " dB"), g.return_loss, 0.05) << r.out;
+    EXPECT_NEAR(figure_after(r.out, "or better from ", " MHz"), g.band_lo, 0.5) << r.out;
+    EXPECT_NEAR(figure_after(r.out, " MHz to ", " MHz"), g.band_hi, 0.5) << r.out;
+    EXPECT_EQ(r.out.find("Warning"), std::string::npos) << r.out;
+}
+
+const Guide guides[] = {
+    {"--freq 10368 --guide-h 22.86 --guide-e 10.16", 4.10, 5.88, 5.67, 34.6, 9570, 11187},
+    {"--freq 5760 --guide-h 34.85 --guide-e 15.80", 4.10, 10.11, 9.62, 36.4, 5432, 6106},
+    {"--freq 24048 --guide-h 10.668 --guide-e 4.318", 4.10, 2.36, 2.92, 23.6, 20345, 28088},
+    {"--freq 10368 --guide-dia 20.5", 4.10, 6.52, 11.28, 32.3, 9072, 11374},
+};
+
+INSTANTIATE_TEST_SUITE_P(Launcher, LauncherGuides, testing::ValuesIn(guides));
+
+TEST(Launcher, WarnsNearCutOffAndWhereASecondModeTravels)
+{
+    TempFolder folder("launcher_warnings");
+    struct Case {
+        const char* args;
+        const char* warning;
+    };
+    for (Case c : {Case{"--freq 7400 --guide-h 22.86 --guide-e 10.16",
+                        "Warning: near cut-off: 7400 MHz is within 15 % of the guide's cut-off, 6557 MHz"},
+                   Case{"--freq 12700 --guide-h 22.86 --guide-e 10.16",
+                        "Warning: TE20 travels from 13114 MHz, within 5 % above 12700 MHz"},
+                   Case{"--freq 11800 --guide-dia 20.5", "Warning: the guide carries TM01 at 11800 MHz (its cut-off "
+                                                         "11198 MHz)"}}) {
+        ProgramRun r = run_quelmir(std::string("launcher ") + c.args, folder.path);
+        EXPECT_EQ(r.status, 0) << c.args << "\n" << r.err;
+        EXPECT_NE(r.out.find(c.warning), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+TEST(Launcher, RefusesWithOneLineAndItsStatus)
+{
+    TempFolder folder("launcher_refusals");
+    struct Case {
+        const char* args;
+        int status;
+        const char* err;
+    };
+    for (Case c : {
+             Case{"--freq 10368", 2, "quelmir launcher: no guide: give --guide-h and --guide-e, or --guide-dia (see "
+                                     "quelmir launcher --help)\n"},
+             Case{"--freq 10368 --guide-h 22.86 --guide-e 10.16 --guide-dia 20", 2,
+                  "quelmir launcher: a rectangular guide (--guide-h, --guide-e) or a circular one (--guide-dia), not "
+                  "both (see quelmir launcher --help)\n"},
+             Case{"--freq 10368 --guide-dia 20 --connector bnc", 2,
+                  "quelmir launcher: --connector takes sma or n, not 'bnc' (see quelmir launcher --help)\n"},
+             Case{"--guide-dia 20", 2, "quelmir launcher: --freq is needed (see quelmir launcher --help)\n"},
+             Case{"--freq 6000 --guide-h 22.86 --guide-e 10.16", 1,
+                  "quelmir launcher: the guide is cut off at 6000 MHz: its TE10 mode travels only above 6557 MHz\n"},
+         }) {
+        ProgramRun r = run_quelmir(std::string("launcher ") + c.args, folder.path);
+        EXPECT_EQ(r.status, c.status) << c.args;
+        EXPECT_EQ(r.err.substr(0, std::string(c.err).size()), c.err) << c.args;
+        EXPECT_EQ(r.out, "") << c.args;
+    }
+    ProgramRun help = run_quelmir("launcher --help", folder.path);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage:\n  quelmir launcher --freq MHZ", 0), 0u) << help.out;
+}
+
+constexpr double dpi = 254;  // 10 pixels a millimetre
+constexpr double px_per_mm = dpi / 25.4;
+
+// The rows (mm from the page's top) with a horizontal ink run from `from`
+// to `to` mm, to a stroke's width and a pixel.
+std::vector<double> rows_with_run(const Raster& r, double from, double to)
+{
+    std::vector<double> rows;
+    for (int row = 0; row < r.height; ++row) {
+        int start = -1;
+        for (int col = 0; col <= r.width; ++col) {
+            bool ink = r.ink(col, row);
+            if (ink && start < 0)
+                start = col;
+            if (!ink && start >= 0) {
+                double a = start / px_per_mm, b = col / px_per_mm;
+                if (std::fabs(a - from) < 0.6 && std::fabs(b - to) < 0.6)
+                    rows.push_back(row / px_per_mm);
+                start = -1;
+            }
+        }
+    }
+    return rows;
+}
+
+double middle(const std::vector<double>& rows) { return rows.empty() ? NAN : (rows.front() + rows.back()) / 2; }
+
+// The middles of the lines those rows make, rows more than 0.2 mm apart
+// starting another line.
+std::vector<double> line_middles(const std::vector<double>& rows)
+{
+    std::vector<double> out;
+    std::size_t first = 0;
+    for (std::size_t i = 1; i <= rows.size(); ++i)
+        if (i == rows.size() || rows[i] - rows[i - 1] > 0.2) {
+            out.push_back((rows[first] + rows[i - 1]) / 2);
+            first = i;
+        }
+    return out;
+}
+
+TEST(Launcher, TheTemplateMeasuresTrueOnThePage)
+{
+    SKIP_WITHOUT_GHOSTSCRIPT();
+    TempFolder folder("launcher_template");
+    ProgramRun r = run_quelmir("launcher --freq 10368 --guide-h 22.86 --guide-e 10.16 -o probe.PS", folder.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const double L = figure_after(r.out, ") "), s = figure_after(r.out, "its axis "), hole = 4.10;
+    const std::string path = folder.path + "/probe.PS";
+    ASSERT_TRUE(rendered_cleanly(ghostscript_bbox(path)));
+    std::vector<Raster> pages = ghostscript_raster(path, dpi, 2100, 2970);
+    ASSERT_EQ(pages.size(), 1u);
+    // The short's face across the wall's top, 20 mm in and 22.86 mm long;
+    // the crosshair's arm through the hole's centre, halfway across, 4 mm
+    // beyond the hole each side; the hole's centre s below the short.
+    const double left = 20, a = 22.86;
+    double short_row = middle(rows_with_run(pages[0], left, left + a));
+    double cross_row = middle(rows_with_run(pages[0], left + a / 2 - hole / 2 - 4, left + a / 2 + hole / 2 + 4));
+    ASSERT_TRUE(std::isfinite(short_row) && std::isfinite(cross_row)) << short_row << " " << cross_row;
+    EXPECT_NEAR(cross_row - short_row, s, 0.15);
+    // The gauge: the pin's two edges from the inside wall's line, L long.
+    std::vector<double> pin_edges = line_middles(rows_with_run(pages[0], left, left + L));
+    ASSERT_EQ(pin_edges.size(), 2u) << L;
+    EXPECT_NEAR(pin_edges.back() - pin_edges.front(), 1.27, 0.15);
+    for (const char* companion : {"/probe.pdf"})
+        EXPECT_FALSE(read_file(folder.path + companion).empty()) << companion;
+}
+
+// The feed's template keeps its PostScript; its companions carry the
+// launcher as a page of its own, and the report gives it.
+TEST(Launcher, AFeedTemplatesCompanionsCarryItsLauncher)
+{
+    TempFolder folder("launcher_feed");
+    ProgramRun r = run_quelmir(
+        "feed --freq 10368 --diameter 900 --fd 0.6 --guide-h 22.86 --guide-e 10.16 -o feed.PS --svg", folder.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ProgramRun l = run_quelmir("launcher --freq 10368 --guide-h 22.86 --guide-e 10.16", folder.path);
+    const std::string probe = l.out.substr(l.out.find("Probe (pin"), l.out.find('\n', l.out.find("Probe (pin"))
+                                                                       - l.out.find("Probe (pin"));
+    EXPECT_NE(r.out.find("\nLauncher (SMA panel jack; quelmir launcher draws its drilling template):\n  " + probe),
+              std::string::npos)
+        << r.out;
+    const std::string ps = read_file(folder.path + "/feed.PS"), svg = read_file(folder.path + "/feed.svg");
+    // The feed's own template carries the report's launcher on its page of facts.
+    EXPECT_NE(ps.find("(Launcher \\(SMA panel jack; quelmir launcher draws its drilling template\\):)"), std::string::npos);
+    EXPECT_NE(svg.find("SMA panel jack in a 22.86 mm x 10.16 mm rectangular guide"), std::string::npos);
+    EXPECT_NE(svg.find("Probe-length gauge"), std::string::npos);
+}
+
+}  // namespace
