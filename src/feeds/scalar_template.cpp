@@ -231,7 +231,8 @@ Drawing write_scalar_template(std::ostream& os, const ScalarDesign& d, double wa
         walls += w.pieces * (p.wall_height + gap);
     // The net hangs from its apex: beyond a half-turn its ends rise above it.
     double half = p.net_angle / 2;
-    double above = p.cone && half > 90 ? p.net_outer * std::sin((half - 90) / degrees_per_radian) : 0;
+    double tab = p.cone ? p.overlap / p.net_inner * degrees_per_radian : 0;  // the overlap's angle
+    double above = p.cone && half + tab > 90 ? p.net_outer * std::sin((half + tab - 90) / degrees_per_radian) : 0;
     double net_height = p.cone ? gap + above + p.net_outer : 0;
     double top = margin + 30 + p.plate_outside + gap + walls + net_height + p.tube_length + gap + text_block;
     if (top < a4_height - margin)
@@ -269,7 +270,6 @@ Drawing write_scalar_template(std::ostream& os, const ScalarDesign& d, double wa
     if (p.cone) {
         double apex_x = x + p.net_outer, apex_y = y - gap - above;
         double lowest = apex_y - p.net_outer;
-        double tab = p.overlap / p.net_inner * degrees_per_radian;
         double a0 = 270 - half, a1 = 270 + half;
         pen.newpath();
         pen.arc(apex_x, apex_y, p.net_outer, a0 - tab, a1, true);
@@ -292,7 +292,7 @@ Drawing write_scalar_template(std::ostream& os, const ScalarDesign& d, double wa
             pen.stroke("\n", Ink::mark);
             pen.dash("");
         }
-        pen.text(x, apex_y - p.net_inner * std::cos(std::min(half, 90.0) / degrees_per_radian) + 3,
+        pen.text(x, apex_y - p.net_inner * std::cos(std::min(half + tab, 90.0) / degrees_per_radian) + 3,
                  std::to_string(part) + ". Cone: arcs " + length(p.net_outer) + " (mouth) and " + length(p.net_inner)
                      + " (throat) from the apex, " + degrees(p.net_angle) + " (+ " + length(p.overlap) + " overlap)");
         y = lowest;

@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(FeedCommand, FeedChoice,
                                          // The 80 x 73 cm TV dish: its planar rim puts the near edge
                                          // 65 mm above the parabola's axis. The scalar feed's
                                          // table beats the best horn there.
-                                         DishCase{"--focal 480 --width 730 --height 800", "scalar feed", 72.9,
+                                         DishCase{"--focal 480 --width 730 --height 800", "scalar feed", 73.3,
                                                   false},
-                                         DishCase{"--focal 360 --width 540 --clearance 30", "scalar feed", 73.2,
+                                         DishCase{"--focal 360 --width 540 --clearance 30", "scalar feed", 73.5,
                                                   false},
                                          DishCase{"--diameter 900 --fd 0.65 --guide-dia 19", "dual-mode feed", 77.3,
                                                   false},

@@ -39,16 +39,17 @@ TEST(ScalarCatalogue, OnTheTvDishItBeatsTheBestHornsFullWaveFigure)
     // The conical horn gives 70.1 % there in full wave; the scalar feed's
     // figure is its own full-wave table's on the offset reflector.
     EXPECT_GT(scalar, 70.1) << r.out;
-    EXPECT_NEAR(scalar, 72.9, 0.05) << r.out;
-    EXPECT_NE(r.out.find("3 rings to 78.1 mm (m140)"), std::string::npos) << r.out;
+    EXPECT_NEAR(scalar, 73.3, 0.05) << r.out;
+    EXPECT_NE(r.out.find("4 rings to 89.6 mm (m140r4)"), std::string::npos) << r.out;
 
     // With a circular guide the pyramidal horn cannot serve, and the
     // scalar feed on its own guide is chosen, its rings listed.
     ProgramRun round = run_quelmir(tv_dish + " --guide-dia 20.53", folder.path);
     ASSERT_EQ(round.status, 0) << round.err;
-    EXPECT_NE(round.out.find("CHOSEN: scalar feed, design m140, aperture efficiency 72.9 %"), std::string::npos)
+    EXPECT_NE(round.out.find("CHOSEN: scalar feed, design m140r4, aperture efficiency 73.3 %"), std::string::npos)
         << round.out;
     EXPECT_NE(round.out.find("Ring 3's outer wall, inside diameter = 75.18 mm (2.600 wavelength)"), std::string::npos);
+    EXPECT_NE(round.out.find("Ring 4's outer wall, inside diameter = 86.75 mm (3.000 wavelength)"), std::string::npos);
     EXPECT_NE(round.out.find("Cone's axial length L, guide to mouth = 28.92 mm"), std::string::npos);
     EXPECT_EQ(round.out.find("Note: the scalar feed is built on its design's own guide"), std::string::npos);
     ProgramRun near = run_quelmir(tv_dish + " --guide-dia 20.2", folder.path);

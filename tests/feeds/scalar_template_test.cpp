@@ -93,17 +93,17 @@ TEST(ScalarTemplate, TheConesNetRollsIntoItsFrustum)
 TEST(ScalarTemplate, RendersItsPartsFullSize)
 {
     SKIP_WITHOUT_GHOSTSCRIPT();
-    const ScalarTable* t = table_named("m140");
+    const ScalarTable* t = table_named("m140r4");
     if (!t)
-        GTEST_SKIP() << "no table m140 is built in";
+        GTEST_SKIP() << "no table m140r4 is built in";
     TempFolder folder("scalar_template");
     ProgramRun run = run_quelmir(tv_round + " -o tv.PS", folder.path);
     ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_NE(run.out.find("CHOSEN: scalar feed, design m140"), std::string::npos) << run.out;
+    ASSERT_NE(run.out.find("CHOSEN: scalar feed, design m140r4"), std::string::npos) << run.out;
     ScalarParts p = scalar_parts(t->design, 299792.456 / 10368);
     std::string path = folder.path + "/tv.PS";
     ASSERT_TRUE(rendered_cleanly(ghostscript_bbox(path)));
-    std::vector<Raster> pages = ghostscript_raster(path, dpi, 2300, 4600);
+    std::vector<Raster> pages = ghostscript_raster(path, dpi, 2300, 6000);
     // The parts, then the report's facts on a page of their own.
     ASSERT_EQ(pages.size(), 2u);
     std::vector<double> runs = long_runs(pages[0], 30);
@@ -113,8 +113,8 @@ TEST(ScalarTemplate, RendersItsPartsFullSize)
     EXPECT_TRUE(has_run(runs, 100)) << "100 mm bar";
     EXPECT_TRUE(has_run(runs, 101.6)) << "4 inch bar";
     std::string ps = read_file(path);
-    for (const char* words : {"(Template for scalar feed m140 for 10368 MHz)", "2. Cone: arcs ", "3. Ring 1's wall",
-                              "5. Ring 3's wall", "6. Back plate: ", "7. End disc: ", "(Phase centre 3.2 mm behind",
+    for (const char* words : {"(Template for scalar feed m140r4 for 10368 MHz)", "2. Cone: arcs ", "3. Ring 1's wall",
+                              "6. Ring 4's wall", "7. Back plate: ", "8. End disc: ", "(Phase centre 3.3 mm behind",
                               "Set-back s of the rings' openings behind the mouth = 0.0 mm"})
         EXPECT_NE(ps.find(words), std::string::npos) << words;
     EXPECT_FALSE(read_file(folder.path + "/tv.pdf").empty());
@@ -122,20 +122,20 @@ TEST(ScalarTemplate, RendersItsPartsFullSize)
 
 // `pattern` reads the template as the table's feed: on a centre-fed dish
 // of f/D 0.77 it gives the figure of the generator's own integration
-// (m140.efficiency.txt: 75.36 % with the feed at its best place).
+// (m140r4.efficiency.txt: 75.86 % with the feed at its best place).
 TEST(ScalarTemplate, PatternReadsItAsTheTablesFeed)
 {
-    if (!table_named("m140"))
-        GTEST_SKIP() << "no table m140 is built in";
+    if (!table_named("m140r4"))
+        GTEST_SKIP() << "no table m140r4 is built in";
     TempFolder folder("scalar_pattern");
     ASSERT_EQ(run_quelmir(tv_round + " -o tv.PS", folder.path).status, 0);
     ProgramRun r = run_quelmir("pattern tv.PS --fd 0.77", folder.path);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("PATTERN OF SCALAR FEED m140 FOR 10368 MHz"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("PATTERN OF SCALAR FEED m140r4 FOR 10368 MHz"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("(its far field from the design's full-wave table"), std::string::npos) << r.out;
     std::size_t at = r.out.find("Aperture efficiency (their product) = ");
     ASSERT_NE(at, std::string::npos) << r.out;
-    EXPECT_NEAR(std::atof(r.out.c_str() + at + 38), 75.36, 0.15) << r.out;
+    EXPECT_NEAR(std::atof(r.out.c_str() + at + 38), 75.86, 0.15) << r.out;
 
     // simulate builds no model of it, and says so before any work.
     ProgramRun sim = run_quelmir("simulate tv.PS", folder.path);
@@ -146,7 +146,7 @@ TEST(ScalarTemplate, PatternReadsItAsTheTablesFeed)
 
     EXPECT_FALSE(read_scalar_template("%! PostScript\n% Template for scalar feed m999 for 10368 MHz\n"));
     EXPECT_FALSE(read_scalar_template("%! PostScript\n% Template for choke-ring feed m140 for 10368 MHz\n"));
-    std::optional<SampledFeed> f = read_scalar_template("%! PostScript\n% Template for scalar feed m140 for 5760 MHz\r\n");
+    std::optional<SampledFeed> f = read_scalar_template("%! PostScript\n% Template for scalar feed m140r4 for 5760 MHz\r\n");
     ASSERT_TRUE(f);
     EXPECT_EQ(f->freq, 5760);
     EXPECT_NEAR(f->pattern.wavelength, 299792.456 / 5760, 1e-9);

@@ -56,6 +56,7 @@ DESIGNS = {
     'm120': dict(D=0.71, M=1.20, L=0.80, n=2, w=0.15, h=0.27, s=0.0),
     'm140r2': dict(D=0.71, M=1.40, L=1.00, n=2, w=0.15, h=0.27, s=0.0),
     'm140l14': dict(D=0.71, M=1.40, L=1.40, n=3, w=0.15, h=0.27, s=0.0),
+    'm140r4': dict(D=0.71, M=1.40, L=1.00, n=4, w=0.15, h=0.27, s=0.0),
 }
 # The known case: the choke table h030 (one ring, no cone), which this
 # generator must reproduce.
