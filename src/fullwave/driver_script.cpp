@@ -212,6 +212,37 @@ if __name__ == '__main__':
     main()
 )PY";
 
+// With a launcher the guide is fed through the coax: its PTFE and pin, and
+// a TEM port in the line (the wave going to -y, into the guide), whose
+// reflection is referred to the line's own impedance.
+const char* const guide_port =
+    "    wg = fdtd.AddWaveGuidePort(0, port['start'], port['stop'], 'z', e, h, port['kc'] * 1e3, excite=1)\n";
+const char* const coax_port = R"PY(    c = m['coax']
+    ptfe = csx.AddMaterial('ptfe', epsilon=c['epsilon'])
+    ptfe.AddCylinder([0, c['ptfe_from'], c['z']], [0, c['closed'], c['z']], c['hole'], priority=20)
+    pin = csx.AddMetal('pin')
+    pin.AddCylinder([0, c['tip'], c['z']], [0, c['closed'], c['z']], c['pin'], priority=30)
+    r2 = '(x*x+(z-({z}))*(z-({z})))'.format(z=repr(c['z']))
+    ring = '({r}>{a})*({r}<{b})'.format(r=r2, a=repr(c['pin'] ** 2), b=repr(c['hole'] ** 2))
+    e = ['x/{r}*{m}'.format(r=r2, m=ring), 0, '(z-({z}))/{r}*{m}'.format(z=repr(c['z']), r=r2, m=ring)]
+    h = ['(z-({z}))/{r}*{m}'.format(z=repr(c['z']), r=r2, m=ring), 0, '-x/{r}*{m}'.format(r=r2, m=ring)]
+    w = 1.2 * c['hole']
+    wg = fdtd.AddWaveGuidePort(0, [0, c['excite'], c['z'] - w], [w, c['measure'], c['z'] + w], 'y', e, h, 0,
+                               excite=1)
+    wg.ref_index = np.sqrt(c['epsilon'])
+)PY";
+const char* const guide_reflection = "    wg.CalcPort(sim, freqs)\n";
+const char* const coax_reflection =
+    "    wg.CalcPort(sim, freqs, ref_impedance=376.730313668 / np.sqrt(m['coax']['epsilon']))\n";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    std::size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 }  // namespace
 
 std::string driver_script(const FullWaveModel& m, const DriverSettings& s)
@@ -260,8 +291,18 @@ std::string driver_script(const FullWaveModel& m, const DriverSettings& s)
        << ", 'kc': " << number(p.cutoff_wavenumber) << ",\n"
        << "             'start': " << point(Vec3{0, 0, p.z_excite})
        << ", 'stop': " << point(Vec3{half_x, half_y, p.z_measure}) << "},\n"
-       << "    'far_field_box': (" << point(m.far_field_box.lo) << ", " << point(m.far_field_box.hi) << "),\n"
+       << "    'far_field_box': (" << point(m.far_field_box.lo) << ", " << point(m.far_field_box.hi) << "),\n";
+    if (!m.launcher) {
+        os << "}\n" << steps;
+        return os.str();
+    }
+    const CoaxFeed& c = m.coax;
+    double ptfe_from = p.circular ? std::sqrt(c.wall * c.wall - c.hole * c.hole) : c.wall;
+    os << "    'coax': {'epsilon': 2.06, 'pin': " << number(c.pin) << ", 'hole': " << number(c.hole)
+       << ", 'z': " << number(c.z) << ", 'tip': " << number(c.tip) << ", 'ptfe_from': " << number(ptfe_from)
+       << ",\n             'measure': " << number(c.measure) << ", 'excite': " << number(c.excite)
+       << ", 'closed': " << number(c.closed) << "},\n"
        << "}\n"
-       << steps;
+       << replaced(replaced(steps, guide_port, coax_port), guide_reflection, coax_reflection);
     return os.str();
 }

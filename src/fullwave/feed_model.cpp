@@ -72,6 +72,19 @@ void place_port(FullWaveModel& m, const Port& p, double z_throat)
     m.z_throat = z_throat;
 }
 
+// With a launcher its probe stands where the port's waves were told
+// apart (as far from the throat), the guide closed at the launcher's
+// distance behind it; a choke feed's template places both itself.
+void place_probe(FullWaveModel& m, const FeedGeometry& f, bool as_built)
+{
+    if (f.probe_pin <= 0)
+        return;
+    m.launcher = true;
+    m.coax.z = as_built ? m.port.z_excite : m.port.z_measure;
+    if (!as_built)
+        m.z_short = m.coax.z - f.probe_from_short;
+}
+
 // The flared walls of a pyramidal horn, as the mesh along z cuts them.
 struct Flare {
     double a = 0, b = 0, A = 0, B = 0, L = 0, tx = 0, ty = 0;  // half widths, length, wall widths across
@@ -176,6 +189,7 @@ void pyramid(FullWaveModel& m, const FeedGeometry& f, Flare& w, std::vector<doub
     // Of the modes with TE10's symmetry in both planes, TE30 and TE12/TM12.
     p.next = std::min(3 * exact_pi / f.H_wg, std::hypot(exact_pi / f.H_wg, 2 * exact_pi / f.E_wg));
     place_port(m, p, z0);
+    place_probe(m, f, false);
     m.port.a = f.H_wg;
     m.port.b = f.E_wg;
     double zb = m.z_short - t;
@@ -201,6 +215,7 @@ void cone(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fr)
     p.kc = chi_TE11 / rg;
     p.next = chi_second / rg;
     place_port(m, p, z0);
+    place_probe(m, f, false);
     m.port.circular = true;
     m.port.radius = rg;
     double zb = m.z_short - t;
@@ -234,8 +249,10 @@ void choke(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fr, std
         m.port.z_excite = -f.launch;
         m.port.z_measure = m.port.z_excite + port_cells * m.cell;
         m.z_short = -f.tube_closed + t;
+        place_probe(m, f, true);
     } else {
         place_port(m, p, std::min(0.0, plate - t));
+        place_probe(m, f, false);
     }
     m.z_throat = 0;
     m.port.circular = true;
@@ -248,6 +265,71 @@ void choke(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fr, std
     m.metal = ModelBox{{0, 0, zb}, {R + t, R + t, 0}};
     fr = {0, rg, rg + t, R, R + t};
     fz = {plate - t, plate, rim};
+}
+
+// PTFE's relative permittivity, as the launcher tables were made with.
+constexpr double ptfe_permittivity = 2.06;
+
+// Lines `h` apart over [lo, hi] and growing outward by the air's ratio up
+// to `cell` on both sides, none nearer than half a step to a line of
+// `fixed` nor at or below `floor`; added to `fixed`.
+void refine(std::vector<double>& fixed, double lo, double hi, double h, double cell, double floor)
+{
+    std::vector<double> add;
+    int n = std::max(1, static_cast<int>(std::ceil((hi - lo) / h - 1e-9)));
+    for (int k = 0; k <= n; ++k)
+        add.push_back(lo + (hi - lo) * k / n);
+    double step = h, up = hi, down = lo;
+    while (step < cell) {
+        step = std::min(step * margin_growth, cell);
+        up += step;
+        down -= step;
+        add.push_back(up);
+        add.push_back(down);
+    }
+    std::vector<double> kept = fixed;
+    for (double v : add) {
+        bool clear = v > floor + 0.5 * h;
+        for (double w : fixed)
+            clear = clear && std::fabs(v - w) >= 0.5 * h;
+        if (clear)
+            kept.push_back(v);
+    }
+    fixed = kept;
+}
+
+// The launcher's coax on the guide's wall (the broad wall's centre line,
+// or across the round guide), along +y out of it: the pin six cells
+// across, the line at two cells a step, its TEM port a few steps out of
+// the wall and the line closed a quarter wavelength in the PTFE behind
+// the source. Sets the fixed lines it needs.
+void coax_feed(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fx, std::vector<double>& fy,
+               std::vector<double>& fz)
+{
+    CoaxFeed& c = m.coax;
+    c.pin = f.probe_pin / 2;
+    c.hole = f.probe_hole / 2;
+    c.wall = f.pyramidal() ? f.E_wg / 2 : f.guide_dia / 2;
+    c.tip = c.wall - f.probe_length;
+    double h = c.pin / 3, line = 2 * h, t = m.wall;
+    c.outer = c.hole + t;
+    c.measure = c.wall + t + port_cells * line;
+    c.excite = c.measure + port_cells * line;
+    c.closed = c.excite + m.wavelength / std::sqrt(ptfe_permittivity) / 4;
+    std::vector<double> px = {c.pin, c.hole, c.outer}, pz = {c.z - c.outer, c.z - c.hole, c.z - c.pin, c.z,
+                                                              c.z + c.pin, c.z + c.hole, c.z + c.outer};
+    std::vector<double> py = {c.tip, c.wall, c.wall + t, c.measure, c.excite, c.closed, c.closed + t};
+    // The circular guide's wall is curved under the PTFE: the PTFE starts
+    // where the wall is at the hole's edge.
+    if (!f.pyramidal())
+        py.push_back(std::sqrt(c.wall * c.wall - c.hole * c.hole));
+    fx.insert(fx.end(), px.begin(), px.end());
+    fz.insert(fz.end(), pz.begin(), pz.end());
+    fy.insert(fy.end(), py.begin(), py.end());
+    refine(fx, 0, c.outer, h, m.cell, 0);
+    refine(fz, c.z - c.outer, c.z + c.outer, h, m.cell, -1e9);
+    refine(fy, c.tip - 2 * h, c.wall + t, h, m.cell, 0);
+    refine(fy, c.wall + t, c.closed + t, line, m.cell, 0);
 }
 
 }  // namespace
@@ -286,6 +368,42 @@ double damping_length(double next_cutoff, double wavelength)
     return std::clamp(length, wavelength / 4, 3 * wavelength);
 }
 
+namespace {
+
+// The probe breaks the feed's symmetry in y: the model is the half x >= 0,
+// the metal and the mesh mirrored to y < 0, and the connector's body put
+// on (its PTFE and pin are the driver's).
+void whole_in_y(FullWaveModel& m)
+{
+    std::vector<ModelBox> boxes;
+    for (const ModelBox& b : m.boxes) {
+        ModelBox below = b;
+        below.lo.y = -b.hi.y;
+        below.hi.y = -b.lo.y;
+        if (b.lo.y <= 0) {
+            below.hi.y = b.hi.y;
+            boxes.push_back(below);
+        } else {
+            boxes.push_back(b);
+            boxes.push_back(below);
+        }
+    }
+    const CoaxFeed& c = m.coax;
+    boxes.push_back(ModelBox{{0, c.wall, c.z - c.outer}, {c.outer, c.closed + m.wall, c.z + c.outer}});
+    m.boxes = boxes;
+    std::vector<double> y;
+    for (auto v = m.y.rbegin(); v != m.y.rend(); ++v)
+        if (*v > 0)
+            y.push_back(-*v);
+    y.insert(y.end(), m.y.begin(), m.y.end());
+    m.y = y;
+    m.boundary[2] = Boundary::absorbing;
+    m.metal.lo.y = -m.metal.hi.y;
+    m.far_field_box.lo.y = -m.far_field_box.hi.y;
+}
+
+}  // namespace
+
 FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
 {
     FullWaveModel m;
@@ -309,6 +427,12 @@ FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
     double cutoff_ratio = m.port.cutoff_wavenumber * f.wavelength / (2 * exact_pi);
     m.bandwidth = m.frequency * std::clamp(1 - 1.05 * cutoff_ratio, 0.05, 0.15);
 
+    fz.insert(fz.end(), {m.metal.lo.z, m.z_short, m.port.z_excite, m.port.z_measure, m.z_throat,
+                         f.pyramidal() ? m.z_throat : -f.straight_length, 0.0});
+    if (m.launcher) {
+        coax_feed(m, f, fx, fy, fz);
+        m.metal.hi.y = std::max(m.metal.hi.y, m.coax.closed + m.wall);
+    }
     double lam = f.wavelength;
     m.largest_cell = std::max(m.cell, lam / largest_cell_fraction);
     std::vector<double> air = margin_lines(m.cell, m.largest_cell, std::max(layer_clearance * lam, 4 * m.cell));
@@ -321,8 +445,6 @@ FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
     };
     m.x = outward(mesh_lines(fx, m.cell));
     m.y = outward(mesh_lines(fy, m.cell));
-    fz.insert(fz.end(), {m.metal.lo.z, m.z_short, m.port.z_excite, m.port.z_measure, m.z_throat,
-                         f.pyramidal() ? m.z_throat : -f.straight_length, 0.0});
     std::vector<double> z = outward(mesh_lines(fz, m.cell));
     std::vector<double> behind;
     for (auto d = air.rbegin(); d != air.rend(); ++d)
@@ -334,5 +456,7 @@ FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
     m.boundary = {Boundary::magnetic, Boundary::absorbing, Boundary::electric,
                   Boundary::absorbing, Boundary::absorbing, Boundary::absorbing};
     m.far_field_box = ModelBox{{0, 0, m.metal.lo.z - gap}, {m.metal.hi.x + gap, m.metal.hi.y + gap, gap}};
+    if (m.launcher)
+        whole_in_y(m);
     return m;
 }

@@ -30,6 +30,11 @@ struct FeedGeometry : BuiltFeed {
     // all behind the mouth. 0: walls two cells thick, and the tube closed
     // and the probe placed by the damping length as for a horn.
     double wall = 0, tube_closed = 0, launch = 0;
+    // The probe launcher that feeds the guide (its coax's pin and PTFE
+    // diameters, the probe's length from the inside wall and its axis's
+    // distance from the short's inside face); a pin of 0: the guide is
+    // fed by its own mode at a port instead.
+    double probe_pin = 0, probe_hole = 0, probe_length = 0, probe_from_short = 0;
 };
 
 struct Vec3 {
@@ -56,6 +61,18 @@ struct WaveguidePort {
     double cutoff_wavenumber = 0;  // 1/mm
 };
 
+// The launcher's coax: its TEM mode port in the PTFE line, the line along
+// y through the guide's wall at z, its pin standing into the guide; the
+// line closed behind the source.
+struct CoaxFeed {
+    double pin = 0, hole = 0;        // radii
+    double z = 0;                    // the probe's axis
+    double wall = 0;                 // the inside wall (y)
+    double tip = 0;                  // the pin's end (y)
+    double measure = 0, excite = 0, closed = 0;  // along y, outward
+    double outer = 0;                // half width of the connector's metal body
+};
+
 struct FullWaveModel {
     double frequency = 0;    // Hz
     double wavelength = 0;   // mm
@@ -73,6 +90,10 @@ struct FullWaveModel {
     std::vector<ModelBox> boxes;
     std::vector<Revolved> bodies;
     WaveguidePort port;
+    // With a launcher the guide is fed through it (and the model is the
+    // half x >= 0 only: the probe breaks the symmetry in y).
+    bool launcher = false;
+    CoaxFeed coax;
     ModelBox far_field_box;
     // The extent of all the metal.
     ModelBox metal;

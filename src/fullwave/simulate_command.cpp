@@ -30,7 +30,7 @@
 const char* const simulate_usage =
     "  quelmir simulate FILE [--fd F [--diameter L] | --focal L --width L ...] [--mesh fine|normal|quick]\n"
     "                   [--freq MHZ] [--dual-mode] [--straight L] [-o PLOT] [--keep DIR] [--threads N]\n"
-    "                   [--verbose]\n"
+    "                   [--launcher] [--verbose]\n"
     "\n"
     "A full-wave check of a feed template (H, E, F, C, G, W, or feed's choke-ring\n"
     "template) with openEMS: the feed is modelled from the template's own numbers\n"
@@ -48,6 +48,9 @@ const char* const simulate_usage =
     "  -o PLOT         both patterns in one plot: PostScript, or PDF or SVG\n"
     "  --keep DIR      run in DIR and keep the model and the fields there\n"
     "  --threads N     the engine's threads (default: every core)\n"
+    "  --launcher      the guide fed by its probe launcher (the tables' design that\n"
+    "                  the template prints) through a coax port at the probe's base:\n"
+    "                  |S11| there at 0.95 to 1.05 of the frequency and the 20 dB band\n"
     "  --verbose       where the time went: set-up, the engine's stepping, far field\n"
     "Needs openEMS: apt-get install openems python3-openems. Results are kept in\n"
     "$XDG_CACHE_HOME/quelmir/simulate (~/.cache/quelmir/simulate), so the same\n"
@@ -92,6 +95,8 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
         r.dual_mode = true;
     if (!refusal)
         refusal = check_simulated_design(r, d);
+    if (!refusal)
+        refusal = place_simulated_launcher(r, d);
     if (refusal)
         return refuse(*refusal);
     const FeedGeometry& g = d.geometry;
@@ -177,6 +182,7 @@ int simulate_command(const std::vector<std::string>& args, Paper paper)
     }
     write_simulate_summary(d, r, model, *result, full, model_feed ? &*model_feed : nullptr,
                            full_dish ? &*full_dish : nullptr, model_dish ? &*model_dish : nullptr);
+    write_simulate_launcher(d, model, *result);
     if (r.focal) {
         std::optional<double> aim = r.aim ? std::optional<double>(*r.aim / crad) : std::nullopt;
         OffsetReport f = analyse_offset(full, offset_of(r), aim);

@@ -26,10 +26,10 @@ std::optional<SimulateRefusal> parse_simulate_args(const std::vector<std::string
         std::optional<std::string>& value = word.value;
         if (is_help(name))
             return usage(name + " goes alone: quelmir simulate --help");
-        if (name == "--dual-mode" || name == "--verbose") {
+        if (name == "--dual-mode" || name == "--verbose" || name == "--launcher") {
             if (value)
                 return usage(name + " takes no value");
-            (name == "--verbose" ? r.verbose : r.dual_mode) = true;
+            (name == "--verbose" ? r.verbose : name == "--launcher" ? r.launcher : r.dual_mode) = true;
             continue;
         }
         bool numeric = name == "--freq" || name == "--fd" || name == "--diameter" || name == "--straight"

@@ -29,6 +29,7 @@ struct SimulateRequest {
     MeshDensity mesh = MeshDensity::normal;
     bool dual_mode = false;
     bool verbose = false;  // where the time went, on the error stream
+    bool launcher = false; // the guide fed by its probe launcher's coax, not by its own mode
     std::string plot, keep;
     int threads = 0;
 };

@@ -224,3 +224,28 @@ OffsetReflector offset_of(const SimulateRequest& r)
     dish.clearance = r.height ? *clearance_from_height(*r.focal, *r.width, *r.height) : r.clearance.value_or(0);
     return dish;
 }
+
+std::optional<SimulateRefusal> place_simulated_launcher(const SimulateRequest& r, SimulateDesign& d)
+{
+    if (!r.launcher)
+        return std::nullopt;
+    FeedGeometry& g = d.geometry;
+    LauncherGuide guide;
+    if (g.pyramidal()) {
+        guide.a = g.H_wg;
+        guide.b = g.E_wg;
+    } else {
+        guide.family = GuideFamily::circular;
+        guide.D = g.guide_dia;
+    }
+    double freq = d.design_freq > 0 ? d.design_freq : d.freq;
+    Launcher l;
+    if (auto why = design_launcher(shipped_launcher_tables(), guide, freq, LauncherConnector{}, l))
+        return simulate_data_refusal("--launcher: no launcher for this feed's guide: " + *why);
+    g.probe_pin = l.pin;
+    g.probe_hole = l.hole;
+    g.probe_length = l.probe_length;
+    g.probe_from_short = l.from_short;
+    d.launcher = l;
+    return std::nullopt;
+}

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "feeds/choke_table.h"
+#include "launchers/launcher_design.h"
 #include "fullwave/feed_model.h"
 #include "fullwave/simulate_command_line.h"
 #include "pattern/feed_analysis.h"
@@ -26,6 +27,8 @@ struct SimulateDesign {
     // a horn's aperture model would.
     const ChokeTable* choke = nullptr;
     double design_freq = 0;
+    // The probe launcher that feeds the model, with --launcher.
+    std::optional<Launcher> launcher;
 };
 
 // The feed of the template `r.file`.
@@ -38,6 +41,11 @@ std::optional<SimulateRefusal> read_simulated_design(const SimulateRequest& r, S
 // check them (pattern/dish_options.h); sets the wavelength and a cone's
 // straight section.
 std::optional<SimulateRefusal> check_simulated_design(const SimulateRequest& r, SimulateDesign& d);
+
+// With --launcher: the launcher of the feed's guide at the template's
+// frequency (as its template prints it), put on the geometry; refused
+// where no launcher table serves the guide.
+std::optional<SimulateRefusal> place_simulated_launcher(const SimulateRequest& r, SimulateDesign& d);
 
 // The model as built, before anything is written or run: at most the
 // cells this command runs (40 million), counted from its mesh lines.

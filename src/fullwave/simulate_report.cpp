@@ -78,8 +78,11 @@ void write_simulate_summary(const SimulateDesign& d, const SimulateRequest& r, c
     if (g.straight_length > 0)
         os << "Straight section after the cone = " << length(g.straight_length) << "\n";
     os << "openEMS: " << mesh_name(r.mesh) << " mesh (lambda/" << cells_per_wavelength(r.mesh)
-       << "), quarter model of " << millions(result.cells) << " cells, walls " << fixed(model.wall, 2) << " mm thick, ";
-    if (d.choke && g.launch > 0)
+       << "), " << (model.launcher ? "half" : "quarter") << " model of " << millions(result.cells) << " cells, walls "
+       << fixed(model.wall, 2) << " mm thick, ";
+    if (model.launcher)
+        os << "fed by its launcher's coax " << fixed(model.z_throat - model.coax.z, 1) << " mm behind the throat\n\n";
+    else if (d.choke && g.launch > 0)
         // As the template builds it.
         os << "TE11 launched at the probe " << fixed(-model.port.z_excite, 1) << " mm behind the mouth, the tube closed "
            << fixed(g.tube_closed - g.wall, 1) << " mm behind it\n\n";
@@ -113,7 +116,8 @@ void write_simulate_summary(const SimulateDesign& d, const SimulateRequest& r, c
     row(os, "Back radiation at 180 degrees, dB below peak", fixed(full.D45_dB.back(), 1),
         d.choke ? ref([](const FeedAnalysis& a) { return fixed(a.D45_dB.back(), 1); }) : "none");
     double s11 = std::abs(s11_at(result, model.frequency));
-    row(os, "|S11| at the waveguide port, dB", fixed(20 * std::log10(s11), 1), "-");
+    row(os, model.launcher ? "|S11| at the launcher's coax, dB" : "|S11| at the waveguide port, dB",
+        fixed(20 * std::log10(s11), 1), "-");
     if (!full_dish)
         return;
     const DishReport& f = *full_dish;
@@ -175,4 +179,74 @@ std::string simulate_plot_title(const SimulateDesign& d, const SimulateRequest& 
         << (d.choke ? "the program's table" : "the aperture model") << " (thin lines)";
     subtitle = sub.str();
     return title.str();
+}
+
+std::optional<std::pair<double, double>> band_20dB(const std::vector<double>& freq, const std::vector<double>& s11_dB,
+                                                   double centre, bool& at_ends)
+{
+    at_ends = false;
+    if (freq.empty())
+        return std::nullopt;
+    std::size_t mid = 0;
+    for (std::size_t i = 1; i < freq.size(); ++i)
+        if (std::fabs(freq[i] - centre) < std::fabs(freq[mid] - centre))
+            mid = i;
+    const double limit = -20;
+    if (!(s11_dB[mid] <= limit))
+        return std::nullopt;
+    // The crossing between two samples, straight in dB.
+    auto cross = [&](std::size_t in, std::size_t out) {
+        double t = (limit - s11_dB[in]) / (s11_dB[out] - s11_dB[in]);
+        return freq[in] + t * (freq[out] - freq[in]);
+    };
+    std::size_t lo = mid, hi = mid;
+    while (lo > 0 && s11_dB[lo - 1] <= limit)
+        --lo;
+    while (hi + 1 < freq.size() && s11_dB[hi + 1] <= limit)
+        ++hi;
+    double f_lo = lo > 0 ? cross(lo, lo - 1) : freq.front();
+    double f_hi = hi + 1 < freq.size() ? cross(hi, hi + 1) : freq.back();
+    at_ends = lo == 0 || hi + 1 == freq.size();
+    return std::make_pair(f_lo, f_hi);
+}
+
+void write_simulate_launcher(const SimulateDesign& d, const FullWaveModel& model, const FullWaveResult& result)
+{
+    if (!d.launcher || !model.launcher)
+        return;
+    const Launcher& l = *d.launcher;
+    // As the launcher's own report gives them, in the template's units.
+    auto length = [&d](double mm) { return d.inches ? fixed(mm / 25.4, 3) + " in" : fixed(mm, 2) + " mm"; };
+    Console& con = console();
+    std::ostream& os = con.out;
+    con.digits(4);
+    os << "\nLauncher modelled (" << l.connector << ", the launcher tables' design for this guide):\n"
+       << "  probe (pin " << length(l.pin) << ") " << length(l.probe_length) << " long from the inside wall, its axis "
+       << length(l.from_short) << " from the short; PTFE " << length(l.hole) << " flush with the wall\n\n";
+    os << "     MHz   |S11| full wave, dB   return loss, dB\n";
+    std::vector<double> freq, dB;
+    for (std::size_t i = 0; i < result.s11.size(); ++i) {
+        double mhz = result.s11_frequency[i] / 1e6;
+        double v = 20 * std::log10(std::abs(result.s11[i]));
+        freq.push_back(mhz);
+        dB.push_back(v);
+        char text[80];
+        std::snprintf(text, sizeof text, "%8.0f   %19s   %15s\n", mhz, fixed(v, 1).c_str(), fixed(-v, 1).c_str());
+        os << text;
+    }
+    bool at_ends = false;
+    auto band = band_20dB(freq, dB, model.frequency / 1e6, at_ends);
+    char text[160];
+    if (band)
+        std::snprintf(text, sizeof text, "20 dB or better, full wave: %.0f to %.0f MHz%s\n", band->first, band->second,
+                      at_ends ? " (or more: the sweep ends there)" : "");
+    else
+        std::snprintf(text, sizeof text, "20 dB or better, full wave: not at %.0f MHz\n", model.frequency / 1e6);
+    os << "\n" << text;
+    if (l.band_lo && l.band_hi)
+        std::snprintf(text, sizeof text, "The tables: %.1f dB at the centre, 20 dB or better from %.0f to %.0f MHz\n",
+                      l.return_loss, *l.band_lo, *l.band_hi);
+    else
+        std::snprintf(text, sizeof text, "The tables: %.1f dB at the centre\n", l.return_loss);
+    os << text;
 }

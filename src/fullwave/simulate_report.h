@@ -13,7 +13,10 @@
 #include "pattern/offset_report.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // "1.23 M": a count of cells in millions.
 std::string millions(std::size_t cells);
@@ -30,4 +33,15 @@ void write_simulate_summary(const SimulateDesign& d, const SimulateRequest& r, c
 void write_simulate_offset(const SimulateRequest& r, const OffsetReport& full, const OffsetReport* reference);
 
 // The plot's title, and its subtitle in `subtitle`.
+// With --launcher: the launcher modelled, |S11| at its coax over the
+// run's frequencies (0.95 to 1.05 of the centre) and the band of 20 dB or
+// better beside the tables' own.
+void write_simulate_launcher(const SimulateDesign& d, const FullWaveModel& model, const FullWaveResult& result);
+
+// The band round `centre` (MHz) where |S11| is -20 dB or better, its edges
+// straight in dB between the samples; none where the centre's sample is
+// short of it. `at_ends`: the band reaches the first or last sample.
+std::optional<std::pair<double, double>> band_20dB(const std::vector<double>& freq, const std::vector<double>& s11_dB,
+                                                   double centre, bool& at_ends);
+
 std::string simulate_plot_title(const SimulateDesign& d, const SimulateRequest& r, std::string& subtitle);

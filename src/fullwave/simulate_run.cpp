@@ -92,7 +92,7 @@ std::optional<SimulateRefusal> run_model(const FullWaveModel& model, const Simul
     con.out.flush();
     SimulateProgress progress(con.err, sys.error_is_terminal(), end_energy_dB, max_timesteps);
     std::string threads = r.threads > 0 ? std::to_string(r.threads) + " threads" : "every core";
-    progress.start("openEMS runs the quarter model, " + millions(model.cells()) + " cells at lambda/"
+    progress.start(std::string("openEMS runs the ") + (model.launcher ? "half" : "quarter") + " model, " + millions(model.cells()) + " cells at lambda/"
                    + std::to_string(static_cast<int>(std::lround(model.wavelength / model.cell))) + ", on "
                    + threads);
     std::deque<std::string> tail;

@@ -220,6 +220,66 @@ TEST_F(Simulate, ReportsBesideTheApertureModelAndCachesTheRun)
     EXPECT_NE(other_mesh.err.find("apt-get install openems python3-openems"), std::string::npos);
 }
 
+// With --launcher the guide is fed through its launcher's coax: the half
+// model, the launcher the tables give for WR-90 at 10368 MHz, and |S11|
+// at the coax over the run's frequencies in a table with its 20 dB band
+// (the stand-in's reflection dips to -36.5 dB at the centre); the
+// pattern's figures stay those of the same results.
+TEST_F(Simulate, TheLauncherIsModelledWithItsReturnLossAndBand)
+{
+    std::string results = synthetic_results(2, 0.5 * 28.915, 299.792456 / 10.368);
+    std::string dipped;
+    std::istringstream lines(results);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("s11 ", 0) == 0) {
+            double f = std::stod(line.substr(4));
+            int i = static_cast<int>(std::lround((f / 10.368e9 - 0.95) / 0.01));
+            char text[80];
+            std::snprintf(text, sizeof text, "s11 %.6e %.6e 0\n", f, 0.015 + 0.025 * std::abs(i - 5));
+            dipped += text;
+        } else {
+            dipped += line + "\n";
+        }
+    }
+    std::ofstream(path("results.txt")) << dipped;
+    ProgramRun run = simulate("horn.PS --mesh quick --launcher", path("fake-python"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.rfind("quelmir simulate: openEMS runs the half model, ", 0), 0u) << run.err;
+    EXPECT_NE(run.out.find("half model of 0.00 M cells"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Directivity, dBi                                    10.00      19.88"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("|S11| at the launcher's coax, dB                    -36.5"), std::string::npos)
+        << run.out;
+    const char* const table = "\nLauncher modelled (SMA panel jack, the launcher tables' design for this guide):\n"
+                              "  probe (pin 1.27 mm) 5.88 mm long from the inside wall, its axis 5.67 mm from the "
+                              "short; PTFE 4.10 mm flush with the wall\n\n"
+                              "     MHz   |S11| full wave, dB   return loss, dB\n"
+                              "    9850                 -17.1              17.1\n"
+                              "    9953                 -18.8              18.8\n"
+                              "   10057                 -20.9              20.9\n"
+                              "   10161                 -23.7              23.7\n"
+                              "   10264                 -28.0              28.0\n"
+                              "   10368                 -36.5              36.5\n"
+                              "   10472                 -28.0              28.0\n"
+                              "   10575                 -23.7              23.7\n"
+                              "   10679                 -20.9              20.9\n"
+                              "   10783                 -18.8              18.8\n"
+                              "   10886                 -17.1              17.1\n"
+                              "\n20 dB or better, full wave: 10012 to 10724 MHz\n"
+                              "The tables: 34.6 dB at the centre, 20 dB or better from 9570 to 11187 MHz\n";
+    EXPECT_NE(run.out.find(table), std::string::npos) << run.out;
+
+    // Without the option the same results are the guide port's, as before.
+    ProgramRun plain = simulate("horn.PS --mesh quick", path("fake-python"));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out.find("Launcher modelled"), std::string::npos);
+    EXPECT_NE(plain.out.find("quarter model"), std::string::npos);
+    EXPECT_NE(plain.out.find("|S11| at the waveguide port, dB                     -36.5"), std::string::npos)
+        << plain.out;
+    EXPECT_EQ(simulate("horn.PS --launcher=yes", path("fake-python")).status, 2);
+}
+
 // The engine's E- and H-plane cuts shown in their own rows: cos^2 in the
 // E-plane, cos^4 in the H-plane, each beamwidth that of its own power
 // pattern, cos^(2q) at -3 and -10 dB.
