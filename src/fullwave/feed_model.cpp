@@ -328,8 +328,8 @@ void coax_feed(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fx,
     fy.insert(fy.end(), py.begin(), py.end());
     refine(fx, 0, c.outer, h, m.cell, 0);
     refine(fz, c.z - c.outer, c.z + c.outer, h, m.cell, -1e9);
-    refine(fy, c.tip - 2 * h, c.wall + t, h, m.cell, 0);
-    refine(fy, c.wall + t, c.closed + t, line, m.cell, 0);
+    refine(fy, c.tip - 2 * h, c.wall + t, h, m.cell, -1e9);
+    refine(fy, c.wall + t, c.closed + t, line, m.cell, -1e9);
 }
 
 }  // namespace
@@ -371,7 +371,7 @@ double damping_length(double next_cutoff, double wavelength)
 namespace {
 
 // The probe breaks the feed's symmetry in y: the model is the half x >= 0,
-// the metal and the mesh mirrored to y < 0, and the connector's body put
+// the metal mirrored to y < 0 (the mesh is made so), and the connector's body put
 // on (its PTFE and pin are the driver's).
 void whole_in_y(FullWaveModel& m)
 {
@@ -391,12 +391,6 @@ void whole_in_y(FullWaveModel& m)
     const CoaxFeed& c = m.coax;
     boxes.push_back(ModelBox{{0, c.wall, c.z - c.outer}, {c.outer, c.closed + m.wall, c.z + c.outer}});
     m.boxes = boxes;
-    std::vector<double> y;
-    for (auto v = m.y.rbegin(); v != m.y.rend(); ++v)
-        if (*v > 0)
-            y.push_back(-*v);
-    y.insert(y.end(), m.y.begin(), m.y.end());
-    m.y = y;
     m.boundary[2] = Boundary::absorbing;
     m.metal.lo.y = -m.metal.hi.y;
     m.far_field_box.lo.y = -m.far_field_box.hi.y;
@@ -430,8 +424,14 @@ FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
     fz.insert(fz.end(), {m.metal.lo.z, m.z_short, m.port.z_excite, m.port.z_measure, m.z_throat,
                          f.pyramidal() ? m.z_throat : -f.straight_length, 0.0});
     if (m.launcher) {
+        // The guide's faces below y = 0 as above, and the model as far
+        // out below as the connector stands above.
+        std::vector<double> below = fy;
         coax_feed(m, f, fx, fy, fz);
         m.metal.hi.y = std::max(m.metal.hi.y, m.coax.closed + m.wall);
+        below.push_back(m.metal.hi.y);
+        for (double v : below)
+            fy.push_back(-v);
     }
     double lam = f.wavelength;
     m.largest_cell = std::max(m.cell, lam / largest_cell_fraction);
@@ -445,6 +445,12 @@ FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
     };
     m.x = outward(mesh_lines(fx, m.cell));
     m.y = outward(mesh_lines(fy, m.cell));
+    if (m.launcher) {
+        std::vector<double> under;
+        for (auto d = air.rbegin(); d != air.rend(); ++d)
+            under.push_back(m.y.front() - *d);
+        m.y.insert(m.y.begin(), under.begin(), under.end());
+    }
     std::vector<double> z = outward(mesh_lines(fz, m.cell));
     std::vector<double> behind;
     for (auto d = air.rbegin(); d != air.rend(); ++d)

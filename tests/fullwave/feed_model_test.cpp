@@ -279,6 +279,58 @@ INSTANTIATE_TEST_SUITE_P(Feeds, FeedModel,
                                          Case{"choke_normal", choke(), MeshDensity::normal}),
                          [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
+// With a launcher: the half x >= 0 (the probe breaks the symmetry in y),
+// the metal mirrored, the pin six cells across with the grading no faster
+// than the air's, the probe damping length ahead of the throat and the
+// guide closed the launcher's distance behind it, and the far-field box
+// round the connector's body too.
+TEST(FeedModel, LauncherFedModelIsTheHalfWithTheProbeMeshedFine)
+{
+    for (FeedGeometry f : {horn20(), w2imu()}) {
+        f.probe_pin = 1.27;
+        f.probe_hole = 4.10;
+        f.probe_length = 5.9;
+        f.probe_from_short = 5.7;
+        FullWaveModel m = build_model(f, MeshDensity::quick);
+        FullWaveModel plain = build_model([f] { FeedGeometry g = f; g.probe_pin = 0; return g; }(), MeshDensity::quick);
+        ASSERT_TRUE(m.launcher);
+        EXPECT_FALSE(plain.launcher);
+        EXPECT_EQ(m.x.front(), 0.0);
+        EXPECT_EQ(m.boundary[0], Boundary::magnetic);
+        EXPECT_EQ(m.boundary[2], Boundary::absorbing);
+        EXPECT_LT(m.y.front(), m.far_field_box.lo.y);
+        double wall = f.pyramidal() ? f.E_wg / 2 : f.guide_dia / 2;
+        EXPECT_TRUE(on_line(m.y, wall) && on_line(m.y, -wall) && on_line(m.y, -wall - m.wall));
+        EXPECT_NEAR(m.coax.z, plain.port.z_measure, 1e-9);
+        EXPECT_NEAR(m.coax.z - m.z_short, 5.7, 1e-9);
+        EXPECT_NEAR(m.coax.wall - m.coax.tip, 5.9, 1e-9);
+        // Three cells across the half pin that the model holds.
+        EXPECT_EQ(cells_between(m.x, 0, m.coax.pin), 3);
+        EXPECT_EQ(cells_between(m.z, m.coax.z - m.coax.pin, m.coax.z + m.coax.pin), 6);
+        for (const std::vector<double>* axis : {&m.x, &m.y, &m.z})
+            for (std::size_t i = 1; i < axis->size(); ++i)
+                EXPECT_GT((*axis)[i] - (*axis)[i - 1], 0.5 * m.coax.pin / 3);
+        for (double line : {m.coax.tip, m.coax.measure, m.coax.excite, m.coax.closed})
+            EXPECT_TRUE(on_line(m.y, line)) << line;
+        // Every box but the connector's body has its image below y = 0
+        // (or spans it), and the body stands on the wall over the probe.
+        ASSERT_FALSE(m.boxes.empty());
+        const ModelBox& body = m.boxes.back();
+        EXPECT_NEAR(body.lo.y, m.coax.wall, 1e-9);
+        EXPECT_NEAR(body.hi.y, m.coax.closed + m.wall, 1e-9);
+        for (std::size_t i = 0; i + 1 < m.boxes.size(); ++i) {
+            const ModelBox& b = m.boxes[i];
+            bool mirrored = std::any_of(m.boxes.begin(), m.boxes.end(), [&](const ModelBox& c) {
+                return std::fabs(c.lo.y + b.hi.y) < 1e-9 && std::fabs(c.hi.y + b.lo.y) < 1e-9
+                       && std::fabs(c.lo.z - b.lo.z) < 1e-9 && std::fabs(c.lo.x - b.lo.x) < 1e-9;
+            });
+            EXPECT_TRUE(mirrored) << b.lo.y << " " << b.hi.y << " " << b.lo.z;
+        }
+        EXPECT_GT(m.far_field_box.hi.y, m.coax.closed + m.wall);
+        EXPECT_NEAR(m.far_field_box.lo.y, -m.far_field_box.hi.y, 1e-9);
+    }
+}
+
 TEST(FeedModel, MeshDensities)
 {
     EXPECT_EQ(cells_per_wavelength(MeshDensity::quick), 30);
