@@ -62,6 +62,7 @@ const Guide guides[] = {
     {"--freq 5760 --guide-h 34.85 --guide-e 15.80", 4.10, 10.11, 9.62, 36.4, 5432, 6106},
     {"--freq 24048 --guide-h 10.668 --guide-e 4.318", 4.10, 2.36, 2.92, 23.6, 20345, 28088},
     {"--freq 10368 --guide-dia 20.5", 4.10, 6.52, 11.28, 32.3, 9072, 11374},
+    {"--freq 1296 --guide-h 165.1 --guide-e 82.55", 10.20, 47.71, 42.93, 32.9, 1238, 1356},
 };
 
 INSTANTIATE_TEST_SUITE_P(Launcher, LauncherGuides, testing::ValuesIn(guides));
@@ -102,6 +103,9 @@ TEST(Launcher, RefusesWithOneLineAndItsStatus)
              Case{"--freq 10368 --guide-dia 20 --connector bnc", 2,
                   "quelmir launcher: --connector takes sma or n, not 'bnc' (see quelmir launcher --help)\n"},
              Case{"--guide-dia 20", 2, "quelmir launcher: --freq is needed (see quelmir launcher --help)\n"},
+             Case{"--freq 10368 --guide-h 22.86 --guide-e 10.16 --connector n", 1,
+                  "quelmir launcher: the N pin (3.04 mm) is 0.1330 of the guide's broad wall; its table holds 0.018 "
+                  "to 0.045: try SMA\n"},
              Case{"--freq 6000 --guide-h 22.86 --guide-e 10.16", 1,
                   "quelmir launcher: the guide is cut off at 6000 MHz: its TE10 mode travels only above 6557 MHz\n"},
          }) {
