@@ -260,8 +260,8 @@ void add_launcher_page(Drawing& drawing, const LauncherGuide& guide, double freq
     if (drawing.pages.empty())
         return;
     Launcher l;
-    if (auto why = design_launcher(shipped_launcher_tables(), guide, freq, LauncherConnector{}, l)) {
-        drawing.pages.front().notes.push_back("No probe launcher from the tables for this guide: " + *why + ".");
+    if (Status none = design_launcher(shipped_launcher_tables(), guide, freq, LauncherConnector{}, l)) {
+        drawing.pages.front().notes.push_back("No probe launcher from the tables for this guide: " + none->reason + ".");
         return;
     }
     l.shown = shown;
