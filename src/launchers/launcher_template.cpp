@@ -14,7 +14,10 @@ namespace {
 
 constexpr double margin = 20.0;     // mm, the page's edge to the parts
 constexpr double line_step = 5.0;   // mm between lines of 10-point text
-constexpr double page_top = 277.0;  // mm, the first line's baseline
+// The first line's baseline, mm: from the top that A4 (297 mm) and Letter
+// (279.4 mm) share, so that the page prints on either as it stands.
+constexpr double shared_page_height = 279.4;
+constexpr double page_top = shared_page_height - margin;
 
 std::string length(double mm, UnitSystem shown)
 {
