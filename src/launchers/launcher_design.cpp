@@ -18,11 +18,11 @@ ShippedLaunchers read_shipped()
 {
     ShippedLaunchers s;
     for (const LauncherFile& f : shipped_launcher_files()) {
-        std::string why;
-        if (auto t = read_launcher_table(f.name, f.text, why))
-            s.tables.push_back(std::move(*t));
+        LauncherTable t;
+        if (Status refused = read_launcher_table(f.name, f.text, t))
+            s.refused.push_back(std::string(f.name) + ": " + refused->reason);
         else
-            s.refused.push_back(std::string(f.name) + ": " + why);
+            s.tables.push_back(std::move(t));
     }
     return s;
 }
