@@ -294,6 +294,7 @@ bool write_template_files(TemplateFile& t, const CompanionOptions& options,
     put_in_place(c, t.name);
     if (!commit_output(t.file))
         return false;
-    console().out << " " << sheets_notice(extents, sheets, base, c, printed, options.paper, t.units) << " \n";
+    if (!options.quiet)
+        console().out << " " << sheets_notice(extents, sheets, base, c, printed, options.paper, t.units) << " \n";
     return !c.failed;
 }
