@@ -59,6 +59,27 @@ Scored score(FeedPattern pattern, const FeedDish& dish)
     return s;
 }
 
+// The gain that a feed's front, `across` mm at its widest and `front_area`
+// mm^2, and a centre-fed dish's struts leave the dish, the feed's phase
+// centre at the focus: the sizers choose on the figure net of it, as the
+// ranking does, so that a smaller horn whose shadow takes less wins.
+double kept_gain(const FeedDish& dish, const Struts& struts, const FeedPattern& pattern, double focus_mm,
+                 double across, double front_area)
+{
+    if (dish.offset)
+        return offset_blockage(dish, across, focus_mm, dish.aim ? *dish.aim : rim_view(dish).aim());
+    return centre_fed_blockage(pattern, focus_mm, dish.f_over_D, dish.diameter, front_area, struts);
+}
+
+// A scored feed's aperture efficiency net of its blockage.
+double net_of(const Scored& s, const FeedDish& dish, const Struts& struts, double across, double front_area)
+{
+    return s.lit.aperture * kept_gain(dish, struts, s.analysis.pattern, s.analysis.focus_mm, across, front_area);
+}
+
+double pyramid_area(const PyramidDimensions& d) { return d.H_aperture * d.E_aperture; }
+double disc_area(double dia) { return exact_pi * dia * dia / 4; }
+
 double rim_lag(double guide, double mouth, double length, double wavelength)
 {
     double R = apex_distance(guide, mouth, length);
@@ -190,13 +211,8 @@ void blocks(Candidate& c, const FeedDish& dish, const Struts& struts)
 {
     if (!c.cannot.empty())
         return;
-    if (dish.offset) {
-        c.blockage = offset_blockage(dish, c.across, c.focus_mm, dish.aim ? *dish.aim : rim_view(dish).aim());
-    } else {
-        double area = c.kind == FeedKind::pyramidal ? c.pyramid.H_aperture * c.pyramid.E_aperture
-                                                    : exact_pi * c.across * c.across / 4;
-        c.blockage = centre_fed_blockage(c.pattern, c.focus_mm, dish.f_over_D, dish.diameter, area, struts);
-    }
+    double area = c.kind == FeedKind::pyramidal ? pyramid_area(c.pyramid) : disc_area(c.across);
+    c.blockage = kept_gain(dish, struts, c.pattern, c.focus_mm, c.across, area);
     // A front as wide as a small dish leaves it no aperture (a gain of
     // -inf dBi in the table).
     if (!(c.blockage > 0)) {
@@ -230,9 +246,9 @@ void not_competitive(std::vector<Candidate>& all, const FeedDish& dish)
 }
 
 // The horns of the full-wave grid, each built for this wavelength on the
-// candidate's guide: the one that lights the dish best, a wavelength of
-// length worth 0.2 point as in the search without tables.
-Candidate pyramid_nodes(Candidate c, const FeedDish& dish, bool inches)
+// candidate's guide: the one that lights the dish best net of its shadow,
+// a wavelength of length worth 0.2 point as in the search without tables.
+Candidate pyramid_nodes(Candidate c, const FeedDish& dish, bool inches, const Struts& struts)
 {
     PyramidDimensions& h = c.pyramid;
     double l = c.wavelength;
@@ -249,7 +265,9 @@ Candidate pyramid_nodes(Candidate c, const FeedDish& dish, bool inches)
         if (d.H_aperture <= d.H_wg || d.E_aperture <= d.E_wg)
             continue;
         Scored s = score(horn_pattern(d, &n), dish);
-        double v = s.valid ? s.lit.aperture - worth_per_wavelength * n.size[4] : -1;
+        double v = s.valid ? net_of(s, dish, struts, std::max(d.H_aperture, d.E_aperture), pyramid_area(d))
+                                 - worth_per_wavelength * n.size[4]
+                           : -1;
         if (v > top) {
             top = v;
             best = s;
@@ -270,7 +288,7 @@ Candidate pyramid_nodes(Candidate c, const FeedDish& dish, bool inches)
     return c;
 }
 
-Candidate cone_nodes(Candidate c, const FeedDish& dish, bool inches)
+Candidate cone_nodes(Candidate c, const FeedDish& dish, bool inches, const Struts& struts)
 {
     ConeDimensions& h = c.cone;
     double l = c.wavelength;
@@ -286,7 +304,9 @@ Candidate cone_nodes(Candidate c, const FeedDish& dish, bool inches)
         if (d.mouth_dia <= d.guide_dia)
             continue;
         Scored s = score(horn_pattern(d, &n), dish);
-        double v = s.valid ? s.lit.aperture - worth_per_wavelength * n.size[2] : -1;
+        double v = s.valid ? net_of(s, dish, struts, d.mouth_dia, disc_area(d.mouth_dia))
+                                 - worth_per_wavelength * n.size[2]
+                           : -1;
         if (v > top) {
             top = v;
             best = s;
@@ -307,7 +327,8 @@ Candidate cone_nodes(Candidate c, const FeedDish& dish, bool inches)
     return c;
 }
 
-Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches)
+Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches,
+                    const Struts& struts)
 {
     Candidate c;
     c.kind = FeedKind::pyramidal;
@@ -337,7 +358,7 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
     }
     double l = wavelength;
     if (shipped_horn_tables().has(HornFamily::pyramidal))
-        return pyramid_nodes(c, dish, inches);
+        return pyramid_nodes(c, dish, inches, struts);
     double fd = sizing_f_over_D(dish);
     // From the rectangular-feed rule of thumb, clipped to the guide.
     std::vector<double> start = {std::max(h.H_wg / l + 0.05, 2.864 * fd - 0.575),
@@ -360,8 +381,11 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
     auto value = [&](const std::vector<double>& x) {
         if (!inside(x))
             return -1.0;
-        Scored s = score(horn_pattern(horn(x), nullptr), dish);
-        return s.valid ? s.lit.aperture - worth_per_wavelength * x[2] : -1.0;
+        PyramidDimensions d = horn(x);
+        Scored s = score(horn_pattern(d, nullptr), dish);
+        return s.valid ? net_of(s, dish, struts, std::max(d.H_aperture, d.E_aperture), pyramid_area(d))
+                             - worth_per_wavelength * x[2]
+                       : -1.0;
     };
     std::vector<double> x = best_climb(start, 2, value);
     if (!inside(x)) {
@@ -395,7 +419,7 @@ bool circular_guide(const Waveguide& guide, double wavelength, bool inches, doub
     return true;
 }
 
-Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches)
+Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches, const Struts& struts)
 {
     Candidate c;
     c.kind = FeedKind::conical;
@@ -406,7 +430,7 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
         return c;
     double l = wavelength;
     if (shipped_horn_tables().has(HornFamily::conical))
-        return cone_nodes(c, dish, inches);
+        return cone_nodes(c, dish, inches, struts);
     auto cone = [&](const std::vector<double>& x) {
         ConeDimensions d = h;
         d.mouth_dia = x[0] * l;
@@ -421,8 +445,10 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
     auto value = [&](const std::vector<double>& x) {
         if (!inside(x))
             return -1.0;
-        Scored s = score(horn_pattern(cone(x), nullptr), dish);
-        return s.valid ? s.lit.aperture - worth_per_wavelength * x[1] : -1.0;
+        ConeDimensions d = cone(x);
+        Scored s = score(horn_pattern(d, nullptr), dish);
+        return s.valid ? net_of(s, dish, struts, d.mouth_dia, disc_area(d.mouth_dia)) - worth_per_wavelength * x[1]
+                       : -1.0;
     };
     double fd = sizing_f_over_D(dish);
     std::vector<double> start = {std::max(h.guide_dia / l + 0.05, 2.5 * fd - 0.2), 1.5};
@@ -465,7 +491,8 @@ bool dual_mode_shape(ConeDimensions& d, bool inches)
            && std::isfinite(d.straight_length);
 }
 
-Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches)
+Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches,
+                    const Struts& struts)
 {
     Candidate c;
     c.kind = FeedKind::dual_mode;
@@ -485,6 +512,7 @@ Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& gu
     if (!circular_guide(guide, wavelength, inches, h.guide_dia, c.cannot))
         return c;
     Scored best;
+    double best_net = -1;
     ConeDimensions chosen = h;
     for (double m = std::ceil(dual_mode_least * 100 + 0.5) / 100; m <= dual_mode_most; m += 0.02) {
         ConeDimensions d = h;
@@ -492,8 +520,10 @@ Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& gu
         if (d.mouth_dia <= d.guide_dia || mode_state(TM11_cutoff_diameters, d.mouth_dia, wavelength) != ModeState::carried || !dual_mode_shape(d, inches))
             continue;
         Scored s = score(horn_pattern(d, nullptr), dish);
-        if (s.valid && (!best.valid || s.lit.aperture > best.lit.aperture)) {
+        double net = s.valid ? net_of(s, dish, struts, d.mouth_dia, disc_area(d.mouth_dia)) : -1;
+        if (s.valid && (!best.valid || net > best_net)) {
             best = s;
+            best_net = net;
             chosen = d;
         }
     }
@@ -509,7 +539,8 @@ Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& gu
     return c;
 }
 
-Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches)
+Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches,
+                     const Struts& struts)
 {
     Candidate c;
     c.kind = FeedKind::open_guide;
@@ -531,6 +562,7 @@ Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& g
                     || std::fabs(nearest_node(shipped_horn_tables(), HornFamily::open_guide, {d})->size[0] - d) < 0.006))
                 sizes.push_back(built(d * wavelength, inches));
     Scored best;
+    double best_net = -1;
     const HornNode* node = nullptr;
     for (double dia : sizes) {
         ConeDimensions d = h;
@@ -538,8 +570,10 @@ Candidate open_guide(const FeedDish& dish, double wavelength, const Waveguide& g
         d.axial_length = wavelength;
         const HornNode* n = nearest_node(shipped_horn_tables(), HornFamily::open_guide, {dia / wavelength});
         Scored s = score(horn_pattern(d, n), dish);
-        if (s.valid && (!best.valid || s.lit.aperture > best.lit.aperture)) {
+        double net = s.valid ? net_of(s, dish, struts, d.mouth_dia, disc_area(d.mouth_dia)) : -1;
+        if (s.valid && (!best.valid || net > best_net)) {
             best = s;
+            best_net = net;
             h = d;
             node = n;
         }
@@ -697,9 +731,10 @@ std::vector<Candidate> feed_candidates(const FeedDish& dish, double wavelength, 
                                        const std::vector<ChokeTable>& chokes, bool inches, const Struts& struts,
                                        const std::vector<ScalarTable>* scalars)
 {
-    std::vector<Candidate> all = {pyramidal(dish, wavelength, guide, inches), conical(dish, wavelength, guide, inches),
-                                  dual_mode(dish, wavelength, guide, inches),
-                                  open_guide(dish, wavelength, guide, inches),
+    std::vector<Candidate> all = {pyramidal(dish, wavelength, guide, inches, struts),
+                                  conical(dish, wavelength, guide, inches, struts),
+                                  dual_mode(dish, wavelength, guide, inches, struts),
+                                  open_guide(dish, wavelength, guide, inches, struts),
                                   choke(dish, wavelength, guide, chokes, inches),
                                   scalar_candidate(dish, wavelength, guide, scalars ? *scalars : shipped_scalars(), inches)};
     for (Candidate& c : all)

@@ -29,8 +29,8 @@ std::optional<std::string> dish_why(const FeedRequest& r, double wavelength, Fee
     options.clearance = typed("--clearance");
     options.aim = r.aim;
     CheckedDish checked;
-    if (auto why = check_dish_options(options, wavelength, checked))
-        return why;
+    if (Status refused = check_dish_options(options, wavelength, checked))
+        return refused->reason;
     dish.offset = checked.offset;
     if (checked.offset) {
         dish.focal = checked.reflector.focal;

@@ -155,8 +155,8 @@ std::optional<SimulateRefusal> check_simulated_design(const SimulateRequest& r, 
         PyramidDimensions pyramid = pyramid_of(g, lam);
         ConeDimensions cone = cone_of(g, lam, r.dual_mode);
         cone.straight_length = r.straight.value_or(0);
-        if (auto why = check_horn_numbers(g.pyramidal(), d.freq, pyramid, cone, r.straight.has_value()))
-            return simulate_data_refusal(*why);
+        if (Status refused = check_horn_numbers(g.pyramidal(), d.freq, pyramid, cone, r.straight.has_value()))
+            return refused;
         g.straight_length = g.pyramidal() ? 0.0 : cone.straight_length;
     }
     // The model's own: a guide clear of its cutoff (near it the guide's
@@ -184,8 +184,8 @@ std::optional<SimulateRefusal> check_simulated_design(const SimulateRequest& r, 
     options.clearance = r.clearance;
     options.aim = r.aim;
     CheckedDish dish;
-    if (auto why = check_dish_options(options, lam, dish))
-        return simulate_data_refusal(*why);
+    if (Status refused = check_dish_options(options, lam, dish))
+        return refused;
     return std::nullopt;
 }
 

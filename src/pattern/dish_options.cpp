@@ -6,32 +6,32 @@ namespace {
 
 // The aperture's width against the wavelength; an infinite width (a
 // length typed past the largest double) is too large, not unknown.
-std::optional<std::string> check_size(double width, double wavelength)
+Status check_size(double width, double wavelength)
 {
     if (!(width >= least_dish_wavelengths * wavelength))
-        return "the dish is less than 4 wavelengths across: too small for the optics of a dish";
+        return data_error("the dish is less than 4 wavelengths across: too small for the optics of a dish");
     if (!(width <= largest_dish_wavelengths * wavelength))
-        return "the dish is more than 100,000 wavelengths across";
+        return data_error("the dish is more than 100,000 wavelengths across");
     return std::nullopt;
 }
 
 bool within_f_over_D(double fd) { return fd >= least_f_over_D && fd <= largest_f_over_D; }
 
-std::optional<std::string> check_centre_fed(const DishOptions& o, double wavelength, CheckedDish& dish)
+Status check_centre_fed(const DishOptions& o, double wavelength, CheckedDish& dish)
 {
     if (o.diameter && !(*o.diameter > 0))
-        return "the diameter must be larger than 0";
+        return data_error("the diameter must be larger than 0");
     if (o.depth) {
         if (!(*o.depth > 0))
-            return "the depth must be larger than 0";
+            return data_error("the depth must be larger than 0");
         if (!o.diameter)
-            return "the depth gives the f/D only with the diameter";
+            return data_error("the depth gives the f/D only with the diameter");
         dish.f_over_D = *o.diameter / (16 * *o.depth);
     } else {
         dish.f_over_D = o.fd;
     }
     if (!within_f_over_D(*dish.f_over_D))
-        return "the f/D must be from 0.2 to 3";
+        return data_error("the f/D must be from 0.2 to 3");
     if (o.diameter) {
         if (auto too = check_size(*o.diameter, wavelength))
             return too;
@@ -40,39 +40,39 @@ std::optional<std::string> check_centre_fed(const DishOptions& o, double wavelen
     return std::nullopt;
 }
 
-std::optional<std::string> check_offset(const DishOptions& o, double wavelength, CheckedDish& dish)
+Status check_offset(const DishOptions& o, double wavelength, CheckedDish& dish)
 {
     OffsetReflector& d = dish.reflector;
     d.focal = *o.focal;
     d.width = *o.width;
     if (!(d.focal > 0) || !(d.width > 0))
-        return "the offset dish's focal length and width must be larger than 0";
+        return data_error("the offset dish's focal length and width must be larger than 0");
     if (auto too = check_size(d.width, wavelength))
         return too;
     if (!std::isfinite(d.focal))
-        return "the focal length is too large to compute with";
+        return data_error("the focal length is too large to compute with");
     d.clearance = o.clearance.value_or(0);
     if (o.height) {
         std::optional<double> clearance = clearance_from_height(d.focal, d.width, *o.height);
         if (!clearance)
-            return "the rim's large axis (--height) must be at least the width";
+            return data_error("the rim's large axis (--height) must be at least the width");
         d.clearance = *clearance;
     }
     // Below -width/2 the aperture's centre lies beyond the axis: the same
     // dish turned over, with its rim angles the wrong way round. No rim's
     // height gives that: a flat rim is the centre-fed dish.
     if (!(d.clearance >= -d.width / 2))
-        return "the clearance must be at least minus half the width (a centre-fed dish)";
+        return data_error("the clearance must be at least minus half the width (a centre-fed dish)");
     if (rim_wraps_round_the_focus(d))
-        return "the rim reaches more than 150 degrees from the axis, round behind the focus: no feed lights such a "
-               "dish";
+        return data_error("the rim reaches more than 150 degrees from the axis, round behind the focus: no feed lights such a "
+               "dish");
     if (!std::isfinite(d.clearance))
-        return "no offset dish can be analysed for these dimensions";
+        return data_error("no offset dish can be analysed for these dimensions");
     if (!within_f_over_D(equivalent_f_over_D(rim_angles(d))))
-        return "the dish subtends an angle beyond the f/D 0.2 to 3 of a centre-fed dish";
+        return data_error("the dish subtends an angle beyond the f/D 0.2 to 3 of a centre-fed dish");
     if (o.aim) {
         if (!(std::fabs(*o.aim) < 180))
-            return "the aim must lie within 180 degrees of the axis";
+            return data_error("the aim must lie within 180 degrees of the axis");
         dish.aim = o.aim;
     }
     return std::nullopt;
@@ -80,7 +80,7 @@ std::optional<std::string> check_offset(const DishOptions& o, double wavelength,
 
 }  // namespace
 
-std::optional<std::string> check_dish_options(const DishOptions& o, double wavelength, CheckedDish& dish)
+Status check_dish_options(const DishOptions& o, double wavelength, CheckedDish& dish)
 {
     dish = CheckedDish();
     if (o.focal) {

@@ -3,13 +3,13 @@
 // take and refuse the same dishes. The caller turns the typed lengths into
 // mm first (so a length past the largest double arrives as infinity and
 // is refused as too large, not as below zero); the aim is in degrees. A
-// refusal is the line to print as bad data. Pure computation.
+// refusal is bad data, its reason the line to print. Pure computation.
 #pragma once
 
+#include "console/status.h"
 #include "pattern/offset_reflector.h"
 
 #include <optional>
-#include <string>
 
 struct DishOptions {
     // A centre-fed dish: its f/D (or, for feed, its depth with the
@@ -41,4 +41,4 @@ struct CheckedDish {
 // Checks the dish at the wavelength (mm) and fills `dish`; none when it is
 // sound. With neither fd, depth nor focal there is no dish, and nothing to
 // refuse.
-std::optional<std::string> check_dish_options(const DishOptions& o, double wavelength, CheckedDish& dish);
+Status check_dish_options(const DishOptions& o, double wavelength, CheckedDish& dish);

@@ -3,10 +3,11 @@
 // model and a builder can take: finite, above zero, the mouth no smaller
 // than its guide, the guide above cutoff, within the bounds in wavelengths
 // that keep the computation short. `pattern` and `simulate` take and
-// refuse the same templates by it. A refusal is the line to print as bad
-// data. Pure computation.
+// refuse the same templates by it. A refusal is bad data, its reason the
+// line to print. Pure computation.
 #pragma once
 
+#include "console/status.h"
 #include "pattern/horn_aperture.h"
 
 #include <optional>
@@ -26,5 +27,4 @@ std::string built_band_refusal(double freq);
 // above), and sets its
 // wavelength; a dual-mode cone (cone.dual_mode) without `straight_given`
 // gets the straight section in which its two modes slip into phase.
-std::optional<std::string> check_horn_numbers(bool pyramidal, double freq, PyramidDimensions& pyramid,
-                                              ConeDimensions& cone, bool straight_given);
+Status check_horn_numbers(bool pyramidal, double freq, PyramidDimensions& pyramid, ConeDimensions& cone, bool straight_given);

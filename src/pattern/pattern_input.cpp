@@ -190,8 +190,8 @@ std::optional<PatternRefusal> check_design(PatternDesign& d, const PatternReques
     if (r.dual_mode && d.pyramidal)
         return usage_refusal("--dual-mode is for conical horns");
     d.cone.dual_mode = !d.pyramidal && r.dual_mode;
-    if (auto why = check_horn_numbers(d.pyramidal, d.freq, d.pyramid, d.cone, has(r, "--straight")))
-        return data_refusal(*why);
+    if (Status refused = check_horn_numbers(d.pyramidal, d.freq, d.pyramid, d.cone, has(r, "--straight")))
+        return refused;
     return std::nullopt;
 }
 
@@ -209,8 +209,8 @@ std::optional<PatternRefusal> check_dish(const PatternRequest& r, double wavelen
     options.clearance = mm(r.clearance);
     options.aim = r.aim;
     CheckedDish checked;
-    if (auto why = check_dish_options(options, wavelength, checked))
-        return data_refusal(*why);
+    if (Status refused = check_dish_options(options, wavelength, checked))
+        return refused;
     if (checked.offset)
         dish = checked.reflector;
     return std::nullopt;

@@ -120,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(FeedCommand, FeedChoice,
                                                   false},
                                          DishCase{"--diameter 900 --fd 0.65 --guide-dia 19", "dual-mode feed", 77.3,
                                                   false},
-                                         DishCase{"--diameter 900 --fd 0.8 --guide-dia 20", "conical horn", 73.4,
+                                         // The 34.7 mm cone nets 72.6 %; the 188.0 mm one, 5.3
+                                         // wavelengths longer, nets 73.4 %, short of the 1.06
+                                         // points that a wavelength's 0.2 asks of that length.
+                                         DishCase{"--diameter 900 --fd 0.8 --guide-dia 20", "conical horn", 72.6,
                                                   false}));
 
 // A centre-fed dish's aperture efficiency lit by a body of revolution
@@ -227,6 +230,49 @@ TEST(FeedCommand, TheFrontsShadowDecidesASmallDeepDishsFeed)
         EXPECT_LT(row.block, table[kind].block - 3) << kind << "\n" << struts.out;
 }
 
+// A centre disc of a fraction a of a dish's area, on a field that falls
+// from the centre to the rim, keeps at most (1 - a)^2 of its gain, the
+// figure of a uniform field.
+double most_kept_by(double front_area_mm2, double diameter)
+{
+    double a = front_area_mm2 / (3.14159265358979 * diameter * diameter / 4);
+    return 100 * (1 - a) * (1 - a);
+}
+
+// On a 1 m dish of f/D 2 at 1296 MHz the horn that lights best is a big
+// one, whose shadow takes most of the gain: the horns are sized on the
+// figure net of their shadow, as they are ranked.
+TEST(FeedCommand, TheHornsAreSizedOnTheirFigureNetOfTheShadow)
+{
+    TempFolder folder("feed_net_size");
+    ProgramRun r = run_quelmir("feed --freq 1296 --diameter 1000 --fd 2", folder.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m,
+                                  std::regex("pyramidal horn +mouth ([0-9.]+) mm x ([0-9.]+) mm, .* ([0-9.]+) % +([0-9.]+) % "
+                                             "+([0-9.]+) % +([0-9.]+) % +[-0-9.]+\n")))
+        << r.out;
+    double H = std::stod(m[1]), E = std::stod(m[2]), spill = std::stod(m[3]), illum = std::stod(m[4]);
+    double block = std::stod(m[5]), net = std::stod(m[6]);
+    // The horn sized on its figure alone, 786.4 x 624.8 mm, keeps at most
+    // 14.0 % of the gain whatever it lights: the one chosen nets more.
+    EXPECT_NEAR(most_kept_by(786.4 * 624.8, 1000), 14.0, 0.05);
+    EXPECT_GT(net, most_kept_by(786.4 * 624.8, 1000)) << r.out;
+    EXPECT_LT(H * E, 786.4 * 624.8 / 2) << r.out;
+    // Its own shadow within the uniform field's bound, and the net figure
+    // the product of the three columns.
+    EXPECT_LE(block, most_kept_by(H * E, 1000) + 0.05) << r.out;
+    EXPECT_NEAR(net, spill * illum * block / 1e4, 0.1) << r.out;
+    // The cone sized on its figure alone, 601.6 mm across, spilt 54.8 %
+    // and lit 97.9 % (its table's node), and kept at most 40.7 %: 21.8 %
+    // at best. The chosen feed nets more, and is the best row.
+    EXPECT_NEAR(54.8 * 97.9 * most_kept_by(3.14159265358979 * 601.6 * 601.6 / 4, 1000) / 1e4, 21.8, 0.05);
+    Chosen got = chosen(r.out);
+    EXPECT_GT(got.efficiency, 21.8) << r.out;
+    for (const auto& [kind, row] : rows(r.out))
+        EXPECT_LE(row.net, got.efficiency) << kind << "\n" << r.out;
+}
+
 TEST(FeedCommand, ReportsTheOffsetDishsRimAimAndCrossPolarLoss)
 {
     TempFolder folder("feed_offset");
@@ -300,7 +346,9 @@ TEST(FeedCommand, CandidatesThatCannotServeSayWhy)
     // A large mouth on a small centre-fed dish is warned of, its shadow
     // counted.
     ProgramRun small = run_quelmir("feed --freq 10368 --diameter 300 --fd 0.9", folder.path);
-    EXPECT_NE(small.out.find("Note: the pyramidal horn's front is 21.2 % of the dish's diameter across, more than 10 %: "
+    // The pyramidal horn chosen on its figure net of the shadow: 49.2 mm of
+    // 300 mm.
+    EXPECT_NE(small.out.find("Note: the pyramidal horn's front is 16.4 % of the dish's diameter across, more than 10 %: "
                              "its shadow takes "),
               std::string::npos)
         << small.out;
@@ -542,11 +590,12 @@ TEST(FeedCommand, AFrontThatShadesTheWholeDishCannotServe)
     ProgramRun r = run_quelmir("feed --freq 118384 --diameter 13.4407 --fd 2.622", folder.path);
     EXPECT_EQ(r.status, 0) << r.err;
     // The horns of the full-wave tables are at most 3.4 wavelengths
-    // across, under the smallest dish's 4: the pyramidal horn's shadow is
-    // then counted and noted, where a horn of the search without tables
-    // shaded the whole dish.
+    // across, under the smallest dish's 4, and are sized on their figure
+    // net of the shadow: the pyramidal horn's, 5.6 mm of 13.4 mm, is then
+    // counted and noted, where a horn of the search without tables shaded
+    // the whole dish.
     EXPECT_TRUE(r.out.find("  pyramidal horn: its front shades the whole dish\n") != std::string::npos
-                || r.out.find("Note: the pyramidal horn's front is 64.0 % of the dish's diameter") != std::string::npos)
+                || r.out.find("Note: the pyramidal horn's front is 41.7 % of the dish's diameter") != std::string::npos)
         << r.out;
     EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
 }

@@ -187,7 +187,11 @@ TEST(DishOptions, CheckedDishInMillimetres)
     EXPECT_FALSE(check_dish_options(edge, wavelength, dish));
     edge.depth = 0.0;
     edge.fd.reset();
-    EXPECT_EQ(check_dish_options(edge, wavelength, dish), std::optional<std::string>("the depth must be larger than 0"));
+    Status refused = check_dish_options(edge, wavelength, dish);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->reason, "the depth must be larger than 0");
+    EXPECT_EQ(refused->status, exit_bad_data);
+    EXPECT_EQ(refused->path, "");
 }
 
 }  // namespace
