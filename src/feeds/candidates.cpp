@@ -7,6 +7,7 @@
 #include "feeds/scalar_catalogue.h"
 #include "feeds/horn_tables.h"
 #include "feeds/standard_guides.h"
+#include "console/status.h"
 #include "console/units.h"
 #include "pattern/feed_analysis.h"
 
@@ -408,15 +409,14 @@ Candidate pyramidal(const FeedDish& dish, double wavelength, const Waveguide& gu
     return c;
 }
 
-// The circular guide that feeds a cone, or why there is none.
-bool circular_guide(const Waveguide& guide, double wavelength, bool inches, double& dia, std::string& why)
+// The circular guide that feeds a cone (its diameter in `dia`), or why there
+// is none.
+Status circular_guide(const Waveguide& guide, double wavelength, bool inches, double& dia)
 {
-    if (guide.kind == Waveguide::rectangular) {
-        why = "it needs a circular waveguide, and yours is rectangular";
-        return false;
-    }
+    if (guide.kind == Waveguide::rectangular)
+        return data_error("it needs a circular waveguide, and yours is rectangular");
     dia = guide.kind == Waveguide::circular ? guide.dia : built(own_circular_guide * wavelength, inches);
-    return true;
+    return std::nullopt;
 }
 
 Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guide, bool inches, const Struts& struts)
@@ -426,8 +426,10 @@ Candidate conical(const FeedDish& dish, double wavelength, const Waveguide& guid
     c.wavelength = wavelength;
     ConeDimensions& h = c.cone;
     h.wavelength = wavelength;
-    if (!circular_guide(guide, wavelength, inches, h.guide_dia, c.cannot))
+    if (Status none = circular_guide(guide, wavelength, inches, h.guide_dia)) {
+        c.cannot = none->reason;
         return c;
+    }
     double l = wavelength;
     if (shipped_horn_tables().has(HornFamily::conical))
         return cone_nodes(c, dish, inches, struts);
@@ -509,8 +511,10 @@ Candidate dual_mode(const FeedDish& dish, double wavelength, const Waveguide& gu
         c.cannot = why.str();
         return c;
     }
-    if (!circular_guide(guide, wavelength, inches, h.guide_dia, c.cannot))
+    if (Status none = circular_guide(guide, wavelength, inches, h.guide_dia)) {
+        c.cannot = none->reason;
         return c;
+    }
     Scored best;
     double best_net = -1;
     ConeDimensions chosen = h;

@@ -18,11 +18,11 @@ bool is_length_option(const std::string& name)
     return false;
 }
 
-std::string see_help(const std::string& why) { return why + " (see quelmir feed --help)"; }
+Error see_help(const std::string& why) { return Error{exit_usage, why + " (see quelmir feed --help)", ""}; }
 
 // A surveyed dish: the rim's axes or the diameter, and nothing that the
 // readings' fit gives.
-std::optional<std::string> check_survey(const FeedRequest& r)
+Status check_survey(const FeedRequest& r)
 {
     for (const char* given : {"--focal", "--width", "--height", "--clearance", "--depth"})
         if (r.has(given))
@@ -44,7 +44,7 @@ std::optional<std::string> check_survey(const FeedRequest& r)
     return std::nullopt;
 }
 
-std::optional<std::string> check_dish(const FeedRequest& r)
+Status check_dish(const FeedRequest& r)
 {
     if (r.has("--large") || r.has("--small"))
         return see_help("--large and --small go with --survey FILE");
@@ -76,10 +76,10 @@ std::optional<std::string> check_dish(const FeedRequest& r)
     return std::nullopt;
 }
 
-std::optional<std::string> check_combination(const FeedRequest& r)
+Status check_combination(const FeedRequest& r)
 {
-    if (auto why = r.survey.empty() ? check_dish(r) : check_survey(r))
-        return why;
+    if (Status refused = r.survey.empty() ? check_dish(r) : check_survey(r))
+        return refused;
     if (r.struts.has_value() != r.has("--strut-width"))
         return see_help(r.struts ? "--struts needs --strut-width L as well" : "--strut-width goes with --struts N");
     bool rectangular = r.has("--guide-h") || r.has("--guide-e");
@@ -98,7 +98,7 @@ std::optional<std::string> check_combination(const FeedRequest& r)
 
 namespace {
 
-std::optional<std::string> feed_words(const std::vector<std::string>& args, FeedRequest& r)
+Status feed_words(const std::vector<std::string>& args, FeedRequest& r)
 {
     bool mesh_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -170,7 +170,5 @@ std::optional<std::string> feed_words(const std::vector<std::string>& args, Feed
 
 Status parse_feed_request(const std::vector<std::string>& args, FeedRequest& r)
 {
-    if (std::optional<std::string> why = feed_words(args, r))
-        return Error{exit_usage, *why, ""};
-    return std::nullopt;
+    return feed_words(args, r);
 }

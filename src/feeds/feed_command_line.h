@@ -1,5 +1,5 @@
 // The words of `quelmir feed` read into a request, with lengths still in
-// the typed units; a usage error is returned as its message. The dish's
+// the typed units; a usage error is returned (status 2, its line to print). The dish's
 // options and the waveguide's are checked for what goes with what here,
 // their values (above zero, the guide above cutoff) by the command.
 #pragma once

@@ -15,7 +15,7 @@ namespace {
 // and the bounds in wavelengths refuse it as too large.
 bool positive(double v) { return v > 0; }
 
-std::optional<std::string> dish_why(const FeedRequest& r, double wavelength, FeedDish& dish, Waveguide& guide)
+Status dish_and_guide(const FeedRequest& r, double wavelength, FeedDish& dish, Waveguide& guide)
 {
     auto mm = [&](const char* n) { return length_in_mm(r.lengths.at(n), r.inches); };
     auto typed = [&](const char* n) { return r.has(n) ? std::optional<double>(mm(n)) : std::nullopt; };
@@ -30,7 +30,7 @@ std::optional<std::string> dish_why(const FeedRequest& r, double wavelength, Fee
     options.aim = r.aim;
     CheckedDish checked;
     if (Status refused = check_dish_options(options, wavelength, checked))
-        return refused->reason;
+        return refused;
     dish.offset = checked.offset;
     if (checked.offset) {
         dish.focal = checked.reflector.focal;
@@ -47,24 +47,24 @@ std::optional<std::string> dish_why(const FeedRequest& r, double wavelength, Fee
         guide.H = mm("--guide-h");
         guide.E = mm("--guide-e");
         if (!positive(guide.H) || !positive(guide.E))
-            return "the waveguide must be larger than 0";
+            return data_error("the waveguide must be larger than 0");
         if (2 * guide.H <= wavelength)
-            return "the waveguide is below cutoff: its H-plane width must exceed half a wavelength";
+            return data_error("the waveguide is below cutoff: its H-plane width must exceed half a wavelength");
         if (!(guide.H <= 2 * wavelength))
-            return "the waveguide is more than 2 wavelengths wide: it carries more than one mode";
-        if (auto why = rectangular_guide_fault(guide.H, guide.E, wavelength))
-            return why;
+            return data_error("the waveguide is more than 2 wavelengths wide: it carries more than one mode");
+        if (Status fault = rectangular_guide_fault(guide.H, guide.E, wavelength))
+            return fault;
     } else if (r.has("--guide-dia")) {
         guide.kind = Waveguide::circular;
         guide.dia = mm("--guide-dia");
         if (!positive(guide.dia))
-            return "the waveguide must be larger than 0";
+            return data_error("the waveguide must be larger than 0");
         if (mode_state(TE11_cutoff_diameters, guide.dia, wavelength) != ModeState::carried)
-            return "the circular waveguide is below cutoff: its diameter must exceed 0.586 wavelength";
+            return data_error("the circular waveguide is below cutoff: its diameter must exceed 0.586 wavelength");
         if (!(guide.dia <= 2 * wavelength))
-            return "the circular waveguide is more than 2 wavelengths across: it carries more than one mode";
-        if (auto why = circular_guide_fault(guide.dia, wavelength))
-            return why;
+            return data_error("the circular waveguide is more than 2 wavelengths across: it carries more than one mode");
+        if (Status fault = circular_guide_fault(guide.dia, wavelength))
+            return fault;
     }
     return std::nullopt;
 }
@@ -98,9 +98,7 @@ Status survey_of(FeedRequest& r, SurveyedDish& dish, SurveyFit& fit)
 
 Status read_dish(const FeedRequest& r, double wavelength, FeedDish& dish, Waveguide& guide)
 {
-    if (std::optional<std::string> why = dish_why(r, wavelength, dish, guide))
-        return data_error(*why);
-    return std::nullopt;
+    return dish_and_guide(r, wavelength, dish, guide);
 }
 
 Status read_survey(FeedRequest& r, SurveyedDish& dish, SurveyFit& fit)

@@ -50,30 +50,33 @@ std::string wavelengths(double v)
 
 }  // namespace
 
-std::optional<std::string> rectangular_guide_fault(double H, double E, double wavelength)
+Status rectangular_guide_fault(double H, double E, double wavelength)
 {
     if (!(2 * H >= guide_least_above_cutoff * low_edge(wavelength)))
-        return "the waveguide is less than 5 % above its cutoff at 2 % below the frequency: its H-plane width "
-               "must be at least "
-               + wavelengths(guide_least_above_cutoff * (1 + guide_band) / 2);
+        return data_error("the waveguide is less than 5 % above its cutoff at 2 % below the frequency: its H-plane "
+                          "width must be at least "
+                          + wavelengths(guide_least_above_cutoff * (1 + guide_band) / 2));
     if (!(H < high_edge(wavelength)))
-        return "the waveguide carries TE20 as well at 2 % above the frequency: its H-plane width must be below "
-               + wavelengths(1 / (1 + guide_band));
+        return data_error("the waveguide carries TE20 as well at 2 % above the frequency: its H-plane width must be "
+                          "below "
+                          + wavelengths(1 / (1 + guide_band)));
     if (!(2 * E < high_edge(wavelength)))
-        return "the waveguide carries TE01 as well at 2 % above the frequency: its E-plane height must be below "
-               + wavelengths(0.5 / (1 + guide_band));
+        return data_error("the waveguide carries TE01 as well at 2 % above the frequency: its E-plane height must be "
+                          "below "
+                          + wavelengths(0.5 / (1 + guide_band)));
     return std::nullopt;
 }
 
-std::optional<std::string> circular_guide_fault(double dia, double wavelength)
+Status circular_guide_fault(double dia, double wavelength)
 {
     if (!(TE11_cutoff_diameters * dia >= guide_least_above_cutoff * low_edge(wavelength)))
-        return "the circular waveguide is less than 5 % above its cutoff at 2 % below the frequency: its "
-               "diameter must be at least "
-               + wavelengths(circular_guide_least());
+        return data_error("the circular waveguide is less than 5 % above its cutoff at 2 % below the frequency: its "
+                          "diameter must be at least "
+                          + wavelengths(circular_guide_least()));
     if (!(TM01_cutoff_diameters * dia < high_edge(wavelength)))
-        return "the circular waveguide carries TM01 as well at 2 % above the frequency: its diameter must be below "
-               + wavelengths(circular_guide_most());
+        return data_error("the circular waveguide carries TM01 as well at 2 % above the frequency: its diameter must "
+                          "be below "
+                          + wavelengths(circular_guide_most()));
     return std::nullopt;
 }
 

@@ -6,6 +6,8 @@
 // Pure computation.
 #pragma once
 
+#include "console/status.h"
+
 #include <optional>
 #include <string>
 
@@ -24,9 +26,9 @@ inline constexpr double guide_band = 0.02;
 bool rectangular_guide_serves(double H, double E, double wavelength);
 // A circular guide of inside diameter `dia`: TE11 with the margin, TM01 cut off.
 bool circular_guide_serves(double dia, double wavelength);
-// Why a guide the builder gives does not serve, or nothing.
-std::optional<std::string> rectangular_guide_fault(double H, double E, double wavelength);
-std::optional<std::string> circular_guide_fault(double dia, double wavelength);
+// Why a guide the builder gives does not serve (bad data), or nothing.
+Status rectangular_guide_fault(double H, double E, double wavelength);
+Status circular_guide_fault(double dia, double wavelength);
 
 // The inside diameters, in wavelengths, between which a circular guide serves.
 double circular_guide_least();

@@ -3,6 +3,7 @@
 #include "antenna/constants.h"
 #include "console/console.h"
 #include "console/option_words.h"
+#include "console/status.h"
 #include "console/units.h"
 #include "launchers/launcher_design.h"
 #include "launchers/launcher_template.h"
@@ -38,7 +39,6 @@ const char* const launcher_usage =
 
 namespace {
 
-constexpr int bad_usage = 2;
 constexpr int bad_data = 1;
 
 int refuse(int status, const std::string& why)
@@ -47,7 +47,7 @@ int refuse(int status, const std::string& why)
     return status;
 }
 
-std::string see_help(const std::string& why) { return why + " (see quelmir launcher --help)"; }
+Error see_help(const std::string& why) { return Error{exit_usage, why + " (see quelmir launcher --help)", ""}; }
 
 struct LauncherRequest {
     std::map<std::string, double> lengths;
@@ -58,7 +58,7 @@ struct LauncherRequest {
     bool has(const char* n) const { return lengths.count(n) != 0; }
 };
 
-std::optional<std::string> parse(const std::vector<std::string>& args, LauncherRequest& r)
+Status parse(const std::vector<std::string>& args, LauncherRequest& r)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         OptionWord word = split_option(args[i]);
@@ -139,8 +139,8 @@ int launcher_command(const std::vector<std::string>& args, const CompanionOption
         return 0;
     }
     LauncherRequest r;
-    if (auto why = parse(args, r))
-        return refuse(bad_usage, *why);
+    if (Status refused = parse(args, r))
+        return refuse(refused->status, refused->reason);
     CompanionOptions options = given;
     options.svg = options.svg || r.svg;
     options.dxf = options.dxf || r.dxf;
@@ -170,8 +170,8 @@ int launcher_command(const std::vector<std::string>& args, const CompanionOption
             return refuse(bad_data, "the pin's diameter must be larger than 0");
     }
     Launcher l;
-    if (auto why = design_launcher(shipped_launcher_tables(), guide, freq, connector, l))
-        return refuse(bad_data, *why);
+    if (Status refused = design_launcher(shipped_launcher_tables(), guide, freq, connector, l))
+        return refuse(refused->status, refused->reason);
     l.shown = r.inches ? UnitSystem::english : UnitSystem::millimetres;
 
     std::ostream& os = con.out;

@@ -14,7 +14,10 @@ namespace {
 
 constexpr double margin = 20.0;     // mm, the page's edge to the parts
 constexpr double line_step = 5.0;   // mm between lines of 10-point text
-constexpr double page_top = 277.0;  // mm, the first line's baseline
+// The first line's baseline, mm: from the top that A4 (297 mm) and Letter
+// (279.4 mm) share, so that the page prints on either as it stands.
+constexpr double shared_page_height = 279.4;
+constexpr double page_top = shared_page_height - margin;
 
 std::string length(double mm, UnitSystem shown)
 {
@@ -260,8 +263,8 @@ void add_launcher_page(Drawing& drawing, const LauncherGuide& guide, double freq
     if (drawing.pages.empty())
         return;
     Launcher l;
-    if (auto why = design_launcher(shipped_launcher_tables(), guide, freq, LauncherConnector{}, l)) {
-        drawing.pages.front().notes.push_back("No probe launcher from the tables for this guide: " + *why + ".");
+    if (Status none = design_launcher(shipped_launcher_tables(), guide, freq, LauncherConnector{}, l)) {
+        drawing.pages.front().notes.push_back("No probe launcher from the tables for this guide: " + none->reason + ".");
         return;
     }
     l.shown = shown;

@@ -35,7 +35,6 @@ const char* const survey_usage =
 
 namespace {
 
-constexpr int bad_usage = 2;
 constexpr int bad_data = 1;
 
 int refuse(int status, const std::string& why)
@@ -90,8 +89,8 @@ int survey_command(const std::vector<std::string>& args)
         return 0;
     }
     SurveyRequest r;
-    if (auto why = parse_survey_request(args, r))
-        return refuse(bad_usage, *why);
+    if (Status refused = parse_survey_request(args, r))
+        return refuse(refused->status, refused->reason);
     std::optional<SurveyLoss> loss;
     if (r.freq) {
         if (!positive(*r.freq))

@@ -4,9 +4,9 @@
 
 namespace {
 
-std::string see_help(const std::string& why) { return why + " (see quelmir survey --help)"; }
+Error see_help(const std::string& why) { return Error{exit_usage, why + " (see quelmir survey --help)", ""}; }
 
-std::optional<std::string> check_combination(const SurveyRequest& r)
+Status check_combination(const SurveyRequest& r)
 {
     bool offset = r.has("--large") || r.has("--small") || !r.cross.empty();
     bool centre = r.has("--diameter");
@@ -26,7 +26,7 @@ std::optional<std::string> check_combination(const SurveyRequest& r)
 
 }  // namespace
 
-std::optional<std::string> parse_survey_request(const std::vector<std::string>& args, SurveyRequest& r)
+Status parse_survey_request(const std::vector<std::string>& args, SurveyRequest& r)
 {
     for (std::size_t i = 0; i < args.size(); ++i) {
         OptionWord word = split_option(args[i]);

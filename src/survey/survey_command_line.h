@@ -1,8 +1,10 @@
 // The words of `quelmir survey` read into a request, lengths still in the
-// typed units; a usage error is returned as its message. What goes with
+// typed units; a usage error is returned (status 2, its line to print). What goes with
 // what is checked here, the values (above zero, the axes' order) by the
 // command.
 #pragma once
+
+#include "console/status.h"
 
 #include <map>
 #include <optional>
@@ -19,4 +21,4 @@ struct SurveyRequest {
     bool has(const char* name) const { return lengths.count(name) != 0; }
 };
 
-std::optional<std::string> parse_survey_request(const std::vector<std::string>& args, SurveyRequest& r);
+Status parse_survey_request(const std::vector<std::string>& args, SurveyRequest& r);

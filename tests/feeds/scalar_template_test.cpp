@@ -104,9 +104,12 @@ TEST(ScalarTemplate, RendersItsPartsFullSize)
     std::string path = folder.path + "/tv.PS";
     ASSERT_TRUE(rendered_cleanly(ghostscript_bbox(path)));
     std::vector<Raster> pages = ghostscript_raster(path, dpi, 2300, 6000);
-    // The parts, then the report's facts on a page of their own.
-    ASSERT_EQ(pages.size(), 2u);
-    std::vector<double> runs = long_runs(pages[0], 30);
+    // The parts on pages that each fit a sheet, then the report's facts.
+    ASSERT_GE(pages.size(), 3u);
+    std::vector<double> runs;
+    for (std::size_t i = 0; i + 1 < pages.size(); ++i)
+        for (double r : long_runs(pages[i], 30))
+            runs.push_back(r);
     EXPECT_TRUE(has_run(runs, p.tube_wrap + p.overlap)) << "tube wrap " << p.tube_wrap;
     for (const ScalarParts::Wall& w : p.walls)
         EXPECT_TRUE(has_run(runs, w.piece() + p.overlap)) << "wall " << w.piece();
