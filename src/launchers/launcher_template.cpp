@@ -18,6 +18,11 @@ constexpr double line_step = 5.0;   // mm between lines of 10-point text
 // (279.4 mm) share, so that the page prints on either as it stands.
 constexpr double shared_page_height = 279.4;
 constexpr double page_top = shared_page_height - margin;
+// The width that A4 (210 mm) and Letter (215.9 mm) share, and the room that
+// the distance from the short needs beside its dimension line: its line and
+// a figure of up to nine characters.
+constexpr double shared_page_width = 210.0;
+constexpr double dimension_room = 30.0;
 
 std::string length(double mm, UnitSystem shown)
 {
@@ -129,8 +134,12 @@ void draw_page(Pen& pen, const Launcher& l, const LauncherGuide& g, double freq)
     pen.line(at.hole_x, at.hole_y + arm);
     pen.width(0.5);
     pen.stroke("\n", Ink::mark);
-    // The distance from the short, drawn beside the wall.
-    const double dim_x = at.wall_left + at.wall_width + 8;
+    // The distance from the short, drawn beside the wall; where a wide
+    // guide's wall leaves no room for it on the sheet, inside the wall,
+    // a quarter of the way across, clear of the hole on the centre line.
+    const double outside_x = at.wall_left + at.wall_width + 8;
+    const double dim_x =
+        outside_x + dimension_room <= shared_page_width - 10 ? outside_x : at.wall_left + at.wall_width / 4;
     pen.newpath();
     pen.move(dim_x - 3, at.short_y);
     pen.line(dim_x + 3, at.short_y);

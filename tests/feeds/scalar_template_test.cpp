@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -140,10 +141,16 @@ TEST(ScalarTemplate, PatternReadsItAsTheTablesFeed)
     ASSERT_NE(at, std::string::npos) << r.out;
     EXPECT_NEAR(std::atof(r.out.c_str() + at + 38), 75.86, 0.15) << r.out;
 
-    // simulate builds no model of it, and says so before any work.
-    ProgramRun sim = run_quelmir("simulate tv.PS", folder.path);
+    // simulate models the designs it carries (tests/fullwave's model
+    // tests); one of another name it refuses before any work.
+    std::string text = read_file(folder.path + "/tv.PS");
+    const std::string title = "% Template for scalar feed m140r4 ";
+    ASSERT_NE(text.find(title), std::string::npos);
+    text.replace(text.find(title), title.size(), "% Template for scalar feed m999 ");
+    std::ofstream(folder.path + "/m999.PS", std::ios::binary) << text;
+    ProgramRun sim = run_quelmir("simulate m999.PS --mesh quick", folder.path);
     EXPECT_EQ(sim.status, 1);
-    EXPECT_NE(sim.err.find("tv.PS: a scalar feed's template; simulate does not model the scalar feed"),
+    EXPECT_NE(sim.err.find("m999.PS: a scalar feed's template of a design this program does not carry"),
               std::string::npos)
         << sim.err;
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <regex>
@@ -201,18 +203,22 @@ TEST(Launcher, ThePageStandsInsideA4AndLetter)
         for (auto [width, height] : {std::pair{2100, 2970}, std::pair{2159, 2794}}) {
             std::vector<Raster> pages = ghostscript_raster(folder.path + "/probe.PS", dpi, width, height);
             ASSERT_EQ(pages.size(), 1u);
-            int top = -1, bottom = -1;
+            int top = -1, bottom = -1, left = pages[0].width, right = -1;
             for (int row = 0; row < pages[0].height; ++row)
                 for (int col = 0; col < pages[0].width; ++col)
                     if (pages[0].ink(col, row)) {
                         if (top < 0)
                             top = row;
                         bottom = row;
-                        break;
+                        left = std::min(left, col);
+                        right = std::max(right, col);
                     }
             ASSERT_GE(top, 0);
             EXPECT_GE(top / (dpi / 25.4), 10) << width << " x " << height;
             EXPECT_GE((pages[0].height - 1 - bottom) / (dpi / 25.4), 10) << width << " x " << height;
+            // The widest guide's distance from the short stays on the sheet too.
+            EXPECT_GE(left / (dpi / 25.4), 10) << width << " x " << height;
+            EXPECT_GE((pages[0].width - 1 - right) / (dpi / 25.4), 5) << width << " x " << height;
         }
     }
 }
