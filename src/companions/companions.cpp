@@ -2,6 +2,7 @@
 
 #include "print/cutter_files.h"
 #include "print/file_marks.h"
+#include "print/paper.h"
 #include "print/pdf.h"
 #include "print/sheets.h"
 #include "console/console.h"
@@ -220,7 +221,10 @@ std::string sheets_notice(const std::vector<Extent>& extents, const std::vector<
     const bool fits = width <= printable_right - printable_left && height <= printable_top - printable_bottom;
     std::string size = "The template is " + size_in_units(width, shown) + " x " + size_in_units(height, shown) + " "
                        + unit_word(shown)
-                       + (fits ? ", leaving no room for its scale bars on one sheet" : ", larger than a sheet")
+                       + (fits ? ", leaving no room for its scale bars on one sheet"
+                          : width <= paper_width(paper) && height <= paper_height(paper)
+                              ? ", larger than the printable part of a sheet"
+                              : ", larger than a sheet")
                        + of_paper;
     const std::string pages = "The template's " + std::to_string(sheets.size()) + " pages fit a sheet" + of_paper
                               + " each";
@@ -290,6 +294,7 @@ bool write_template_files(TemplateFile& t, const CompanionOptions& options,
     put_in_place(c, t.name);
     if (!commit_output(t.file))
         return false;
-    console().out << " " << sheets_notice(extents, sheets, base, c, printed, options.paper, t.units) << " \n";
+    if (!options.quiet)
+        console().out << " " << sheets_notice(extents, sheets, base, c, printed, options.paper, t.units) << " \n";
     return !c.failed;
 }

@@ -26,6 +26,9 @@ struct CompanionOptions {
     bool svg = false;
     bool dxf = false;
     Paper paper = Paper::a4;
+    // No notice line: the template is a work file of the program's own
+    // (feed --verify's, in its work folder), not one the user named.
+    bool quiet = false;
 };
 
 // Runs the writer into the template file; when that is written whole,

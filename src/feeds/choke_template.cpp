@@ -28,7 +28,7 @@ constexpr double tube_behind_plate = 0.75;
 constexpr double margin = choke_page_margin;  // mm, the page's edge to the parts
 constexpr double gap = 16.0;        // mm between parts, for their labels
 constexpr double line_step = 5.0;   // mm between lines of 10-point text
-constexpr double a4_width = 210.0, a4_height = 297.0;
+constexpr double a4_width = 210.0;
 
 // A wrap: the circumference and the overlap beyond it, the seam's edge
 // dashed where the overlap begins.
@@ -164,22 +164,35 @@ Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wave
         "On the tube, from the mouth at its top edge: the back plate's front face and the probe",
         "(where TE11 is launched); the end disc closes the tube at its foot.",
     };
-    double text_block = line_step * static_cast<double>(lines.size() + 1);
-    double walls = p.wall_pieces * (p.wall_height + gap);
-    double top = margin + 30 + p.plate_outside + gap + walls + p.tube_length + gap + text_block;
-    // On an A4 page that holds it all, the text from its top margin.
-    if (top < a4_height - margin)
-        top = a4_height - margin;
+    // Every page of parts laid out from the top that A4 and Letter share,
+    // its scale bars at the foot; a part that would reach into the bars
+    // starts the next page, whole, so that each page prints on one sheet.
+    // Above the bars a band stays clear for the PDF's own words and bars
+    // on that sheet.
+    const double page_top = shared_page_height - margin;
+    const double page_floor = margin + 30 + 26;
     double x = margin;
-    double y = top;
+    double y = page_top;
+    auto room_for = [&](double height) {
+        if (y - height < page_floor) {
+            scale_bars(pen, x, margin + 21);
+            pen.showpage();
+            pen.font("Helvetica", 10);
+            pen.width(1);
+            y = page_top - line_step;
+            label(pen, x, y, title.str() + ", parts continued");
+        }
+    };
     pen.font("Helvetica", 10);
     for (const std::string& s : lines) {
         y -= line_step;
         label(pen, x, y, s);
     }
+    y -= line_step;
 
-    y -= gap + p.tube_length;
     pen.width(1);
+    room_for(gap + p.tube_length);
+    y -= gap + p.tube_length;
     wrap(pen, x, y, p.tube_wrap, p.tube_length, p.overlap);
     // The back plate's line across the tube, from the mouth's edge at the top.
     pen.newpath();
@@ -203,6 +216,7 @@ Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wave
     }
 
     for (int piece = 1; piece <= p.wall_pieces; ++piece) {
+        room_for(gap + p.wall_height);
         y -= gap + p.wall_height;
         wrap(pen, x, y, p.piece(), p.wall_height, p.overlap);
         std::string which = p.wall_pieces == 1 ? std::string("")
@@ -213,6 +227,7 @@ Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wave
                   + " overlap) x " + length(p.wall_height) + " (depth h + the plate)");
     }
 
+    room_for(gap + p.plate_outside);
     y -= gap + p.plate_outside;
     double cx = x + p.plate_outside / 2, cy = y + p.plate_outside / 2;
     pen.newpath();

@@ -304,8 +304,8 @@ void write_feed_launcher(std::ostream& os, const Candidate& c, double freq, Unit
 {
     const LauncherGuide guide = candidate_guide(c);
     Launcher l;
-    if (auto why = design_launcher(shipped_launcher_tables(), guide, freq, LauncherConnector{}, l)) {
-        os << "\nLauncher: none from the tables for this guide (" << *why << ").\n";
+    if (Status none = design_launcher(shipped_launcher_tables(), guide, freq, LauncherConnector{}, l)) {
+        os << "\nLauncher: none from the tables for this guide (" << none->reason << ").\n";
         return;
     }
     l.shown = shown;

@@ -78,6 +78,7 @@ int verify_candidates(std::ostream& os, std::ostream& progress, const std::vecto
     }
     CompanionOptions plain = options;
     plain.svg = plain.dxf = false;
+    plain.quiet = true;
     int ran = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
         Checked& k = list[i];

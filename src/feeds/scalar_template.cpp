@@ -27,7 +27,7 @@ constexpr double tube_behind_plate = 0.75;  // wavelengths
 constexpr double margin = 12.0;
 constexpr double gap = 16.0;
 constexpr double line_step = 5.0;
-constexpr double a4_width = 210.0, a4_height = 297.0;
+constexpr double a4_width = 210.0;
 
 std::string length(double mm)
 {
@@ -225,29 +225,40 @@ Drawing write_scalar_template(std::ostream& os, const ScalarDesign& d, double wa
         "On the tube, from its top edge" + std::string(p.cone ? " (the cone's throat)" : " (the mouth)")
             + ": the probe (where TE11 is launched); the end disc closes its foot.",
     };
-    double text_block = line_step * static_cast<double>(lines.size() + 1);
-    double walls = 0;
-    for (const ScalarParts::Wall& w : p.walls)
-        walls += w.pieces * (p.wall_height + gap);
     // The net hangs from its apex: beyond a half-turn its ends rise above it.
     double half = p.net_angle / 2;
     double tab = p.cone ? p.overlap / p.net_inner * degrees_per_radian : 0;  // the overlap's angle
     double above = p.cone && half + tab > 90 ? p.net_outer * std::sin((half + tab - 90) / degrees_per_radian) : 0;
-    double net_height = p.cone ? gap + above + p.net_outer : 0;
-    double top = margin + 30 + p.plate_outside + gap + walls + net_height + p.tube_length + gap + text_block;
-    if (top < a4_height - margin)
-        top = a4_height - margin;
+    // Every page of parts laid out from the top that A4 and Letter share,
+    // its scale bars at the foot; a part that would reach into the bars
+    // starts the next page, whole, so that each page prints on one sheet.
+    // Above the bars a band stays clear for the PDF's own words and bars
+    // on that sheet.
+    const double page_top = shared_page_height - margin;
+    const double page_floor = margin + 30 + 26;
     double x = margin;
-    double y = top;
+    double y = page_top;
+    auto room_for = [&](double height) {
+        if (y - height < page_floor) {
+            scale_bars(pen, x, margin + 21);
+            pen.showpage();
+            pen.font("Helvetica", 10);
+            pen.width(1);
+            y = page_top - line_step;
+            pen.text(x, y, title.str() + ", parts continued");
+        }
+    };
     pen.font("Helvetica", 10);
     for (const std::string& s : lines) {
         y -= line_step;
         pen.text(x, y, s);
     }
+    y -= line_step;
 
     // 1. The tube, its top edge at the cone's throat or the mouth.
-    y -= gap + p.tube_length;
     pen.width(1);
+    room_for(gap + p.tube_length);
+    y -= gap + p.tube_length;
     wrap(pen, x, y, p.tube_wrap, p.tube_length, p.overlap);
     double tube_top = p.cone ? d.L * l : 0;  // from the mouth
     pen.text(x, y + p.tube_length + 3,
@@ -268,6 +279,7 @@ Drawing write_scalar_template(std::ostream& os, const ScalarDesign& d, double wa
     // about the vertical, the overlap as a dashed radius at one side.
     int part = 2;
     if (p.cone) {
+        room_for(gap + above + p.net_outer);
         double apex_x = x + p.net_outer, apex_y = y - gap - above;
         double lowest = apex_y - p.net_outer;
         double a0 = 270 - half, a1 = 270 + half;
@@ -303,6 +315,7 @@ Drawing write_scalar_template(std::ostream& os, const ScalarDesign& d, double wa
     for (std::size_t k = 0; k < p.walls.size(); ++k) {
         const ScalarParts::Wall& w = p.walls[k];
         for (int piece = 1; piece <= w.pieces; ++piece) {
+            room_for(gap + p.wall_height);
             y -= gap + p.wall_height;
             wrap(pen, x, y, w.piece(), p.wall_height, p.overlap);
             std::string which = w.pieces == 1 ? std::string("")
@@ -316,6 +329,7 @@ Drawing write_scalar_template(std::ostream& os, const ScalarDesign& d, double wa
     }
 
     // The back plate with the walls' circles, and the end disc beside it.
+    room_for(gap + p.plate_outside);
     y -= gap + p.plate_outside;
     double cx = x + p.plate_outside / 2, cy = y + p.plate_outside / 2;
     circle(pen, cx, cy, p.plate_outside / 2);

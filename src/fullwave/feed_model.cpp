@@ -267,6 +267,62 @@ void choke(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fr, std
     fz = {plate - t, plate, rim};
 }
 
+// The scalar feed: the tube, the cone (none when the mouth is the tube's
+// own) and the rings, each wall standing on the back plate's front face
+// and reaching through the plate, the plate an annulus from the cone's or
+// the tube's wall out to the outermost ring's outside. The source as the
+// template places the probe, or behind all the metal when it does not.
+void scalar(FullWaveModel& m, const FeedGeometry& f, std::vector<double>& fr, std::vector<double>& fz)
+{
+    double rg = f.guide_dia / 2, rm = f.mouth_dia / 2, Lc = f.axial_length, t = m.wall;
+    double rim = -f.ring_setback, plate = -(f.ring_setback + f.ring_depth), z0 = -Lc;
+    bool cone = Lc > 0;
+    // The cone's inside radius at z, and its wall's width across the axis.
+    auto inside = [&](double z) { return !cone || z <= z0 ? rg : z >= 0 ? rm : rg + (rm - rg) * (z - z0) / Lc; };
+    double tc = cone ? t * slope_factor(rm - rg, Lc) : t;
+    Port p;
+    p.kc = chi_TE11 / rg;
+    p.next = chi_second / rg;
+    if (f.tube_closed > 0 && f.launch > 0) {
+        m.port.cutoff_wavenumber = p.kc;
+        m.port.z_excite = -f.launch;
+        m.port.z_measure = m.port.z_excite + port_cells * m.cell;
+        m.z_short = -f.tube_closed + t;
+        m.z_throat = z0;
+        place_probe(m, f, true);
+    } else {
+        place_port(m, p, std::min(z0, plate - t));
+        place_probe(m, f, false);
+    }
+    m.port.circular = true;
+    m.port.radius = rg;
+    double zb = m.z_short - t;
+    m.bodies.push_back(Revolved{{{zb, 0}, {m.z_short, 0}, {m.z_short, rg + t}, {zb, rg + t}}});
+    m.bodies.push_back(Revolved{{{zb, rg}, {z0, rg}, {z0, rg + t}, {zb, rg + t}}});
+    if (cone)
+        m.bodies.push_back(Revolved{{{z0, rg}, {0, rm}, {0, rm + tc}, {z0, rg + tc}}});
+    fr = {0, rg, rg + t, rm, rm + tc};
+    double outer = rm + tc;
+    // The walls stand inside the template's circles, which the design's
+    // walls space whatever the sheet: the first gap from the cone's
+    // outside at the mouth.
+    double spacing = f.ring_wall > 0 ? f.ring_wall : t;
+    for (int k = 1; k <= f.ring_count; ++k) {
+        double R = rm + spacing + k * f.ring_gap + (k - 1) * spacing;
+        m.bodies.push_back(Revolved{{{plate - t, R}, {rim, R}, {rim, R + t}, {plate - t, R + t}}});
+        fr.push_back(R);
+        fr.push_back(R + t);
+        outer = R + t;
+    }
+    // Half into the wall it is soldered on, clear of the inside: the
+    // cone widens towards the mouth, so its widest inside over the plate.
+    double hole = plate <= z0 ? rg + t / 2 : inside(plate) + tc / 2;
+    m.bodies.push_back(Revolved{{{plate - t, hole}, {plate, hole}, {plate, outer}, {plate - t, outer}}});
+    outer = std::max(outer, rg + t);
+    m.metal = ModelBox{{0, 0, zb}, {outer, outer, 0}};
+    fz = {plate - t, plate, rim, z0};
+}
+
 // PTFE's relative permittivity, as the launcher tables were made with.
 constexpr double ptfe_permittivity = 2.06;
 
@@ -411,6 +467,9 @@ FullWaveModel build_model(const FeedGeometry& f, MeshDensity mesh)
         pyramid(m, f, flare, fx, fy);
     } else if (f.choke()) {
         choke(m, f, fx, fz);
+        fy = fx;
+    } else if (f.scalar()) {
+        scalar(m, f, fx, fz);
         fy = fx;
     } else {
         cone(m, f, fx);

@@ -21,13 +21,13 @@ int cells_per_wavelength(MeshDensity mesh);
 // "quick", "normal", "fine".
 const char* mesh_name(MeshDensity mesh);
 
-// The feed as built (pyramidal, a cone or a choke feed), at the
+// The feed as built (pyramidal, a cone, a choke or a scalar feed), at the
 // frequency modelled.
 struct FeedGeometry : BuiltFeed {
     double wavelength = 0;  // free space, at the frequency modelled
-    // As the choke's template builds it: the sheet's thickness, the tube's
-    // closed end (its outside face) and the probe where TE11 is launched,
-    // all behind the mouth. 0: walls two cells thick, and the tube closed
+    // As the choke's or scalar feed's template builds it: the sheet's
+    // thickness, the tube's closed end (its outside face) and the probe
+    // where TE11 is launched, all behind the mouth. 0: walls two cells thick, and the tube closed
     // and the probe placed by the damping length as for a horn.
     double wall = 0, tube_closed = 0, launch = 0;
     // The probe launcher that feeds the guide (its coax's pin and PTFE

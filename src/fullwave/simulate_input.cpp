@@ -7,6 +7,8 @@
 #include "console/option_words.h"
 #include "feeds/choke_catalogue.h"
 #include "feeds/choke_template.h"
+#include "feeds/scalar_catalogue.h"
+#include "feeds/scalar_template.h"
 #include "feeds/standard_guides.h"
 #include "pattern/dish_options.h"
 #include "pattern/horn_checks.h"
@@ -33,11 +35,12 @@ constexpr double least_model_length = 0.01;
 SimulateRefusal usage(const std::string& why) { return simulate_usage_refusal(why); }
 SimulateRefusal data(const std::string& why) { return simulate_data_refusal(why); }
 
-// The choke-ring template's title line: "% Template for choke-ring feed
-// NAME for 10368 MHz"; the design is the built-in one of that name.
-const ChokeTable* choke_of(const std::string& text, double& freq)
+// The title line of feed's templates of a tabled design: "% Template for
+// choke-ring feed NAME for 10368 MHz" (`kind` "choke-ring feed "); the
+// design's name and frequency, or none.
+bool titled_design(const std::string& text, const std::string& kind, std::string& name, double& freq)
 {
-    const std::string key = "% Template for choke-ring feed ";
+    const std::string key = "% Template for " + kind;
     std::istringstream in(text);
     std::string line;
     for (int i = 0; i < 20 && std::getline(in, line); ++i) {
@@ -45,16 +48,35 @@ const ChokeTable* choke_of(const std::string& text, double& freq)
             continue;
         auto for_at = line.rfind(" for ");
         if (for_at == std::string::npos || for_at < key.size())
-            return nullptr;
-        std::string name = line.substr(key.size(), for_at - key.size());
+            return false;
+        name = line.substr(key.size(), for_at - key.size());
         char* end = nullptr;
-        if (!in_range_number(line.c_str() + for_at + 5, end, freq) || std::string(end).rfind(" MHz", 0) != 0)
-            return nullptr;
-        for (const ChokeTable& t : shipped_chokes())
-            if (t.design.name == name)
-                return &t;
-        return nullptr;
+        return in_range_number(line.c_str() + for_at + 5, end, freq) && std::string(end).rfind(" MHz", 0) == 0;
     }
+    return false;
+}
+
+// The choke-ring template's design: the built-in one of its title's name.
+const ChokeTable* choke_of(const std::string& text, double& freq)
+{
+    std::string name;
+    if (!titled_design(text, "choke-ring feed ", name, freq))
+        return nullptr;
+    for (const ChokeTable& t : shipped_chokes())
+        if (t.design.name == name)
+            return &t;
+    return nullptr;
+}
+
+// The scalar template's design, likewise.
+const ScalarTable* scalar_of(const std::string& text, double& freq)
+{
+    std::string name;
+    if (!titled_design(text, "scalar feed ", name, freq))
+        return nullptr;
+    for (const ScalarTable& t : shipped_scalars())
+        if (t.design.name == name)
+            return &t;
     return nullptr;
 }
 
@@ -111,12 +133,19 @@ std::optional<SimulateRefusal> read_simulated_design(const SimulateRequest& r, S
     d.bytes = text;
     FeedGeometry& g = d.geometry;
     BuiltFeed& built = g;
-    // The scalar feed is known from its design's full-wave table alone:
-    // no model of it is built here.
-    if (text.find("\n% Template for scalar feed ") != std::string::npos)
-        return data(r.file + ": a scalar feed's template; simulate does not model the scalar feed, whose figures "
-                             "come from its design's full-wave table (tools/fullwave/scalar_tables.py remakes it)");
-    if ((d.choke = choke_of(text, d.design_freq))) {
+    if ((d.scalar = scalar_of(text, d.design_freq))) {
+        const ScalarDesign& design = d.scalar->design;
+        built = built_scalar(design, d.design_freq);
+        // As the template builds it: its sheet, the tube from the cone's
+        // throat to the disc over its foot, and the probe.
+        double lam = c / (d.design_freq * 1000.0);
+        ScalarParts parts = scalar_parts(design, lam, sheet_of(text).value_or(0));
+        g.wall = parts.sheet;
+        g.tube_closed = design.L * lam + parts.tube_length + parts.sheet;
+        g.launch = parts.launch.value_or(0);
+    } else if (text.find("\n% Template for scalar feed ") != std::string::npos) {
+        return data(r.file + ": a scalar feed's template of a design this program does not carry");
+    } else if ((d.choke = choke_of(text, d.design_freq))) {
         built = built_choke(d.choke->design, d.design_freq);
         // As the template builds it: its sheet, the tube's length to the
         // disc over its foot, and the probe.
@@ -138,11 +167,11 @@ std::optional<SimulateRefusal> read_simulated_design(const SimulateRequest& r, S
 std::optional<SimulateRefusal> check_simulated_design(const SimulateRequest& r, SimulateDesign& d)
 {
     FeedGeometry& g = d.geometry;
-    if ((g.pyramidal() || g.choke()) && (r.dual_mode || r.straight))
+    if ((g.pyramidal() || g.choke() || g.scalar()) && (r.dual_mode || r.straight))
         return usage(std::string(r.dual_mode ? "--dual-mode" : "--straight") + " is for conical horns");
     // The template's frequency, then the one modelled, within the band of
     // feeds built by hand (as pattern takes a template).
-    for (double freq : {d.choke ? d.design_freq : d.freq, d.freq}) {
+    for (double freq : {d.tabled() ? d.design_freq : d.freq, d.freq}) {
         if (!(freq > 0))
             return data("the frequency must be above 0 MHz");
         if (!(freq >= least_built_mhz && freq <= largest_built_mhz))
@@ -150,7 +179,7 @@ std::optional<SimulateRefusal> check_simulated_design(const SimulateRequest& r, 
     }
     g.wavelength = c / (d.freq * 1000.0);
     const double lam = g.wavelength;
-    if (!g.choke()) {
+    if (!g.choke() && !g.scalar()) {
         // The template's numbers as pattern takes them.
         PyramidDimensions pyramid = pyramid_of(g, lam);
         ConeDimensions cone = cone_of(g, lam, r.dual_mode);
@@ -164,12 +193,14 @@ std::optional<SimulateRefusal> check_simulated_design(const SimulateRequest& r, 
     // without end), and no length too small for the mesh to hold.
     double above_cutoff = g.pyramidal() ? 2 * g.H_wg / lam : TE11_cutoff_diameters * g.guide_dia / lam;
     if (!(above_cutoff >= guide_least_above_cutoff))
-        return data(std::string(g.choke() ? "the choke feed's" : "the") + " waveguide is within 5 % of its cutoff at "
+        return data(std::string(g.choke() ? "the choke feed's" : g.scalar() ? "the scalar feed's" : "the") + " waveguide is within 5 % of its cutoff at "
                     + "this frequency: no port can be modelled on it");
     std::vector<double> lengths = g.pyramidal() ? std::vector<double>{g.H_wg, g.E_wg, g.axial_length}
                                                 : std::vector<double>{g.guide_dia, g.axial_length};
     if (g.choke())
         lengths = {g.guide_dia, g.ring_inside_dia - g.guide_dia, g.ring_depth};
+    if (g.scalar())
+        lengths = {g.guide_dia, g.ring_gap, g.ring_depth};
     for (double length : lengths)
         if (!(length >= least_model_length * lam))
             return data("the feed has a dimension under a hundredth of a wavelength: none a builder makes, and "
@@ -203,13 +234,15 @@ std::optional<SimulateRefusal> check_model_size(const FullWaveModel& model)
 }
 
 // What the full wave is held against: a horn's aperture model, or a choke
-// feed's own table at this frequency (none beyond the table's).
+// or scalar feed's own table at this frequency (none beyond the table's).
 std::optional<FeedAnalysis> reference_of(const SimulateDesign& d, bool dual_mode)
 {
     const FeedGeometry& g = d.geometry;
-    if (d.choke) {
+    if (d.tabled()) {
         double ratio = std::round(100 * d.freq / d.design_freq) / 100;
-        const ChokeCuts* cuts = std::fabs(ratio - d.freq / d.design_freq) < 1e-9 ? d.choke->at(ratio) : nullptr;
+        const ChokeCuts* cuts = nullptr;
+        if (std::fabs(ratio - d.freq / d.design_freq) < 1e-9)
+            cuts = d.choke ? d.choke->at(ratio) : d.scalar->at(ratio);
         if (!cuts)
             return std::nullopt;
         return analyse_pattern(choke_pattern(*cuts, g.wavelength * cuts->ratio));
@@ -241,7 +274,7 @@ std::optional<SimulateRefusal> place_simulated_launcher(const SimulateRequest& r
     double freq = d.design_freq > 0 ? d.design_freq : d.freq;
     Launcher l;
     if (auto why = design_launcher(shipped_launcher_tables(), guide, freq, LauncherConnector{}, l))
-        return simulate_data_refusal("--launcher: no launcher for this feed's guide: " + *why);
+        return simulate_data_refusal("--launcher: no launcher for this feed's guide: " + why->reason);
     g.probe_pin = l.pin;
     g.probe_hole = l.hole;
     g.probe_length = l.probe_length;

@@ -1,13 +1,14 @@
 // The feed that `simulate` models: read once from a template of the
-// program's (a horn's or cone's from the menu, or feed's choke-ring
-// template, whose design is the program's own table of that name), its
-// lengths in mm, then checked against what the engine here can run and
+// program's (a horn's or cone's from the menu, or feed's choke-ring or
+// scalar template, whose design is the program's own table of that name),
+// its lengths in mm, then checked against what the engine here can run and
 // what the dish options ask. Also what the full wave is held against: the
-// horn's aperture model or the choke's table. A refusal says why, for the
-// caller to print.
+// horn's aperture model or the choke's or scalar feed's table. A refusal
+// says why, for the caller to print.
 #pragma once
 
 #include "feeds/choke_table.h"
+#include "feeds/scalar_table.h"
 #include "launchers/launcher_design.h"
 #include "fullwave/feed_model.h"
 #include "fullwave/simulate_command_line.h"
@@ -26,7 +27,11 @@ struct SimulateDesign {
     // template's frequency `design_freq`; its full-wave table stands where
     // a horn's aperture model would.
     const ChokeTable* choke = nullptr;
+    // A scalar feed's, likewise.
+    const ScalarTable* scalar = nullptr;
     double design_freq = 0;
+    // The choke's or scalar feed's table, by its design's name.
+    bool tabled() const { return choke || scalar; }
     // The probe launcher that feeds the model, with --launcher.
     std::optional<Launcher> launcher;
 };
@@ -52,8 +57,8 @@ std::optional<SimulateRefusal> place_simulated_launcher(const SimulateRequest& r
 std::optional<SimulateRefusal> check_model_size(const FullWaveModel& model);
 
 // What the full wave is held against: a horn's aperture model, or a choke
-// feed's own table at this frequency; none where the table has no cuts at
-// this frequency.
+// or scalar feed's own table at this frequency; none where the table has
+// no cuts at this frequency.
 std::optional<FeedAnalysis> reference_of(const SimulateDesign& d, bool dual_mode);
 
 // The offset dish of the request (given --focal), in mm.

@@ -50,7 +50,7 @@ void write_simulate_summary(const SimulateDesign& d, const SimulateRequest& r, c
     auto ref = [aperture](const std::function<std::string(const FeedAnalysis&)>& show) {
         return aperture ? show(*aperture) : std::string("-");
     };
-    const char* reference = d.choke ? "table" : "aperture";
+    const char* reference = d.tabled() ? "table" : "aperture";
     Console& con = console();
     std::ostream& os = con.out;
     const FeedGeometry& g = d.geometry;
@@ -60,6 +60,8 @@ void write_simulate_summary(const SimulateDesign& d, const SimulateRequest& r, c
     con.digits(5);
     if (d.choke)
         os << "\nFULL-WAVE CHECK OF CHOKE-RING FEED " << d.choke->design.name << " FOR " << d.freq << " MHz\n\n";
+    else if (d.scalar)
+        os << "\nFULL-WAVE CHECK OF SCALAR FEED " << d.scalar->design.name << " FOR " << d.freq << " MHz\n\n";
     else
         os << "\nFULL-WAVE CHECK OF " << (g.pyramidal() ? "PYRAMIDAL" : r.dual_mode ? "DUAL-MODE CONICAL" : "CONICAL")
            << " HORN FOR " << d.freq << " MHz\n\n";
@@ -67,6 +69,11 @@ void write_simulate_summary(const SimulateDesign& d, const SimulateRequest& r, c
     if (d.choke)
         os << "Circular waveguide " << length(g.guide_dia) << ", ring inside " << length(g.ring_inside_dia)
            << ", depth " << length(g.ring_depth) << ", set back " << length(g.ring_setback)
+           << " (the program's table: full model at lambda/55)\n";
+    else if (d.scalar)
+        os << "Circular waveguide " << length(g.guide_dia) << ", mouth " << length(g.mouth_dia) << ", cone "
+           << length(g.axial_length) << ", " << g.ring_count << " rings " << length(g.ring_gap) << " wide, depth "
+           << length(g.ring_depth) << ", set back " << length(g.ring_setback)
            << " (the program's table: full model at lambda/55)\n";
     else if (g.pyramidal())
         os << "Waveguide " << length(g.H_wg) << " x " << length(g.E_wg) << ", mouth "
@@ -82,7 +89,7 @@ void write_simulate_summary(const SimulateDesign& d, const SimulateRequest& r, c
        << fixed(model.wall, 2) << " mm thick, ";
     if (model.launcher)
         os << "fed by its launcher's coax " << fixed(model.z_throat - model.coax.z, 1) << " mm behind the throat\n\n";
-    else if (d.choke && g.launch > 0)
+    else if (d.tabled() && g.launch > 0)
         // As the template builds it.
         os << "TE11 launched at the probe " << fixed(-model.port.z_excite, 1) << " mm behind the mouth, the tube closed "
            << fixed(g.tube_closed - g.wall, 1) << " mm behind it\n\n";
@@ -114,7 +121,7 @@ void write_simulate_summary(const SimulateDesign& d, const SimulateRequest& r, c
         ref([&](const FeedAnalysis& a) { return fixed(a.H.phase_centre_mm / lam, 2); }));
     // The aperture model radiates nothing straight back.
     row(os, "Back radiation at 180 degrees, dB below peak", fixed(full.D45_dB.back(), 1),
-        d.choke ? ref([](const FeedAnalysis& a) { return fixed(a.D45_dB.back(), 1); }) : "none");
+        d.tabled() ? ref([](const FeedAnalysis& a) { return fixed(a.D45_dB.back(), 1); }) : "none");
     double s11 = std::abs(s11_at(result, model.frequency));
     row(os, model.launcher ? "|S11| at the launcher's coax, dB" : "|S11| at the waveguide port, dB",
         fixed(20 * std::log10(s11), 1), "-");
@@ -171,12 +178,13 @@ std::string simulate_plot_title(const SimulateDesign& d, const SimulateRequest& 
     const FeedGeometry& g = d.geometry;
     std::ostringstream title, sub;
     title.precision(5);
-    title << "Full-wave check: " << (d.choke ? "choke-ring feed " + d.choke->design.name + " for"
+    title << "Full-wave check: " << (d.choke    ? "choke-ring feed " + d.choke->design.name + " for"
+                                     : d.scalar ? "scalar feed " + d.scalar->design.name + " for"
                                      : g.pyramidal() ? std::string("pyramidal horn for") : r.dual_mode ? "dual-mode conical horn for"
                                      : std::string("conical horn for"))
           << " " << d.freq << " MHz";
     sub << "openEMS, " << mesh_name(r.mesh) << " mesh (heavy lines) against "
-        << (d.choke ? "the program's table" : "the aperture model") << " (thin lines)";
+        << (d.tabled() ? "the program's table" : "the aperture model") << " (thin lines)";
     subtitle = sub.str();
     return title.str();
 }

@@ -170,8 +170,8 @@ int launcher_command(const std::vector<std::string>& args, const CompanionOption
             return refuse(bad_data, "the pin's diameter must be larger than 0");
     }
     Launcher l;
-    if (auto why = design_launcher(shipped_launcher_tables(), guide, freq, connector, l))
-        return refuse(bad_data, *why);
+    if (Status refused = design_launcher(shipped_launcher_tables(), guide, freq, connector, l))
+        return refuse(refused->status, refused->reason);
     l.shown = r.inches ? UnitSystem::english : UnitSystem::millimetres;
 
     std::ostream& os = con.out;

@@ -18,11 +18,11 @@ ShippedLaunchers read_shipped()
 {
     ShippedLaunchers s;
     for (const LauncherFile& f : shipped_launcher_files()) {
-        std::string why;
-        if (auto t = read_launcher_table(f.name, f.text, why))
-            s.tables.push_back(std::move(*t));
+        LauncherTable t;
+        if (Status refused = read_launcher_table(f.name, f.text, t))
+            s.refused.push_back(std::string(f.name) + ": " + refused->reason);
         else
-            s.refused.push_back(std::string(f.name) + ": " + why);
+            s.tables.push_back(std::move(t));
     }
     return s;
 }
@@ -65,8 +65,8 @@ const std::vector<LauncherTable>& shipped_launcher_tables(std::vector<std::strin
     return shipped.tables;
 }
 
-std::optional<std::string> design_launcher(const std::vector<LauncherTable>& tables, const LauncherGuide& guide,
-                                           double freq, const LauncherConnector& connector, Launcher& out)
+Status design_launcher(const std::vector<LauncherTable>& tables, const LauncherGuide& guide, double freq,
+                       const LauncherConnector& connector, Launcher& out)
 {
     const bool rect = guide.family == GuideFamily::rectangular;
     const double size = guide.size();
@@ -84,8 +84,8 @@ std::optional<std::string> design_launcher(const std::vector<LauncherTable>& tab
     }
     r.cutoff = cutoff;
     if (freq <= cutoff)
-        return std::string("the guide is cut off at ") + mhz(freq) + ": its " + (rect ? "TE10" : "TE11")
-               + " mode travels only above " + mhz(cutoff);
+        return data_error(std::string("the guide is cut off at ") + mhz(freq) + ": its " + (rect ? "TE10" : "TE11")
+                          + " mode travels only above " + mhz(cutoff));
     if (rect) {
         second_mode(r.warnings, "TE20", next_cutoff, freq);
         second_mode(r.warnings, "TE01", c / (2 * guide.b * 1000.0), freq);
@@ -111,10 +111,10 @@ std::optional<std::string> design_launcher(const std::vector<LauncherTable>& tab
         const LauncherTable* n = find_table(tables, fam, "n");
         t = sma && sma->inside_d(r.pin / size) ? sma : n && n->inside_d(r.pin / size) ? n : nullptr;
         if (!t)
-            return "a " + mm(r.pin) + " pin is " + fixed_figure(r.pin / size, 4) + " of the guide's "
-                   + (rect ? "broad wall" : "diameter") + "; the tables hold "
-                   + (sma ? range_text(*sma) : std::string("none")) + " (SMA) and "
-                   + (n ? range_text(*n) : std::string("none")) + " (N)";
+            return data_error("a " + mm(r.pin) + " pin is " + fixed_figure(r.pin / size, 4) + " of the guide's "
+                              + (rect ? "broad wall" : "diameter") + "; the tables hold "
+                              + (sma ? range_text(*sma) : std::string("none")) + " (SMA) and "
+                              + (n ? range_text(*n) : std::string("none")) + " (N)");
         r.hole = r.pin * t->ptfe_over_pin;
         r.connector = "a " + mm(r.pin) + " pin in PTFE " + mm(r.hole) + " (50 ohms)";
     } else {
@@ -133,25 +133,27 @@ std::optional<std::string> design_launcher(const std::vector<LauncherTable>& tab
         }
         if (!t) {
             if (connector.name.empty())
-                return "neither an SMA nor an N pin suits a guide of " + mm(size) + (rect ? " broad wall" : " diameter")
-                       + " in the tables (pin over " + (rect ? "a" : "D") + ": SMA " + fixed_figure(sma_pin / size, 4)
-                       + ", N " + fixed_figure(n_pin / size, 4) + "); give --pin-dia";
+                return data_error("neither an SMA nor an N pin suits a guide of " + mm(size)
+                                  + (rect ? " broad wall" : " diameter") + " in the tables (pin over "
+                                  + (rect ? "a" : "D") + ": SMA " + fixed_figure(sma_pin / size, 4) + ", N "
+                                  + fixed_figure(n_pin / size, 4) + "); give --pin-dia");
             const LauncherTable* cand = find_table(tables, fam, connector.name);
             if (!cand)
-                return "no table for this connector in this guide";
+                return data_error("no table for this connector in this guide");
             const double pin = connector.name == "sma" ? sma_pin : n_pin;
-            return "the " + std::string(connector.name == "sma" ? "SMA" : "N") + " pin (" + mm(pin) + ") is "
-                   + fixed_figure(pin / size, 4) + " of the guide's " + (rect ? "broad wall" : "diameter")
-                   + "; its table holds " + range_text(*cand) + (connector.name == "sma" ? ": try N" : ": try SMA");
+            return data_error("the " + std::string(connector.name == "sma" ? "SMA" : "N") + " pin (" + mm(pin)
+                              + ") is " + fixed_figure(pin / size, 4) + " of the guide's "
+                              + (rect ? "broad wall" : "diameter") + "; its table holds " + range_text(*cand)
+                              + (connector.name == "sma" ? ": try N" : ": try SMA"));
         }
     }
     r.table = t->name;
     // The band search needs the table round the frequency.
     const double f_lo = t->f.front() / x0 * freq, f_hi = t->f.back() / x0 * freq;
     if (!t->inside_f(x0))
-        return "the tables reach from " + mhz(f_lo) + " to " + mhz(f_hi) + " in this guide (" + (rect ? "a" : "D")
-               + "/wavelength " + fixed_figure(t->f.front(), 2) + " to " + fixed_figure(t->f.back(), 2) + "); "
-               + mhz(freq) + " is outside";
+        return data_error("the tables reach from " + mhz(f_lo) + " to " + mhz(f_hi) + " in this guide ("
+                          + (rect ? "a" : "D") + "/wavelength " + fixed_figure(t->f.front(), 2) + " to "
+                          + fixed_figure(t->f.back(), 2) + "); " + mhz(freq) + " is outside");
     const double d = r.pin / size;
     LauncherDesign best = best_launcher(*t, d, x0);
     r.probe_length = best.L * size;

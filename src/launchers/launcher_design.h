@@ -6,6 +6,7 @@
 // print as bad data.
 #pragma once
 
+#include "console/status.h"
 #include "console/units.h"
 #include "launchers/launcher_table.h"
 
@@ -47,8 +48,10 @@ struct Launcher {
 // named with why in `problems`.
 const std::vector<LauncherTable>& shipped_launcher_tables(std::vector<std::string>* problems = nullptr);
 
-std::optional<std::string> design_launcher(const std::vector<LauncherTable>& tables, const LauncherGuide& guide,
-                                           double freq, const LauncherConnector& connector, Launcher& out);
+// The launcher for the guide at freq (MHz) in `out`, or why the tables give
+// none (bad data).
+Status design_launcher(const std::vector<LauncherTable>& tables, const LauncherGuide& guide, double freq,
+                       const LauncherConnector& connector, Launcher& out);
 
 // The connectors as built: pin and PTFE diameters, mm.
 inline constexpr double sma_pin = 1.27, sma_ptfe = 4.10;

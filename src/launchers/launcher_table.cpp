@@ -117,7 +117,7 @@ double LauncherTable::return_loss(double d_, double L_, double s_, double f_) co
     return -20 * std::log10(std::max(std::abs(at(d_, L_, s_, f_)), 1e-9));
 }
 
-std::optional<LauncherTable> read_launcher_table(const std::string& name, const std::string& text, std::string& why)
+Status read_launcher_table(const std::string& name, const std::string& text, LauncherTable& table)
 {
     LauncherTable t;
     t.name = name;
@@ -138,34 +138,26 @@ std::optional<LauncherTable> read_launcher_table(const std::string& name, const 
                 in >> t.ptfe_over_pin;
             else if (key == "b-over-a")
                 in >> t.b_over_a;
-            else if (key == "frequencies" && !read_numbers(in, t.f)) {
-                why = "a frequency that is not a number";
-                return std::nullopt;
-            }
+            else if (key == "frequencies" && !read_numbers(in, t.f))
+                return data_error("a frequency that is not a number");
             continue;
         }
         if (line.empty() || line[0] == '#')
             continue;
         std::istringstream in(line);
         std::vector<double> v;
-        if (!read_numbers(in, v) || v.size() != 3 + 2 * t.f.size() || t.f.empty()) {
-            why = "a row that is not d, L, s and a complex value per frequency";
-            return std::nullopt;
-        }
+        if (!read_numbers(in, v) || v.size() != 3 + 2 * t.f.size() || t.f.empty())
+            return data_error("a row that is not d, L, s and a complex value per frequency");
         std::vector<std::complex<double>> values;
         for (std::size_t i = 3; i + 1 < v.size(); i += 2)
             values.emplace_back(v[i], v[i + 1]);
         rows[{v[0], v[1], v[2]}] = values;
     }
-    if (family != "rect" && family != "circ") {
-        why = "no guide family";
-        return std::nullopt;
-    }
+    if (family != "rect" && family != "circ")
+        return data_error("no guide family");
     t.family = family == "rect" ? GuideFamily::rectangular : GuideFamily::circular;
-    if (!(t.ptfe_over_pin > 1) || (t.family == GuideFamily::rectangular && !(t.b_over_a > 0))) {
-        why = "no PTFE-to-pin ratio or guide aspect";
-        return std::nullopt;
-    }
+    if (!(t.ptfe_over_pin > 1) || (t.family == GuideFamily::rectangular && !(t.b_over_a > 0)))
+        return data_error("no PTFE-to-pin ratio or guide aspect");
     std::vector<double> ds, Ls, ss;
     for (const auto& r : rows) {
         ds.push_back(std::get<0>(r.first));
@@ -190,16 +182,15 @@ std::optional<LauncherTable> read_launcher_table(const std::string& name, const 
         t.log_d.push_back(std::log(dv));
     t.L = Ls;
     t.s = ss;
-    if (t.d.empty() || t.L.size() < 4 || t.s.size() < 4 || t.f.size() < 4) {
-        why = "too few complete rows";
-        return std::nullopt;
-    }
+    if (t.d.empty() || t.L.size() < 4 || t.s.size() < 4 || t.f.size() < 4)
+        return data_error("too few complete rows");
     for (double dv : t.d)
         for (double Lv : t.L)
             for (double sv : t.s)
                 for (const auto& v : rows[{dv, Lv, sv}])
                     t.s11.push_back(v);
-    return t;
+    table = std::move(t);
+    return std::nullopt;
 }
 
 LauncherDesign best_launcher(const LauncherTable& t, double d, double x0)

@@ -9,6 +9,8 @@
 // computation; a bad table is refused with the reason.
 #pragma once
 
+#include "console/status.h"
+
 #include <complex>
 #include <optional>
 #include <string>
@@ -34,8 +36,9 @@ struct LauncherTable {
     bool inside_d(double d_) const;  // within 3 % of the end diameters counts
 };
 
-// `name` is the table's file name without .txt.
-std::optional<LauncherTable> read_launcher_table(const std::string& name, const std::string& text, std::string& why);
+// `name` is the table's file name without .txt; the table read into
+// `table`, or why it does not read (bad data).
+Status read_launcher_table(const std::string& name, const std::string& text, LauncherTable& table);
 
 // Return loss the band is measured by, dB.
 inline constexpr double launcher_good_return_loss = 20.0;

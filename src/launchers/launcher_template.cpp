@@ -14,7 +14,15 @@ namespace {
 
 constexpr double margin = 20.0;     // mm, the page's edge to the parts
 constexpr double line_step = 5.0;   // mm between lines of 10-point text
-constexpr double page_top = 277.0;  // mm, the first line's baseline
+// The first line's baseline, mm: from the top that A4 (297 mm) and Letter
+// (279.4 mm) share, so that the page prints on either as it stands.
+constexpr double shared_page_height = 279.4;
+constexpr double page_top = shared_page_height - margin;
+// The width that A4 (210 mm) and Letter (215.9 mm) share, and the room that
+// the distance from the short needs beside its dimension line: its line and
+// a figure of up to nine characters.
+constexpr double shared_page_width = 210.0;
+constexpr double dimension_room = 30.0;
 
 std::string length(double mm, UnitSystem shown)
 {
@@ -126,8 +134,12 @@ void draw_page(Pen& pen, const Launcher& l, const LauncherGuide& g, double freq)
     pen.line(at.hole_x, at.hole_y + arm);
     pen.width(0.5);
     pen.stroke("\n", Ink::mark);
-    // The distance from the short, drawn beside the wall.
-    const double dim_x = at.wall_left + at.wall_width + 8;
+    // The distance from the short, drawn beside the wall; where a wide
+    // guide's wall leaves no room for it on the sheet, inside the wall,
+    // a quarter of the way across, clear of the hole on the centre line.
+    const double outside_x = at.wall_left + at.wall_width + 8;
+    const double dim_x =
+        outside_x + dimension_room <= shared_page_width - 10 ? outside_x : at.wall_left + at.wall_width / 4;
     pen.newpath();
     pen.move(dim_x - 3, at.short_y);
     pen.line(dim_x + 3, at.short_y);
@@ -260,8 +272,8 @@ void add_launcher_page(Drawing& drawing, const LauncherGuide& guide, double freq
     if (drawing.pages.empty())
         return;
     Launcher l;
-    if (auto why = design_launcher(shipped_launcher_tables(), guide, freq, LauncherConnector{}, l)) {
-        drawing.pages.front().notes.push_back("No probe launcher from the tables for this guide: " + *why + ".");
+    if (Status none = design_launcher(shipped_launcher_tables(), guide, freq, LauncherConnector{}, l)) {
+        drawing.pages.front().notes.push_back("No probe launcher from the tables for this guide: " + none->reason + ".");
         return;
     }
     l.shown = shown;

@@ -136,6 +136,32 @@ TEST(ChokeTemplate, TheFactsPageStandsInsideA4AndLetter)
     }
 }
 
+// Every page of a feed's parts stands inside what A4 and Letter both
+// print, so that the PDF too holds each page whole on one sheet: a
+// choke-ring page of 172 x 275 mm fitted A4's paper but not what its
+// sheet prints, and a scalar page of 429 mm was cut across three sheets,
+// a ring's wall on a join.
+TEST(ChokeTemplate, EveryPageOfPartsFitsOneSheetOfA4AndOfLetter)
+{
+    SKIP_WITHOUT_GHOSTSCRIPT();
+    TempFolder folder("part_pages");
+    for (const char* feed : {"--diameter 380 --fd 0.38", "--diameter 900 --fd 0.38",
+                             "--focal 480 --width 730 --height 800 --guide-dia 20.53"}) {
+        SCOPED_TRACE(feed);
+        ProgramRun run = run_quelmir(std::string("feed --freq 10368 ") + feed + " -o parts.PS", folder.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find("larger than"), std::string::npos) << run.out;
+        const std::string path = folder.path + "/parts.PS";
+        for (auto [width, height] : {std::pair{2100, 2970}, std::pair{2159, 2794}}) {
+            std::vector<Raster> pages = ghostscript_raster(path, dpi, width, height);
+            ASSERT_GE(pages.size(), 2u);
+            for (std::size_t i = 0; i < pages.size(); ++i)
+                for (double margin : page_margins(pages[i]))
+                    EXPECT_GE(margin, 10) << "page " << i + 1 << " on " << width << " x " << height;
+        }
+    }
+}
+
 TEST(ChokeTemplate, RendersItsPartsFullSizeClearOfTheA4Edges)
 {
     SKIP_WITHOUT_GHOSTSCRIPT();
@@ -165,15 +191,21 @@ TEST(ChokeTemplate, RendersItsPartsFullSizeClearOfTheA4Edges)
         ASSERT_TRUE(rendered_cleanly(ghostscript_bbox(path)));
         // The parts, then the report's facts on a page of their own.
         std::vector<Raster> pages = ghostscript_raster(path, dpi, 2300, 3400);
-        ASSERT_EQ(pages.size(), 2u);
-        std::vector<double> runs = long_runs(pages[0], 30);
+        ASSERT_GE(pages.size(), 2u);
+        std::vector<double> runs;
+        for (std::size_t i = 0; i + 1 < pages.size(); ++i)
+            for (double r : long_runs(pages[i], 30))
+                runs.push_back(r);
         EXPECT_TRUE(has_run(runs, parts.tube_wrap + parts.overlap)) << "tube wrap " << parts.tube_wrap;
         // The ring's wall, 187 mm around, in two pieces that each fit A4.
         EXPECT_EQ(parts.wall_pieces, 2);
         EXPECT_TRUE(has_run(runs, parts.wall_wrap / 2 + parts.overlap)) << "wall piece " << parts.wall_wrap / 2;
         EXPECT_TRUE(has_run(runs, 100)) << "100 mm bar";
         EXPECT_TRUE(has_run(runs, 101.6)) << "4 inch bar";
-        EXPECT_TRUE(has_annulus(pages[0], choke_page_margin, parts.plate_outside, parts.plate_hole))
+        EXPECT_TRUE(std::any_of(pages.begin(), pages.end() - 1,
+                                [&](const Raster& r) {
+                                    return has_annulus(r, choke_page_margin, parts.plate_outside, parts.plate_hole);
+                                }))
             << "plate " << parts.plate_outside << ", hole " << parts.plate_hole;
         // Every part and word 10 mm and more inside an A4 sheet (the ring's
         // strip ended 0.4 mm from its edge).

@@ -669,7 +669,7 @@ TEST_P(FeedUnits, AreTheCommandsOwnAndTheProgramsStay)
 const UnitsCase units_cases[] = {
     {false, "--freq 10368 --diameter 15 --fd 0.38 --inches", "choke_inches",
      {"FEEDS FOR A CENTRE-FED DISH OF 15.000 in DIAMETER", "  Waveguide inside diameter D = 0.8083 in (0.710 wavelength)",
-      " The template is 6.8 x 10.8 inches, larger than a sheet of A4"},
+      " The template's 4 pages fit a sheet of A4 each"},
      {"(Waveguide inside diameter D = 0.808 in) show"}},
     {false, "--freq 10368 --diameter 35.4331 --fd 0.6 --guide-h 0.9 --guide-e 0.4 --inches", "horn_inches",
      {"CHOSEN: pyramidal horn"}, {"% Waveguide size is 0.9  inches  x 0.4  inches \n"}},
@@ -677,7 +677,7 @@ const UnitsCase units_cases[] = {
      {"CHOSEN: dual-mode feed"},
      {"% Circular waveguide diameter = 0.748  inches  \n", "a straight section 80.5 mm \\(3.169 in\\) long"}},
     {true, "--freq 10368 --diameter 380 --fd 0.38", "choke_mm",
-     {"FEEDS FOR A CENTRE-FED DISH OF 380.0 mm DIAMETER", " The template is 172 x 275 mm, larger than a sheet of A4"},
+     {"FEEDS FOR A CENTRE-FED DISH OF 380.0 mm DIAMETER", " The template's 4 pages fit a sheet of A4 each"},
      {"(Waveguide inside diameter D = 20.5 mm) show"}},
 };
 

@@ -104,6 +104,9 @@ TEST(FeedVerify, ChecksTheThreeBestAndRanksThemByFullWave)
     EXPECT_LE(rows[0].second, rows[2].second) << rest;
     EXPECT_NE(rest.find("BEST BY FULL WAVE: "), std::string::npos) << rest;
     EXPECT_NE(r.err.find("full-wave check 3 of 3"), std::string::npos) << r.err;
+    // The templates it checks are its own work files: no notice names them.
+    EXPECT_EQ(r.out.find("The template"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("quelmir-verify"), std::string::npos) << r.out;
 }
 
 TEST(FeedVerify, ReadsTheFullWaveColumnOfTheReport)

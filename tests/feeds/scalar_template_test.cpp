@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -104,9 +105,12 @@ TEST(ScalarTemplate, RendersItsPartsFullSize)
     std::string path = folder.path + "/tv.PS";
     ASSERT_TRUE(rendered_cleanly(ghostscript_bbox(path)));
     std::vector<Raster> pages = ghostscript_raster(path, dpi, 2300, 6000);
-    // The parts, then the report's facts on a page of their own.
-    ASSERT_EQ(pages.size(), 2u);
-    std::vector<double> runs = long_runs(pages[0], 30);
+    // The parts on pages that each fit a sheet, then the report's facts.
+    ASSERT_GE(pages.size(), 3u);
+    std::vector<double> runs;
+    for (std::size_t i = 0; i + 1 < pages.size(); ++i)
+        for (double r : long_runs(pages[i], 30))
+            runs.push_back(r);
     EXPECT_TRUE(has_run(runs, p.tube_wrap + p.overlap)) << "tube wrap " << p.tube_wrap;
     for (const ScalarParts::Wall& w : p.walls)
         EXPECT_TRUE(has_run(runs, w.piece() + p.overlap)) << "wall " << w.piece();
@@ -137,10 +141,16 @@ TEST(ScalarTemplate, PatternReadsItAsTheTablesFeed)
     ASSERT_NE(at, std::string::npos) << r.out;
     EXPECT_NEAR(std::atof(r.out.c_str() + at + 38), 75.86, 0.15) << r.out;
 
-    // simulate builds no model of it, and says so before any work.
-    ProgramRun sim = run_quelmir("simulate tv.PS", folder.path);
+    // simulate models the designs it carries (tests/fullwave's model
+    // tests); one of another name it refuses before any work.
+    std::string text = read_file(folder.path + "/tv.PS");
+    const std::string title = "% Template for scalar feed m140r4 ";
+    ASSERT_NE(text.find(title), std::string::npos);
+    text.replace(text.find(title), title.size(), "% Template for scalar feed m999 ");
+    std::ofstream(folder.path + "/m999.PS", std::ios::binary) << text;
+    ProgramRun sim = run_quelmir("simulate m999.PS --mesh quick", folder.path);
     EXPECT_EQ(sim.status, 1);
-    EXPECT_NE(sim.err.find("tv.PS: a scalar feed's template; simulate does not model the scalar feed"),
+    EXPECT_NE(sim.err.find("m999.PS: a scalar feed's template of a design this program does not carry"),
               std::string::npos)
         << sim.err;
 

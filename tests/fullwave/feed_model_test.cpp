@@ -1,10 +1,17 @@
+#include "feeds/scalar_catalogue.h"
+#include "feeds/scalar_template.h"
 #include "fullwave/feed_model.h"
 #include "fullwave/mesh_lines.h"
+#include "fullwave/simulate_input.h"
+#include "support/program_run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -66,6 +73,26 @@ FeedGeometry choke()
     f.ring_inside_dia = (0.71 + 0.1 + 1.2) * lambda_10368;
     f.ring_depth = 0.45 * lambda_10368;
     f.ring_setback = 0.15 * lambda_10368;
+    return f;
+}
+
+// The scalar feed m140r4 at 10368 MHz: D 0.71, a cone to M 1.40 a
+// wavelength long, four rings 0.15 wide past walls of 0.05, 0.27 deep,
+// their openings in the mouth's plane.
+FeedGeometry scalar_feed()
+{
+    FeedGeometry f;
+    ScalarDesign d;
+    d.name = "m140r4";
+    d.D = 0.71;
+    d.M = 1.40;
+    d.L = 1.0;
+    d.w = 0.15;
+    d.h = 0.27;
+    d.wall = 0.05;
+    d.rings = 4;
+    static_cast<BuiltFeed&>(f) = built_scalar(d, 10368);
+    f.wavelength = lambda_10368;
     return f;
 }
 
@@ -143,6 +170,19 @@ TEST_P(FeedModel, WallsLieOnMeshLinesAndAreTwoCellsThick)
             EXPECT_TRUE(on_line(m.z, z)) << z;
         // The source behind the back plate, the tube's mouth its only step.
         EXPECT_LT(m.port.z_measure, plate - m.wall);
+    }
+    if (f.scalar()) {
+        double rim = -f.ring_setback, plate = rim - f.ring_depth;
+        for (int k = 1; k <= f.ring_count; ++k) {
+            double R = f.mouth_dia / 2 + k * (f.ring_gap + f.ring_wall);
+            for (const auto* lines : {&m.x, &m.y}) {
+                EXPECT_TRUE(on_line(*lines, R)) << k;
+                EXPECT_GE(cells_between(*lines, R, R + m.wall), 2) << k;
+            }
+        }
+        for (double z : {rim, plate, plate - m.wall, -f.axial_length})
+            EXPECT_TRUE(on_line(m.z, z)) << z;
+        EXPECT_LT(m.port.z_measure, std::min(plate - m.wall, -f.axial_length));
     }
 }
 
@@ -276,7 +316,8 @@ INSTANTIATE_TEST_SUITE_P(Feeds, FeedModel,
                                          Case{"short_horn_fine", short_horn(), MeshDensity::fine},
                                          Case{"cone_normal", cone(), MeshDensity::normal},
                                          Case{"w2imu_quick", w2imu(), MeshDensity::quick},
-                                         Case{"choke_normal", choke(), MeshDensity::normal}),
+                                         Case{"choke_normal", choke(), MeshDensity::normal},
+                                         Case{"scalar_quick", scalar_feed(), MeshDensity::quick}),
                          [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 // With a launcher: the half x >= 0 (the probe breaks the symmetry in y),
@@ -362,3 +403,102 @@ TEST(MeshLines, KeepsEveryFixedLineExactlyAndSplitsGapsEvenly)
 }
 
 }  // namespace
+
+namespace {
+
+// The number after `label` in a template's text.
+double printed(const std::string& text, const std::string& label)
+{
+    auto at = text.find(label);
+    EXPECT_NE(at, std::string::npos) << label;
+    double v = 0;
+    if (at != std::string::npos) {
+        EXPECT_EQ(std::sscanf(text.c_str() + at + label.size(), "%lf", &v), 1) << label;
+    }
+    return v;
+}
+
+}  // namespace
+
+// A scalar template is modelled as it builds the feed, for the design's
+// walls and for a thicker sheet: every ring's wall inside its circle on
+// the back plate, from the plate's back face up to its opening, the plate
+// out to its printed outside, the cone and the tube as printed, the probe
+// and the disc over the tube's foot where the template puts them.
+TEST(FeedModel, ScalarTemplateModelledAsItBuildsTheFeed)
+{
+    const ScalarTable* table = nullptr;
+    for (const ScalarTable& t : shipped_scalars())
+        if (t.design.name == "m140r4")
+            table = &t;
+    ASSERT_NE(table, nullptr);
+    TempFolder folder("scalar-model");
+    for (double sheet : {0.0, 2.0}) {
+        std::ostringstream os;
+        write_scalar_template(os, table->design, lambda_10368, 10368, 10, "TV dish feed", sheet);
+        const std::string text = os.str();
+        SimulateRequest r;
+        r.file = folder.path + "/tv.PS";
+        r.mesh = MeshDensity::quick;
+        std::ofstream(r.file, std::ios::binary) << text;
+        SimulateDesign d;
+        ASSERT_FALSE(read_simulated_design(r, d).has_value());
+        ASSERT_FALSE(check_simulated_design(r, d).has_value());
+        ASSERT_EQ(d.scalar, table);
+        FullWaveModel m = build_model(d.geometry, r.mesh);
+
+        double t = printed(text, "% Cut the parts from sheet ");
+        double front = printed(text, "Back plate's front face ");
+        double depth = printed(text, "wide between walls, ");
+        double plate_outside = printed(text, "Back plate: ");
+        double cone = printed(text, ", cone to the mouth's inside diameter M = ");
+        double tube = printed(text, "around \\(+ 7.0 mm overlap\\) x ");
+        double probe = printed(text, "(probe ");
+        std::vector<double> circles;
+        {
+            std::istringstream in(text.substr(text.find("dashed circles: ") + 16));
+            double v = 0;
+            std::string unit;
+            while (in >> v >> unit) {
+                circles.push_back(v);
+                if (unit.back() == ')')
+                    break;
+            }
+        }
+        ASSERT_EQ(circles.size(), 4u);
+        EXPECT_NEAR(m.wall, t, 0.005);
+        EXPECT_NEAR(depth, front, 0.05);  // the openings in the mouth's plane
+        // Each wall: inside its circle, t thick, from the plate's back face
+        // to the mouth's plane.
+        for (double dia : circles) {
+            bool found = false;
+            for (const Revolved& b : m.bodies) {
+                const auto& o = b.outline;
+                if (o.size() != 4 || std::fabs(o[0].second - dia / 2) > 0.05 || std::fabs(o[1].second - o[0].second) > 1e-9)
+                    continue;
+                found = true;
+                EXPECT_NEAR(o[2].second - o[1].second, t, 0.005);
+                EXPECT_NEAR(o[0].first, -front - t, 0.06);
+                EXPECT_NEAR(o[1].first, 0.0, 1e-9);
+            }
+            EXPECT_TRUE(found) << dia;
+        }
+        // The plate: t thick behind its front face, out to the printed outside.
+        bool plate = false;
+        for (const Revolved& b : m.bodies) {
+            const auto& o = b.outline;
+            if (o.size() == 4 && std::fabs(o[1].first - (-front)) < 0.06 && std::fabs(o[2].second - plate_outside / 2) < 0.05) {
+                plate = true;
+                EXPECT_NEAR(o[1].first - o[0].first, t, 0.005);
+            }
+        }
+        EXPECT_TRUE(plate) << plate_outside;
+        EXPECT_NEAR(d.geometry.mouth_dia, cone, 0.05);
+        // The probe and the disc's inside, measured on the tube from the
+        // cone's throat.
+        double L = d.geometry.axial_length;
+        EXPECT_NEAR(-m.port.z_excite, L + probe, 0.06);
+        EXPECT_NEAR(-m.z_short, L + tube, 0.06);
+        EXPECT_NEAR(m.z_throat, -L, 1e-9);
+    }
+}

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -185,6 +188,39 @@ TEST(Launcher, TheTemplateMeasuresTrueOnThePage)
     EXPECT_NEAR(pin_edges.back() - pin_edges.front(), 1.27, 0.15);
     for (const char* companion : {"/probe.pdf"})
         EXPECT_FALSE(read_file(folder.path + companion).empty()) << companion;
+}
+
+// The page is laid out from the top that A4 and Letter share: from A4's
+// top its title stood above a Letter sheet, cut off when printed there.
+TEST(Launcher, ThePageStandsInsideA4AndLetter)
+{
+    SKIP_WITHOUT_GHOSTSCRIPT();
+    TempFolder folder("launcher_letter");
+    for (const char* guide : {"--freq 10368 --guide-h 22.86 --guide-e 10.16", "--freq 1296 --guide-h 165.1 --guide-e 82.55"}) {
+        SCOPED_TRACE(guide);
+        ProgramRun r = run_quelmir(std::string("launcher ") + guide + " -o probe.PS", folder.path);
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (auto [width, height] : {std::pair{2100, 2970}, std::pair{2159, 2794}}) {
+            std::vector<Raster> pages = ghostscript_raster(folder.path + "/probe.PS", dpi, width, height);
+            ASSERT_EQ(pages.size(), 1u);
+            int top = -1, bottom = -1, left = pages[0].width, right = -1;
+            for (int row = 0; row < pages[0].height; ++row)
+                for (int col = 0; col < pages[0].width; ++col)
+                    if (pages[0].ink(col, row)) {
+                        if (top < 0)
+                            top = row;
+                        bottom = row;
+                        left = std::min(left, col);
+                        right = std::max(right, col);
+                    }
+            ASSERT_GE(top, 0);
+            EXPECT_GE(top / (dpi / 25.4), 10) << width << " x " << height;
+            EXPECT_GE((pages[0].height - 1 - bottom) / (dpi / 25.4), 10) << width << " x " << height;
+            // The widest guide's distance from the short stays on the sheet too.
+            EXPECT_GE(left / (dpi / 25.4), 10) << width << " x " << height;
+            EXPECT_GE((pages[0].width - 1 - right) / (dpi / 25.4), 5) << width << " x " << height;
+        }
+    }
 }
 
 // The feed's template keeps its PostScript; its companions carry the

@@ -45,16 +45,16 @@ std::string fixture_table(bool with_family = true, bool short_row = false)
 
 TEST(LauncherTable, InterpolatesBetweenTheNodes)
 {
-    std::string why;
-    auto t = read_launcher_table("fixture", fixture_table(), why);
-    ASSERT_TRUE(t) << why;
-    EXPECT_EQ(t->d.size(), 3u);
+    LauncherTable table;
+    Status refused = read_launcher_table("fixture", fixture_table(), table);
+    ASSERT_FALSE(refused) << refused->reason;
+    EXPECT_EQ(table.d.size(), 3u);
     struct Point {
         double d, L, s, f;
     };
     for (Point p : {Point{0.02, 0.1, 0.1, 0.6}, Point{0.033, 0.27, 0.41, 0.73}, Point{0.1, 0.5, 0.5, 1.0},
                     Point{0.07, 0.12, 0.49, 0.95}}) {
-        std::complex<double> got = t->at(p.d, p.L, p.s, p.f), want = poly(p.d, p.L, p.s, p.f);
+        std::complex<double> got = table.at(p.d, p.L, p.s, p.f), want = poly(p.d, p.L, p.s, p.f);
         EXPECT_NEAR(got.real(), want.real(), 1e-9) << p.d << " " << p.L << " " << p.s << " " << p.f;
         EXPECT_NEAR(got.imag(), want.imag(), 1e-9) << p.d << " " << p.L << " " << p.s << " " << p.f;
     }
@@ -62,13 +62,21 @@ TEST(LauncherTable, InterpolatesBetweenTheNodes)
 
 TEST(LauncherTable, RefusesATableItCannotRead)
 {
-    std::string why;
-    EXPECT_FALSE(read_launcher_table("x", fixture_table(false), why));
-    EXPECT_EQ(why, "no guide family");
-    EXPECT_FALSE(read_launcher_table("x", fixture_table() + "0.02 0.1 0.1 0.5 0.5 0.5\n", why));
-    EXPECT_EQ(why, "a row that is not d, L, s and a complex value per frequency");
-    EXPECT_FALSE(read_launcher_table("x", fixture_table(true, true), why));
-    EXPECT_EQ(why, "too few complete rows");
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {fixture_table(false), "no guide family"},
+        {fixture_table() + "0.02 0.1 0.1 0.5 0.5 0.5\n", "a row that is not d, L, s and a complex value per frequency"},
+        {fixture_table(true, true), "too few complete rows"},
+    };
+    for (const auto& c : cases) {
+        LauncherTable t;
+        Status refused = read_launcher_table("x", c.text, t);
+        ASSERT_TRUE(refused) << c.why;
+        EXPECT_EQ(refused->reason, c.why);
+        EXPECT_EQ(refused->status, exit_bad_data);
+    }
 }
 
 // Every designs file beside the shipped tables, recomputed: the same

@@ -446,7 +446,7 @@ def read_rows(path):
     return rows
 
 
-def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None):
+def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None, reverse=False):
     path = table_path(family, connector)
     os.makedirs(TABLE_DIR, exist_ok=True)
     done = read_rows(path)
@@ -462,11 +462,18 @@ def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None):
     Ls = L_GRID_N[family] if connector == 'n' else L_GRID[family]
     todo = [(d, L, s) for d in ds for L in Ls for s in S_GRID[family]
             if (round(d, 4), round(L, 4), round(s, 4)) not in done]
+    if reverse:
+        todo.reverse()
     total = len(todo) + len(done)
     t_start = time.time()
     for n, (d, L, s) in enumerate(todo):
-        s11, facts = run('{}_{}'.format(family, connector), family, connector, d, L, s, cells=cells,
-                         threads=threads)
+        # Another engine on the same pin diameter (from the other end,
+        # --reverse) may have written this row since: the table is read
+        # again before each run.
+        if (round(d, 4), round(L, 4), round(s, 4)) in read_rows(path):
+            continue
+        s11, facts = run('{}_{}_{}'.format(family, connector, os.getpid()), family, connector, d, L, s,
+                         cells=cells, threads=threads)
         with open(path, 'a') as f:
             f.write('{:.4f} {:.4f} {:.4f} '.format(d, L, s)
                     + ' '.join('{:.5f} {:.5f}'.format(v.real, v.imag) for v in s11) + '\n')
@@ -661,6 +668,8 @@ def main(argv):
     w.add_argument('connector', choices=sorted(CONNECTORS))
     w.add_argument('--threads', type=int, default=THREADS)
     w.add_argument('--d', type=float, nargs='*', help='only these pin diameters over the guide size')
+    w.add_argument('--reverse', action='store_true',
+                   help='from the last design backwards (a second engine on the same table)')
     g = sub.add_parser('designs')
     g.add_argument('family', choices=('rect', 'circ'))
     g.add_argument('connector', choices=sorted(CONNECTORS))
@@ -686,7 +695,7 @@ def main(argv):
     elif args.cmd == 'check':
         check()
     elif args.cmd == 'sweep':
-        sweep(args.family, args.connector, args.threads, d_values=args.d)
+        sweep(args.family, args.connector, args.threads, d_values=args.d, reverse=args.reverse)
 
 
 if __name__ == '__main__':
