@@ -472,6 +472,15 @@ bool not_a_parabola(const SurveyFit& fit)
     return fit.shape && fit.shape->t >= 5 && fit.shape->rms >= readable;
 }
 
+namespace {
+
+// A variance from a nearly singular fit (readings of a dish too far from a
+// parabola's section to plan from) can come out negative or not finite:
+// then no plan is given rather than a spread of nan.
+bool spread_known(double variance) { return std::isfinite(variance) && variance >= 0; }
+
+}  // namespace
+
 std::optional<Spread> planned_spread(const SurveyFit& fit, double large, double small, int along, int across,
                                      double sigma)
 {
@@ -499,7 +508,7 @@ std::optional<Spread> planned_spread(const SurveyFit& fit, double large, double 
         };
         std::vector<double> p{fit.centre.focal, fit.centre.vertex_position, fit.centre.vertex_depth};
         std::optional<Matrix> cov = design_covariance(f, p, {1e-6 * large, 1e-6 * large, 1e-6 * large}, sigma);
-        if (!cov)
+        if (!cov || !spread_known((*cov)[0][0]))
             return std::nullopt;
         return Spread{std::sqrt((*cov)[0][0]), 0};
     }
@@ -513,7 +522,7 @@ std::optional<Spread> planned_spread(const SurveyFit& fit, double large, double 
     if (!c.empty())
         p.push_back(fit.section.cross_lift);
     std::optional<Matrix> cov = design_covariance(f, p, offset_steps(large, !c.empty()), sigma);
-    if (!cov)
+    if (!cov || !spread_known((*cov)[0][0]) || !spread_known((*cov)[1][1]))
         return std::nullopt;
     return Spread{std::sqrt((*cov)[0][0]), std::sqrt((*cov)[1][1])};
 }

@@ -109,6 +109,25 @@ TEST(SurveyCommand, SphereIsToldAsNoParabola)
     EXPECT_NE(r.out.find("Note: These readings do not fit a parabola"), std::string::npos) << r.out;
 }
 
+// Readings far from any parabola's section (found by the fuzz target: seven
+// readings at four places, one of them 6 mm off its neighbours) leave the
+// plan for a closer fit nearly singular: the report gives no plan rather
+// than a spread of nan.
+TEST(SurveyCommand, ReadingsTooFarFromAParabolaToPlanFromShowNoNan)
+{
+    TempFolder folder("survey_singular");
+    {
+        std::ofstream f(folder.path + "/z.txt", std::ios::binary);
+        f << "-2\r6\n2\r6\n\f-1\r0\n2\r6\n\f\f\f\f\n0\r6\n2\r6\n\f\f\f1\r6\r";
+    }
+    for (const char* dish : {"--large 800 --small 730", "--diameter 800"}) {
+        SCOPED_TRACE(dish);
+        ProgramRun r = run_quelmir(std::string("survey ") + dish + " --depths z.txt", folder.path);
+        EXPECT_EQ(r.out.find("nan"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("inf"), std::string::npos) << r.out;
+    }
+}
+
 TEST(SurveyCommand, RefusesWithOneLineAndItsStatus)
 {
     TempFolder folder("survey_refused");
