@@ -7,6 +7,7 @@
 #include "console/option_words.h"
 #include "feeds/choke_catalogue.h"
 #include "feeds/facts_page.h"
+#include "feeds/ring_feed_sheet.h"
 #include "postscript/template_file.h"
 #include "postscript/template_lines.h"
 
@@ -29,25 +30,6 @@ constexpr double margin = choke_page_margin;  // mm, the page's edge to the part
 constexpr double gap = 16.0;        // mm between parts, for their labels
 constexpr double line_step = 5.0;   // mm between lines of 10-point text
 constexpr double a4_width = 210.0;
-
-// A wrap: the circumference and the overlap beyond it, the seam's edge
-// dashed where the overlap begins.
-void wrap(Pen& pen, double x, double y, double around, double along, double overlap)
-{
-    pen.newpath();
-    pen.move(x, y);
-    pen.line(x + around + overlap, y);
-    pen.line(x + around + overlap, y + along);
-    pen.line(x, y + along);
-    pen.closepath();
-    pen.stroke();
-    pen.newpath();
-    pen.dash("4 4");
-    pen.move(x + around, y);
-    pen.line(x + around, y + along);
-    pen.stroke("\n", Ink::mark);
-    pen.dash("");
-}
 
 void label(Pen& pen, double x, double y, const std::string& text) { pen.text(x, y, text); }
 
@@ -83,42 +65,28 @@ ChokeParts choke_parts(const ChokeDesign& d, double wavelength, double sheet)
 
 std::optional<SampledFeed> read_choke_template(const std::string& text)
 {
-    const std::string key = std::string(template_line::title) + "choke-ring feed ";
-    std::istringstream in(text);
-    std::string line;
-    for (int i = 0; i < 20 && std::getline(in, line); ++i) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.rfind(key, 0) != 0)
-            continue;
-        auto for_at = line.rfind(" for ");
-        if (for_at == std::string::npos || for_at < key.size())
-            return std::nullopt;
-        std::string name = line.substr(key.size(), for_at - key.size());
-        char* end = nullptr;
-        double freq = 0;
-        if (!in_range_number(line.c_str() + for_at + 5, end, freq) || std::string(end).rfind(" MHz", 0) != 0
-            || !(freq > 0))
-            return std::nullopt;
-        for (const ChokeTable& t : shipped_chokes()) {
-            const ChokeCuts* cuts = t.design.name == name ? t.at(1.0) : nullptr;
-            if (!cuts)
-                continue;
-            double l = c / (freq * 1000.0);
-            const ChokeDesign& d = t.design;
-            SampledFeed f;
-            f.kind = "choke-ring feed";
-            f.design = d.name;
-            f.freq = freq;
-            f.lengths = {{"Waveguide inside diameter D", d.D * l},
-                         {"Ring's outer wall, inside diameter", d.ring_inside() * l},
-                         {"Ring's depth h", d.h * l},
-                         {"Set-back s of the ring's opening behind the mouth", d.s * l}};
-            f.pattern = choke_pattern(*cuts, l);
-            f.source = "(its far field from the design's full-wave table, not from an aperture model)";
-            return f;
-        }
+    std::optional<TitledDesign> title = read_titled_design(text, "choke-ring feed ");
+    if (!title)
         return std::nullopt;
+    const std::string& name = title->name;
+    const double freq = title->freq;
+    for (const ChokeTable& t : shipped_chokes()) {
+        const ChokeCuts* cuts = t.design.name == name ? t.at(1.0) : nullptr;
+        if (!cuts)
+            continue;
+        double l = c / (freq * 1000.0);
+        const ChokeDesign& d = t.design;
+        SampledFeed f;
+        f.kind = "choke-ring feed";
+        f.design = d.name;
+        f.freq = freq;
+        f.lengths = {{"Waveguide inside diameter D", d.D * l},
+                     {"Ring's outer wall, inside diameter", d.ring_inside() * l},
+                     {"Ring's depth h", d.h * l},
+                     {"Set-back s of the ring's opening behind the mouth", d.s * l}};
+        f.pattern = choke_pattern(*cuts, l);
+        f.source = "(its far field from the design's full-wave table, not from an aperture model)";
+        return f;
     }
     return std::nullopt;
 }
@@ -193,7 +161,7 @@ Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wave
     pen.width(1);
     room_for(gap + p.tube_length);
     y -= gap + p.tube_length;
-    wrap(pen, x, y, p.tube_wrap, p.tube_length, p.overlap);
+    draw_wrap(pen, x, y, p.tube_wrap, p.tube_length, p.overlap);
     // The back plate's line across the tube, from the mouth's edge at the top.
     pen.newpath();
     pen.dash("2 3");
@@ -218,7 +186,7 @@ Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wave
     for (int piece = 1; piece <= p.wall_pieces; ++piece) {
         room_for(gap + p.wall_height);
         y -= gap + p.wall_height;
-        wrap(pen, x, y, p.piece(), p.wall_height, p.overlap);
+        draw_wrap(pen, x, y, p.piece(), p.wall_height, p.overlap);
         std::string which = p.wall_pieces == 1 ? std::string("")
                                                : " piece " + std::to_string(piece) + " of " + std::to_string(p.wall_pieces)
                                                      + ",";

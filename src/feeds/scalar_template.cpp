@@ -6,6 +6,7 @@
 #include "console/units.h"
 #include "drawing/pen.h"
 #include "feeds/facts_page.h"
+#include "feeds/ring_feed_sheet.h"
 #include "feeds/scalar_catalogue.h"
 #include "postscript/template_file.h"
 #include "postscript/template_lines.h"
@@ -50,23 +51,6 @@ std::string degrees(double deg)
     std::ostringstream os;
     os << std::fixed << std::setprecision(2) << deg << " degrees";
     return os.str();
-}
-
-void wrap(Pen& pen, double x, double y, double around, double along, double overlap)
-{
-    pen.newpath();
-    pen.move(x, y);
-    pen.line(x + around + overlap, y);
-    pen.line(x + around + overlap, y + along);
-    pen.line(x, y + along);
-    pen.closepath();
-    pen.stroke();
-    pen.newpath();
-    pen.dash("4 4");
-    pen.move(x + around, y);
-    pen.line(x + around, y + along);
-    pen.stroke("\n", Ink::mark);
-    pen.dash("");
 }
 
 void mark_across(Pen& pen, double x0, double x1, double y)
@@ -143,44 +127,30 @@ ScalarParts scalar_parts(const ScalarDesign& d, double wavelength, double sheet)
 
 std::optional<SampledFeed> read_scalar_template(const std::string& text)
 {
-    const std::string key = std::string(template_line::title) + "scalar feed ";
-    std::istringstream in(text);
-    std::string line;
-    for (int i = 0; i < 20 && std::getline(in, line); ++i) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.rfind(key, 0) != 0)
-            continue;
-        auto for_at = line.rfind(" for ");
-        if (for_at == std::string::npos || for_at < key.size())
-            return std::nullopt;
-        std::string name = line.substr(key.size(), for_at - key.size());
-        char* end = nullptr;
-        double freq = 0;
-        if (!in_range_number(line.c_str() + for_at + 5, end, freq) || std::string(end).rfind(" MHz", 0) != 0
-            || !(freq > 0))
-            return std::nullopt;
-        for (const ScalarTable& t : shipped_scalars()) {
-            const ChokeCuts* cuts = t.design.name == name ? t.at(1.0) : nullptr;
-            if (!cuts)
-                continue;
-            double l = c / (freq * 1000.0);
-            const ScalarDesign& d = t.design;
-            SampledFeed f;
-            f.kind = "scalar feed";
-            f.design = d.name;
-            f.freq = freq;
-            f.lengths = {{"Waveguide inside diameter D", d.D * l},
-                         {"Mouth inside diameter M", d.M * l},
-                         {"Cone's axial length L", d.L * l},
-                         {"Outermost ring wall, outside diameter", d.outside() * l},
-                         {"Rings' depth h", d.h * l},
-                         {"Set-back s of the rings' openings behind the mouth", d.s * l}};
-            f.pattern = choke_pattern(*cuts, l);
-            f.source = "(its far field from the design's full-wave table, not from an aperture model)";
-            return f;
-        }
+    std::optional<TitledDesign> title = read_titled_design(text, "scalar feed ");
+    if (!title)
         return std::nullopt;
+    const std::string& name = title->name;
+    const double freq = title->freq;
+    for (const ScalarTable& t : shipped_scalars()) {
+        const ChokeCuts* cuts = t.design.name == name ? t.at(1.0) : nullptr;
+        if (!cuts)
+            continue;
+        double l = c / (freq * 1000.0);
+        const ScalarDesign& d = t.design;
+        SampledFeed f;
+        f.kind = "scalar feed";
+        f.design = d.name;
+        f.freq = freq;
+        f.lengths = {{"Waveguide inside diameter D", d.D * l},
+                     {"Mouth inside diameter M", d.M * l},
+                     {"Cone's axial length L", d.L * l},
+                     {"Outermost ring wall, outside diameter", d.outside() * l},
+                     {"Rings' depth h", d.h * l},
+                     {"Set-back s of the rings' openings behind the mouth", d.s * l}};
+        f.pattern = choke_pattern(*cuts, l);
+        f.source = "(its far field from the design's full-wave table, not from an aperture model)";
+        return f;
     }
     return std::nullopt;
 }
@@ -259,7 +229,7 @@ Drawing write_scalar_template(std::ostream& os, const ScalarDesign& d, double wa
     pen.width(1);
     room_for(gap + p.tube_length);
     y -= gap + p.tube_length;
-    wrap(pen, x, y, p.tube_wrap, p.tube_length, p.overlap);
+    draw_wrap(pen, x, y, p.tube_wrap, p.tube_length, p.overlap);
     double tube_top = p.cone ? d.L * l : 0;  // from the mouth
     pen.text(x, y + p.tube_length + 3,
              "1. Waveguide tube: " + length(p.tube_wrap) + " around (+ " + length(p.overlap) + " overlap) x "
@@ -317,7 +287,7 @@ Drawing write_scalar_template(std::ostream& os, const ScalarDesign& d, double wa
         for (int piece = 1; piece <= w.pieces; ++piece) {
             room_for(gap + p.wall_height);
             y -= gap + p.wall_height;
-            wrap(pen, x, y, w.piece(), p.wall_height, p.overlap);
+            draw_wrap(pen, x, y, w.piece(), p.wall_height, p.overlap);
             std::string which = w.pieces == 1 ? std::string("")
                                               : " piece " + std::to_string(piece) + " of " + std::to_string(w.pieces) + ",";
             pen.text(x, y + p.wall_height + 3,
