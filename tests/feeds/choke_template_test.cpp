@@ -14,9 +14,19 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <iomanip>
+#include <sstream>
+#include <string>
 #include <utility>
 
 namespace {
+
+// The number that follows `key` in `text`, NaN where `key` is not there.
+double number_after(const std::string& text, const std::string& key)
+{
+    std::size_t at = text.find(key);
+    return at == std::string::npos ? std::nan("") : std::strtod(text.c_str() + at + key.size(), nullptr);
+}
 
 constexpr double dpi = 254;  // 10 pixels a millimetre
 constexpr double px_per_mm = dpi / 25.4;
@@ -222,6 +232,19 @@ TEST(ChokeTemplate, RendersItsPartsFullSizeClearOfTheA4Edges)
         EXPECT_NE(ps.find("Set-back s of the ring's opening behind the waveguide's mouth"), std::string::npos);
         EXPECT_NE(ps.find("Phase centre"), std::string::npos);
         EXPECT_FALSE(read_file(folder.path + "/choke.pdf").empty());
+
+        // The tube as built is closed at the launcher's short: the probe's
+        // distance behind the mouth and the launcher's from the short add
+        // up to the closed end the report gives and the tube's wrap is cut
+        // to (the table's model closed it 2.9 mm farther back).
+        double probe = number_after(run.out, "Probe (TE11 launched) behind the mouth = ");
+        double from_short = number_after(run.out, "its axis ");
+        double closed = number_after(run.out, "Tube closed behind the mouth = ");
+        EXPECT_NEAR(closed, probe + from_short, 0.011) << run.out;
+        EXPECT_NEAR(parts.tube_length, closed, 0.005);
+        std::ostringstream wrap;
+        wrap << std::fixed << std::setprecision(1) << "x " << closed << " mm, the mouth at the top edge";
+        EXPECT_NE(ps.find(wrap.str()), std::string::npos) << wrap.str();
     }
 }
 
