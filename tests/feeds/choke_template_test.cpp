@@ -274,6 +274,30 @@ TEST(ChokeTemplate, PatternReadsItAsTheTablesFeed)
     std::size_t at = r.out.find("Aperture efficiency (their product) = ");
     ASSERT_NE(at, std::string::npos) << r.out;
     EXPECT_NEAR(std::atof(r.out.c_str() + at + 38), 100 * fit.dish.aperture, 0.15) << r.out;
+    // The design's beam dips on its axis: the directivity given is the
+    // axis's, and the peak is said, where the table's columns put it.
+    ProgramRun table_run = run_quelmir("pattern choke.PS --table", folder.path);
+    ASSERT_EQ(table_run.status, 0) << table_run.err;
+    std::istringstream rows(table_run.out);
+    double axis = 0, peak = -1e9, peak_angle = -1;
+    for (std::string line; std::getline(rows, line);) {
+        std::istringstream row(line);
+        double angle, e, h, d45;
+        if (line.empty() || line[0] == '#' || !(row >> angle >> e >> h >> d45))
+            continue;
+        if (angle == 0)
+            axis = e;
+        if (std::max({e, h, d45}) > peak) {
+            peak = std::max({e, h, d45});
+            peak_angle = angle;
+        }
+    }
+    ASSERT_LT(axis, -1);
+    double dBi = number_after(r.out, "Directivity = ");
+    std::ostringstream said;
+    said << std::fixed << std::setprecision(2) << "(on the axis, " << -axis << " dB below the beam's peak, "
+         << std::setprecision(1) << dBi - axis << " dBi at " << std::setprecision(0) << peak_angle << " degrees in the ";
+    EXPECT_NE(r.out.find(said.str()), std::string::npos) << said.str() << "\n" << r.out;
     ProgramRun plot = run_quelmir("pattern choke.PS -o plot.ps", folder.path);
     EXPECT_EQ(plot.status, 0) << plot.err;
     EXPECT_NE(read_file(folder.path + "/plot.ps").find("choke-ring feed"), std::string::npos);
