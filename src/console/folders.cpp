@@ -1,5 +1,7 @@
 #include "console/folders.h"
 
+#include "console/processes.h"
+
 #include <cctype>
 
 std::optional<long> work_folder_owner(const std::string& name, const std::string& prefix)
@@ -17,4 +19,13 @@ std::optional<long> work_folder_owner(const std::string& name, const std::string
     if (digits == 0 || at >= name.size() || name[at] != '-' || id <= 0)
         return std::nullopt;
     return id;
+}
+
+void clear_stale_work_folders(const std::string& base, const std::string& prefix)
+{
+    for (const std::string& name : names_in(base)) {
+        std::optional<long> owner = work_folder_owner(name, prefix);
+        if (owner && process_gone(*owner) && own_folder(base + "/" + name))
+            remove_tree(base + "/" + name);
+    }
 }

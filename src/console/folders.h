@@ -37,6 +37,11 @@ std::string temporary_folder();
 // prefix whose process is gone are removed first.
 std::string make_work_folder(const std::string& prefix);
 
+// Removes the folders "PREFIX-ID-..." in `base` that are the user's own
+// (no link) and whose process ID is gone: a killed run leaves its work
+// folder, and the next run of that prefix clears it.
+void clear_stale_work_folders(const std::string& base, const std::string& prefix);
+
 // The process id in a name "PREFIX-ID-..." of the program's own making;
 // none when the name is not one.
 std::optional<long> work_folder_owner(const std::string& name, const std::string& prefix);

@@ -103,11 +103,7 @@ std::string temporary_folder()
 std::string make_work_folder(const std::string& prefix)
 {
     const std::string base = temporary_folder();
-    for (const std::string& name : names_in(base)) {
-        std::optional<long> owner = work_folder_owner(name, prefix);
-        if (owner && process_gone(*owner) && own_folder(base + "/" + name))
-            remove_tree(base + "/" + name);
-    }
+    clear_stale_work_folders(base, prefix);
     std::string pattern = base + "/" + prefix + "-" + std::to_string(own_process_id()) + "-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

@@ -84,11 +84,7 @@ std::string temporary_folder()
 std::string make_work_folder(const std::string& prefix)
 {
     const std::string base = temporary_folder();
-    for (const std::string& name : names_in(base)) {
-        std::optional<long> owner = work_folder_owner(name, prefix);
-        if (owner && process_gone(*owner) && own_folder(base + "/" + name))
-            remove_tree(base + "/" + name);
-    }
+    clear_stale_work_folders(base, prefix);
     std::random_device seed;
     std::minstd_rand pick(seed());
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";

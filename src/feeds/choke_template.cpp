@@ -7,6 +7,7 @@
 #include "console/option_words.h"
 #include "feeds/choke_catalogue.h"
 #include "feeds/facts_page.h"
+#include "feeds/launched_tube.h"
 #include "feeds/ring_feed_sheet.h"
 #include "postscript/template_file.h"
 #include "postscript/template_lines.h"
@@ -44,8 +45,12 @@ ChokeParts choke_parts(const ChokeDesign& d, double wavelength, double sheet)
     p.tube_wrap = half_turn * (d.D * l + t);
     p.plate_behind_mouth = (d.s + d.h) * l;
     p.tube_length = d.tube_closed ? *d.tube_closed * l : (d.s + d.h + tube_behind_plate) * l + t;
-    if (d.launch)
+    if (d.launch) {
         p.launch = *d.launch * l;
+        // As built, the probe's launcher closes the tube at its own short.
+        if (std::optional<double> end = launched_tube_end(d.D * l, *p.launch, c / (l * 1000.0)))
+            p.tube_length = *end;
+    }
     // The wall stands around the plate's edge, so that the ring is h deep
     // in front of the plate.
     p.wall_wrap = half_turn * (d.ring_inside() * l + t);

@@ -8,6 +8,10 @@ constexpr double margin = 20.0;      // mm from the page's left and top edges
 constexpr double page_top = shared_page_height;
 constexpr double line_step = 5.0;    // mm between lines of 10-point text
 constexpr double text_width_mm = 170.0;
+// The last line of a page this high or higher, mm: below it the bars and
+// their check line, and room for the words a printed sheet adds at its
+// foot, so that the page prints whole on one sheet.
+constexpr double lowest_line = 85.0;
 
 std::vector<std::string> wrapped(const std::string& text)
 {
@@ -64,29 +68,34 @@ void scale_bars(Pen& pen, double x, double y)
     pen.text(x, y2 - 5, "4 inches");
 }
 
-DrawnPage write_facts_page(std::ostream& os, const std::string& title, const std::string& descriptor,
-                           const std::vector<std::string>& facts)
+std::vector<DrawnPage> write_facts_page(std::ostream& os, const std::string& title, const std::string& descriptor,
+                                        const std::vector<std::string>& facts)
 {
+    std::vector<std::string> lines;
+    for (const std::string& fact : facts)
+        for (const std::string& line : wrapped(fact))
+            lines.push_back(line);
     Pen pen(os);
     os << "% THE BUILDER'S FACTS ***********************************\n";
-    double y = page_top - margin;
-    pen.font("Helvetica-Bold", 14);
-    pen.text(margin, y, title);
-    pen.font("Helvetica", 10);
-    y -= 2 * line_step;
-    if (!descriptor.empty()) {
-        pen.text(margin, y, descriptor);
+    std::size_t next = 0;
+    do {
+        double y = page_top - margin;
+        pen.font("Helvetica-Bold", 14);
+        pen.text(margin, y, next == 0 ? title : title + ", continued");
+        pen.font("Helvetica", 10);
         y -= 2 * line_step;
-    }
-    for (const std::string& fact : facts)
-        for (const std::string& line : wrapped(fact)) {
-            pen.text(margin, y, line);
+        if (!descriptor.empty()) {
+            pen.text(margin, y, descriptor);
+            y -= 2 * line_step;
+        }
+        for (; next < lines.size() && y >= lowest_line; ++next) {
+            pen.text(margin, y, lines[next]);
             y -= line_step;
         }
-    y -= 3 * line_step;
-    scale_bars(pen, margin, y);
-    pen.text(margin, y - 30, "Check both bars before cutting: the parts are drawn full size.");
-    pen.showpage();
-    Drawing d = pen.finish(title);
-    return d.pages.empty() ? DrawnPage() : d.pages.front();
+        y -= 3 * line_step;
+        scale_bars(pen, margin, y);
+        pen.text(margin, y - 30, "Check both bars before cutting: the parts are drawn full size.");
+        pen.showpage();
+    } while (next < lines.size());
+    return pen.finish(title).pages;
 }

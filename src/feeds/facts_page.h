@@ -20,6 +20,8 @@ inline constexpr double shared_page_height = 279.4;
 void scale_bars(Pen& pen, double x, double y);
 
 // The facts, each wrapped to the page's width in 10-point Helvetica under
-// `title` and the user's `descriptor`, then the bars; the page shown.
-DrawnPage write_facts_page(std::ostream& os, const std::string& title, const std::string& descriptor,
-                           const std::vector<std::string>& facts);
+// `title` and the user's `descriptor`, then the bars; the page shown. Facts
+// too many for one page go on under the title ", continued", each page
+// with its bars.
+std::vector<DrawnPage> write_facts_page(std::ostream& os, const std::string& title, const std::string& descriptor,
+                                        const std::vector<std::string>& facts);

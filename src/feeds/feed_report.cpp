@@ -4,6 +4,7 @@
 #include "launchers/launcher_template.h"
 #include "console/units.h"
 #include "feeds/feed_placement.h"
+#include "feeds/launched_tube.h"
 #include "pattern/feed_analysis.h"
 
 #include <cmath>
@@ -78,7 +79,22 @@ void both(std::ostream& os, const char* what, double mm, double wavelength, Unit
     os << "  " << what << " = " << length(mm, shown, 2) << " (" << fixed(mm / wavelength, 3) << " wavelength)\n";
 }
 
-void write_dimensions(std::ostream& os, const Candidate& c, UnitSystem shown)
+// A ring feed's tube as built: closed at its launcher's short where the
+// tables give a launcher, else where the design's table closes it.
+void write_tube_end(std::ostream& os, const Candidate& c, double freq, const std::optional<double>& table_closed,
+                    const std::optional<double>& launch, UnitSystem shown)
+{
+    const double l = c.wavelength;
+    std::optional<double> closed = launched_closed_end(c, freq);
+    if (!closed && table_closed)
+        closed = *table_closed * l;
+    if (closed)
+        both(os, "Tube closed behind the mouth", *closed, l, shown);
+    if (launch)
+        both(os, "Probe (TE11 launched) behind the mouth", *launch * l, l, shown);
+}
+
+void write_dimensions(std::ostream& os, const Candidate& c, double freq, UnitSystem shown)
 {
     double l = c.wavelength;
     switch (c.kind) {
@@ -116,10 +132,7 @@ void write_dimensions(std::ostream& os, const Candidate& c, UnitSystem shown)
         both(os, "Set-back s, the ring's opening behind the waveguide's mouth", d.s * l, l, shown);
         both(os, "Back plate's front face behind the mouth (s + h)", (d.s + d.h) * l, l, shown);
         both(os, "Back plate's hole (the tube's outside)", (d.D + 2 * d.wall) * l, l, shown);
-        if (d.tube_closed)
-            both(os, "Tube closed behind the mouth", *d.tube_closed * l, l, shown);
-        if (d.launch)
-            both(os, "Probe (TE11 launched) behind the mouth", *d.launch * l, l, shown);
+        write_tube_end(os, c, freq, d.tube_closed, d.launch, shown);
         return;
     }
     case FeedKind::scalar: {
@@ -140,10 +153,7 @@ void write_dimensions(std::ostream& os, const Candidate& c, UnitSystem shown)
         both(os, "Rings' depth h, their openings to the back plate", d.h * l, l, shown);
         both(os, "Set-back s, the rings' openings behind the mouth", d.s * l, l, shown);
         both(os, "Back plate's front face behind the mouth (s + h)", (d.s + d.h) * l, l, shown);
-        if (d.tube_closed)
-            both(os, "Tube closed behind the mouth", *d.tube_closed * l, l, shown);
-        if (d.launch)
-            both(os, "Probe (TE11 launched) behind the mouth", *d.launch * l, l, shown);
+        write_tube_end(os, c, freq, d.tube_closed, d.launch, shown);
         return;
     }
     }
@@ -277,7 +287,7 @@ void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, do
     if (c.kind == FeedKind::scalar)
         os << ", design " << c.scalar->design.name;
     os << ", aperture efficiency " << percent(c.net()) << " (" << model_words(c.model, c.kind) << ")\n\n";
-    write_dimensions(os, c, shown);
+    write_dimensions(os, c, freq, shown);
     if (c.horn_node)
         os << "  (the horn of the full-wave table " << c.horn_node->name
            << ", built for this wavelength and guide)\n";
@@ -290,14 +300,17 @@ void write_chosen(std::ostream& os, const Candidate& c, const FeedDish& dish, do
     write_feed_launcher(os, c, freq, shown);
 }
 
-std::optional<double> choke_closed_end(const Candidate& c, double freq)
+std::optional<double> launched_closed_end(const Candidate& c, double freq)
 {
-    if (c.kind != FeedKind::choke || !c.choke->design.launch)
+    const bool choke = c.kind == FeedKind::choke, scalar = c.kind == FeedKind::scalar;
+    if (!choke && !scalar)
         return std::nullopt;
-    Launcher l;
-    if (design_launcher(shipped_launcher_tables(), candidate_guide(c), freq, LauncherConnector{}, l))
+    const double D = choke ? c.choke->design.D : c.scalar->design.D;
+    const std::optional<double>& launch = choke ? c.choke->design.launch : c.scalar->design.launch;
+    if (!launch)
         return std::nullopt;
-    return *c.choke->design.launch * c.wavelength + l.from_short;
+    const double l = c.wavelength;
+    return launched_tube_end(D * l, *launch * l, freq);
 }
 
 void write_feed_launcher(std::ostream& os, const Candidate& c, double freq, UnitSystem shown)
@@ -312,8 +325,8 @@ void write_feed_launcher(std::ostream& os, const Candidate& c, double freq, Unit
     os << "\nLauncher (" << l.connector << "; quelmir launcher draws its drilling template):\n";
     for (const std::string& s : launcher_lines(l, guide, freq))
         os << "  " << s << "\n";
-    if (auto closed = choke_closed_end(c, freq))
-        os << "  For this feed the probe " << length(*c.choke->design.launch * c.wavelength, shown)
+    if (auto closed = launched_closed_end(c, freq))
+        os << "  For this feed the probe " << length(*closed - l.from_short, shown)
            << " behind the mouth, where the table's TE11 is launched, and the tube closed " << length(*closed, shown)
            << " behind the mouth: the launcher's short in place of the model's tube end.\n";
 }

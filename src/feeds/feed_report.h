@@ -22,10 +22,10 @@ void write_chosen(std::ostream& os, const Candidate& chosen, const FeedDish& dis
 // write_chosen), or why the tables give none.
 void write_feed_launcher(std::ostream& os, const Candidate& chosen, double freq, UnitSystem shown);
 
-// The choke feed's tube closed behind its probe by its launcher's distance
-// from the short, mm behind the mouth; none for another feed or where the
-// tables give no launcher.
-std::optional<double> choke_closed_end(const Candidate& chosen, double freq);
+// A choke-ring or scalar feed's tube closed behind its probe by its
+// launcher's distance from the short, mm behind the mouth; none for
+// another feed or where the tables give no launcher.
+std::optional<double> launched_closed_end(const Candidate& chosen, double freq);
 // Where the chosen feed goes, in lengths a builder measures: the report's
 // sentences, which the template's page repeats.
 std::vector<std::string> placing_lines(const Candidate& chosen, const FeedDish& dish, UnitSystem shown);

@@ -56,7 +56,8 @@ bool write_feed_template(const Candidate& chosen, double freq, const std::string
     // scale bars that the horns' pages lack.
     auto with_facts = [&](std::ostream& os, Drawing d) {
         if (!facts.empty())
-            d.pages.push_back(write_facts_page(os, "Dimensions, position and aim", t.descriptor, facts));
+            for (DrawnPage& page : write_facts_page(os, "Dimensions, position and aim", t.descriptor, facts))
+                d.pages.push_back(page);
         return d;
     };
     switch (chosen.kind) {

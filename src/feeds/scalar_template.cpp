@@ -6,6 +6,7 @@
 #include "console/units.h"
 #include "drawing/pen.h"
 #include "feeds/facts_page.h"
+#include "feeds/launched_tube.h"
 #include "feeds/ring_feed_sheet.h"
 #include "feeds/scalar_catalogue.h"
 #include "postscript/template_file.h"
@@ -90,9 +91,13 @@ ScalarParts scalar_parts(const ScalarDesign& d, double wavelength, double sheet)
     p.tube_wrap = half_turn * (d.D * l + t);
     p.plate_behind_mouth = (d.s + d.h) * l;
     double closed = d.tube_closed ? *d.tube_closed * l : std::max(d.L * l, p.plate_behind_mouth + t) + tube_behind_plate * l;
-    p.tube_length = closed - d.L * l;
-    if (d.launch)
+    if (d.launch) {
         p.launch = *d.launch * l;
+        // As built, the probe's launcher closes the tube at its own short.
+        if (std::optional<double> end = launched_tube_end(d.D * l, *p.launch, c / (l * 1000.0)))
+            closed = *end;
+    }
+    p.tube_length = closed - d.L * l;
     p.cone = d.L > 0;
     // A sheet t thick along the cone's normal stands t / cos(flare) out
     // from its inside along a radius.

@@ -55,6 +55,37 @@ double menu_phase_centre(char plane, double mouth, double guide, double waveleng
     return b.PC;
 }
 
+// Below this the axis counts as the peak: a pattern flat to a tenth of
+// a dB across the axis is not said to dip.
+constexpr double least_dip_dB = 0.5;
+
+// A beam that peaks off the axis (a choke-ring feed's dips there by up to
+// 3 dB): the directivity above is the axis's, and a dish's feed is judged
+// by its spillover and illumination, not by either figure; say where the
+// peak is and how far above the axis.
+void write_peak_off_axis(std::ostream& os, const FeedAnalysis& a)
+{
+    if (a.E_dB.empty() || !(a.E_dB[0] < -least_dip_dB))
+        return;
+    const struct {
+        const char* name;
+        const std::vector<double>* dB;
+    } cuts[] = {{"E-plane", &a.E_dB}, {"H-plane", &a.H_dB}, {"45-degree cut", &a.D45_dB}};
+    const char* where = cuts[0].name;
+    std::size_t at = 0;
+    double best = -1e300;
+    for (const auto& cut : cuts)
+        for (std::size_t i = 0; i < cut.dB->size(); ++i)
+            if ((*cut.dB)[i] > best) {
+                best = (*cut.dB)[i];
+                where = cut.name;
+                at = i;
+            }
+    double dip = -a.E_dB[0];
+    os << "(on the axis, " << dip << " dB below the beam's peak, " << a.directivity_dBi + dip << " dBi at "
+       << std::round(degrees(a.pattern.theta(at))) << " degrees in the " << where << ")\n";
+}
+
 }  // namespace
 
 void write_pattern_summary(const PatternDesign& d, const FeedAnalysis& a, const DishReport* dish, const PatternRequest& r,
@@ -104,7 +135,9 @@ void write_pattern_summary(const PatternDesign& d, const FeedAnalysis& a, const 
         }
     }
     con.digits(3);
-    os << "\nDirectivity = " << a.directivity_dBi << " dBi\n\n";
+    os << "\nDirectivity = " << a.directivity_dBi << " dBi\n";
+    write_peak_off_axis(os, a);
+    os << "\n";
     write_beam(os, "E-plane", a.E);
     write_beam(os, "H-plane", a.H);
     write_beam(os, "45 degrees", a.D45);

@@ -14,9 +14,19 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <iomanip>
+#include <sstream>
+#include <string>
 #include <utility>
 
 namespace {
+
+// The number that follows `key` in `text`, NaN where `key` is not there.
+double number_after(const std::string& text, const std::string& key)
+{
+    std::size_t at = text.find(key);
+    return at == std::string::npos ? std::nan("") : std::strtod(text.c_str() + at + key.size(), nullptr);
+}
 
 constexpr double dpi = 254;  // 10 pixels a millimetre
 constexpr double px_per_mm = dpi / 25.4;
@@ -222,6 +232,19 @@ TEST(ChokeTemplate, RendersItsPartsFullSizeClearOfTheA4Edges)
         EXPECT_NE(ps.find("Set-back s of the ring's opening behind the waveguide's mouth"), std::string::npos);
         EXPECT_NE(ps.find("Phase centre"), std::string::npos);
         EXPECT_FALSE(read_file(folder.path + "/choke.pdf").empty());
+
+        // The tube as built is closed at the launcher's short: the probe's
+        // distance behind the mouth and the launcher's from the short add
+        // up to the closed end the report gives and the tube's wrap is cut
+        // to (the table's model closed it 2.9 mm farther back).
+        double probe = number_after(run.out, "Probe (TE11 launched) behind the mouth = ");
+        double from_short = number_after(run.out, "its axis ");
+        double closed = number_after(run.out, "Tube closed behind the mouth = ");
+        EXPECT_NEAR(closed, probe + from_short, 0.011) << run.out;
+        EXPECT_NEAR(parts.tube_length, closed, 0.005);
+        std::ostringstream wrap;
+        wrap << std::fixed << std::setprecision(1) << "x " << closed << " mm, the mouth at the top edge";
+        EXPECT_NE(ps.find(wrap.str()), std::string::npos) << wrap.str();
     }
 }
 
@@ -251,6 +274,30 @@ TEST(ChokeTemplate, PatternReadsItAsTheTablesFeed)
     std::size_t at = r.out.find("Aperture efficiency (their product) = ");
     ASSERT_NE(at, std::string::npos) << r.out;
     EXPECT_NEAR(std::atof(r.out.c_str() + at + 38), 100 * fit.dish.aperture, 0.15) << r.out;
+    // The design's beam dips on its axis: the directivity given is the
+    // axis's, and the peak is said, where the table's columns put it.
+    ProgramRun table_run = run_quelmir("pattern choke.PS --table", folder.path);
+    ASSERT_EQ(table_run.status, 0) << table_run.err;
+    std::istringstream rows(table_run.out);
+    double axis = 0, peak = -1e9, peak_angle = -1;
+    for (std::string line; std::getline(rows, line);) {
+        std::istringstream row(line);
+        double angle, e, h, d45;
+        if (line.empty() || line[0] == '#' || !(row >> angle >> e >> h >> d45))
+            continue;
+        if (angle == 0)
+            axis = e;
+        if (std::max({e, h, d45}) > peak) {
+            peak = std::max({e, h, d45});
+            peak_angle = angle;
+        }
+    }
+    ASSERT_LT(axis, -1);
+    double dBi = number_after(r.out, "Directivity = ");
+    std::ostringstream said;
+    said << std::fixed << std::setprecision(2) << "(on the axis, " << -axis << " dB below the beam's peak, "
+         << std::setprecision(1) << dBi - axis << " dBi at " << std::setprecision(0) << peak_angle << " degrees in the ";
+    EXPECT_NE(r.out.find(said.str()), std::string::npos) << said.str() << "\n" << r.out;
     ProgramRun plot = run_quelmir("pattern choke.PS -o plot.ps", folder.path);
     EXPECT_EQ(plot.status, 0) << plot.err;
     EXPECT_NE(read_file(folder.path + "/plot.ps").find("choke-ring feed"), std::string::npos);

@@ -4,6 +4,7 @@
 // frustum it rolls into, and read back by `pattern` as the table's feed.
 #include "feeds/scalar_catalogue.h"
 #include "feeds/scalar_template.h"
+#include "launchers/launcher_design.h"
 
 #include "support/ghostscript.h"
 #include "support/program_run.h"
@@ -79,9 +80,16 @@ TEST(ScalarTemplate, TheConesNetRollsIntoItsFrustum)
         EXPECT_NEAR(p.net_angle / 360 * 2 * pi * p.net_outer, 2 * pi * m2, 1e-9);
         EXPECT_NEAR(p.net_angle / 360 * 2 * pi * p.net_inner, 2 * pi * m1, 1e-9);
         EXPECT_NEAR(p.net_outer - p.net_inner, std::hypot(length, m2 - m1), 1e-9);
-        // The tube runs from the throat to the foot the model closed, the
-        // rings' walls each round the middle of its sheet.
-        EXPECT_NEAR(p.tube_length, (*t->design.tube_closed - t->design.L) * l, 1e-9);
+        // The tube runs from the throat to the launcher's short, its own
+        // distance behind the table's probe (not the model's closed end),
+        // the rings' walls each round the middle of its sheet.
+        LauncherGuide guide;
+        guide.family = GuideFamily::circular;
+        guide.D = t->design.D * l;
+        Launcher launcher;
+        ASSERT_FALSE(design_launcher(shipped_launcher_tables(), guide, 10368, LauncherConnector{}, launcher));
+        EXPECT_NEAR(p.tube_length, (*t->design.launch - t->design.L) * l + launcher.from_short, 1e-6);
+        EXPECT_LT(p.tube_length, (*t->design.tube_closed - t->design.L) * l);
         EXPECT_NEAR(p.tube_wrap, pi * (t->design.D * l + s), 1e-6);
         ASSERT_EQ(p.walls.size(), 3u);
         for (int k = 1; k <= 3; ++k)
