@@ -10,7 +10,7 @@ const bool programs_run_here = false;
 bool program_succeeds(const std::vector<std::string>&) { return false; }
 
 WatchedRun run_watched(const std::vector<std::string>&, const std::function<void(const std::string&)>&,
-                       const std::function<void()>&)
+                       const std::function<void()>&, Tether)
 {
     return WatchedRun{};
 }
