@@ -106,6 +106,10 @@ void write_advice(std::ostream& os, const SurveyedDish& dish, const SurveyFit& f
 
 double feed_clearance_of(const SurveyFit& fit) { return std::fmax(fit.clearance.value, 0.0); }
 
+// The focal length's standard deviation, over f, past which the fit is
+// said to fix no feed.
+constexpr double loose_focal = 0.10;
+
 std::vector<std::string> survey_warnings(const SurveyedDish& dish, const SurveyFit& fit, UnitSystem shown)
 {
     std::vector<std::string> notes;
@@ -114,6 +118,13 @@ std::vector<std::string> survey_warnings(const SurveyedDish& dish, const SurveyF
                         + length(fit.shape->rms, shown, 2) + " RMS, "
                         + (fit.shape->t > 1000 ? std::string("over 1000") : fixed(fit.shape->t, 0))
                         + " times its uncertainty (as a sphere does); the figures are the nearest parabola's.");
+    // A ruler's readings of a real dish fix f to a few per cent; a tenth
+    // is readings that trace no parabola (a figure in the wrong column,
+    // the straightedge moved between readings).
+    if (fit.focal.sd > loose_focal * std::fabs(fit.focal.value))
+        notes.push_back("These readings fix the focal length only to +/- " + fixed(100 * fit.focal.sd / std::fabs(fit.focal.value), 0)
+                        + " % (their scatter is " + length(fit.rms, shown, 2)
+                        + " RMS): no feed should be built for this f; check the readings, or take more.");
     std::optional<Outlier> worst = worst_reading(fit);
     // Readings within a hundredth of a millimetre are exact to any ruler.
     if (worst && worst->times > 5 && std::fabs(worst->reading.normal) > 0.01)

@@ -109,6 +109,32 @@ TEST(SurveyCommand, SphereIsToldAsNoParabola)
     EXPECT_NE(r.out.find("Note: These readings do not fit a parabola"), std::string::npos) << r.out;
 }
 
+// Readings that trace no parabola (every other depth from another dish)
+// still fit one, to +/- 100 %: the report, and feed's summary of it, say
+// that no feed should be built for that f. A few readings of a shallow
+// dish by a ruler (0.5 mm) fix f well enough and are not told so.
+TEST(SurveyCommand, ReadingsThatFixNoFocalLengthAreToldSo)
+{
+    TempFolder folder("survey_loose");
+    {
+        std::ofstream f(folder.path + "/g.txt", std::ios::binary);
+        f << "0 0\n100 37\n200 3\n300 80\n400 1\n500 60\n600 0\n";
+    }
+    const std::string said = "Note: These readings fix the focal length only to +/- ";
+    for (const char* command : {"survey --diameter 600 --depths g.txt", "feed --freq 10368 --diameter 600 --survey g.txt"}) {
+        SCOPED_TRACE(command);
+        ProgramRun r = run_quelmir(command, folder.path);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(said + "101 % (their scatter is 36.30 mm RMS)"), std::string::npos) << r.out;
+    }
+    TrueDish shallow{0.9 * 600, -300, 600};
+    Noise ruler(5, 0.5);
+    write_readings(folder.path + "/s.txt", take_readings(shallow, 7, false, ruler));
+    ProgramRun r = run_quelmir("survey --diameter 600 --depths s.txt", folder.path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find(said), std::string::npos) << r.out;
+}
+
 // Readings far from any parabola's section (found by the fuzz target: seven
 // readings at four places, one of them 6 mm off its neighbours) leave the
 // plan for a closer fit nearly singular: the report gives no plan rather

@@ -520,6 +520,10 @@ def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None, reverse=
             continue
         s11, facts = run('{}_{}_{}'.format(family, connector, os.getpid()), family, connector, d, L, s,
                          cells=cells, threads=threads, hat=hat)
+        # Where the two engines meet, both may have run the last row: it is
+        # written once.
+        if (round(d, 4), round(L, 4), round(s, 4)) in read_rows(path):
+            continue
         with open(path, 'a') as f:
             f.write('{:.4f} {:.4f} {:.4f} '.format(d, L, s)
                     + ' '.join('{:.5f} {:.5f}'.format(v.real, v.imag) for v in s11) + '\n')
@@ -582,6 +586,10 @@ VERIFY = [
     ('rect', 'sma', (10.668, 4.318), 24048.0),
     ('rect', 'n', (165.1, 82.55), 1296.0),
     ('circ', 'sma', (20.5,), 10368.0),
+    ('circ', 'n', (165.0,), 1296.0),
+    ('circ', 'sma', (10.0,), 24048.0),
+    ('rect', 'n', (34.85, 15.80), 5760.0),
+    ('rect', 'n', (58.17, 29.08), 3400.0),
 ]
 # The top hat's: two of the program's designs with SMA.
 VERIFY_HAT = [
@@ -591,7 +599,7 @@ VERIFY_HAT = [
 ]
 
 
-def verify(cells, only=None, hat=False):
+def verify(cells, only=None, threads=THREADS, hat=False):
     """Each guide's design from the table, run directly at the guide's own
     size (the rectangular guide's own b) on the given mesh: the return loss
     at f0 and the band against what the table says."""
@@ -606,7 +614,7 @@ def verify(cells, only=None, hat=False):
         r = best_design(t, pin / size, x0)
         Lmm, smm = r['L'] * size, r['s'] * size
         s11, facts = run('verify{}'.format(n), family, connector, pin, Lmm, smm, cells=cells,
-                         guide=guide if family == 'rect' else (size,), threads=THREADS, hat=hat)
+                         guide=guide if family == 'rect' else (size,), threads=threads, hat=hat)
         fr = F_GRID[family] * C0 / (size * UNIT)
         rl = rl_db(s11)
         fine = np.linspace(fr[0], fr[-1], 2001)
@@ -748,7 +756,7 @@ def main(argv):
     if args.cmd == 'designs':
         designs(args.family, args.connector, args.hat)
     elif args.cmd == 'verify':
-        verify(args.cells, args.only, args.hat)
+        verify(args.cells, args.only, args.threads, args.hat)
     elif args.cmd == 'mesh-check':
         mesh_check(args.hat)
     elif args.cmd == 'mesh-curve':
