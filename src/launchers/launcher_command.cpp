@@ -31,6 +31,8 @@ const char* const launcher_usage =
     "  --connector sma|n   an SMA or N panel jack (pin and PTFE as built); without\n"
     "                  it SMA where its table serves the guide, else N\n"
     "  --pin-dia L     a pin of your own instead (PTFE for 50 ohms)\n"
+    "  --top-hat       the pin ending in a disc as wide as the PTFE, a quarter of\n"
+    "                  that thick (from the top-hat tables; a plain pin without it)\n"
     "  --inches        lengths typed and shown in inches\n"
     "  -o NAME         the drilling template NAME (PostScript) with NAME.pdf\n"
     "  --svg, --dxf    with -o: NAME.svg and NAME.dxf as well\n"
@@ -53,7 +55,7 @@ struct LauncherRequest {
     std::map<std::string, double> lengths;
     std::optional<double> freq;
     std::string connector;
-    bool inches = false, svg = false, dxf = false;
+    bool inches = false, svg = false, dxf = false, top_hat = false;
     std::string output;
     bool has(const char* n) const { return lengths.count(n) != 0; }
 };
@@ -65,10 +67,10 @@ Status parse(const std::vector<std::string>& args, LauncherRequest& r)
         const std::string& name = word.name;
         if (is_help(name))
             return see_help(name + " goes alone: quelmir launcher --help");
-        if (name == "--inches" || name == "--svg" || name == "--dxf") {
+        if (name == "--inches" || name == "--svg" || name == "--dxf" || name == "--top-hat") {
             if (word.value)
                 return see_help(name + " takes no value");
-            (name == "--inches" ? r.inches : name == "--svg" ? r.svg : r.dxf) = true;
+            (name == "--inches" ? r.inches : name == "--svg" ? r.svg : name == "--dxf" ? r.dxf : r.top_hat) = true;
             continue;
         }
         const bool length = name == "--guide-h" || name == "--guide-e" || name == "--guide-dia" || name == "--pin-dia";
@@ -164,6 +166,7 @@ int launcher_command(const std::vector<std::string>& args, const CompanionOption
     }
     LauncherConnector connector;
     connector.name = r.connector;
+    connector.top_hat = r.top_hat;
     if (r.has("--pin-dia")) {
         connector.pin = mm("--pin-dia");
         if (!positive(*connector.pin))
