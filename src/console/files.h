@@ -8,6 +8,8 @@
 // system's words; no call writes to the console.
 #pragma once
 
+#include "console/status.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -52,12 +54,17 @@ void open_closed_standard_descriptors();
 // whose output is its result.
 void report_broken_pipes();
 
-// ---- the calls of an output file ----
+// ---- the calls of the one atomic writer ----
+//
+// The platform's own; the writer (output_file.h) reaches them through the
+// system's interface (system.h), where a test may put a fake. A failed
+// step returns its reason in the system's words, with the name it
+// concerns.
 
 // What stands under a name. With `follow`, a link counts as what it leads
 // to (a dangling one as missing), as opening the name would find it.
-enum class Standing { missing, regular, folder, link, fifo, device, unusable };
-Standing standing(const std::string& name, bool follow, std::string& reason);
+enum class Standing { missing, regular, folder, link, fifo, device };
+Status standing(const std::string& name, bool follow, Standing& kind);
 
 // The name at the end of a chain of links from `name` (`name` itself when
 // it is no link), where a file has to be put so that the links stay
@@ -67,10 +74,10 @@ bool link_end(const std::string& name, std::string& end);
 // True when our permissions let us write the file.
 bool may_write(const std::string& path);
 
-// The longest name that one folder entry may have; "" or the reason a
-// path is too long for the platform as a whole.
+// The longest name that one folder entry may have; an error when a path
+// is too long for the platform as a whole.
 std::size_t longest_entry();
-std::string path_fits(const std::string& path);
+Status path_fits(const std::string& path);
 
 // A file being written, not yet under its name: unnamed where the
 // platform can make such a file (a killed program then leaves nothing
@@ -99,8 +106,8 @@ void clear_stale_temporaries(const std::string& folder);
 void remove_pending_files();
 
 // Creates the pending file for a name whose folder part is `folder` and
-// whose own name is `base`; "" or the reason it could not be made.
-std::string create_pending(const std::string& folder, const std::string& base, PendingFile& file);
+// whose own name is `base`, first clearing the stale temporaries there.
+Status create_pending(const std::string& folder, const std::string& base, PendingFile& file);
 
 // A replaced file's permissions (and owner, where we may give it away)
 // for the pending file: the user who made a template read-only for
@@ -115,18 +122,18 @@ long write_some(int fd, const char* bytes, std::size_t n, int& error);
 // The reason for an error code of write_some.
 std::string error_text(int error);
 
-// Closes the pending file's descriptor; the reason a lost write is told
-// at the close on some file systems. An unnamed file stays open until it
-// is placed, since it would be lost with its descriptor.
-std::string close_pending(PendingFile& file);
+// Closes the pending file's descriptor; a lost write is told at the close
+// on some file systems. An unnamed file stays open until it is placed,
+// since it would be lost with its descriptor.
+Status close_pending(PendingFile& file);
 
 // Puts the pending file under `to`, replacing what stood there in one
 // step, and closes it.
-std::string place_pending(PendingFile& file, const std::string& to);
+Status place_pending(PendingFile& file, const std::string& to);
 
 // Closes and removes what is left of a pending file.
 void drop_pending(PendingFile& file);
 
-// Opens a device or FIFO to write where it stands.
-std::string open_in_place(const std::string& name, int& fd);
-int close_descriptor(int fd);
+// Opens a device or FIFO to write where it stands, and closes it.
+Status open_in_place(const std::string& name, int& fd);
+Status close_descriptor(int fd);

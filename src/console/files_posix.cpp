@@ -56,6 +56,9 @@ namespace {
 
 std::string folder_of(const std::string& path) { return path.substr(0, file_name_start(path)); }
 
+// A failed call's reason in the system's words.
+Error failed(int error, const std::string& path) { return data_error(std::strerror(error), path); }
+
 Standing kind_of(mode_t mode)
 {
     switch (mode & S_IFMT) {
@@ -184,7 +187,7 @@ std::string temporary_name(const std::string& folder, const std::string& base)
 
 // Links the file under a fresh hidden name, taking another when someone
 // else holds the one picked.
-std::string name_it(PendingFile& file, const std::string& base, bool unnamed)
+Status name_it(PendingFile& file, const std::string& base, bool unnamed)
 {
     for (int tries = 0; tries < 100; ++tries) {
         std::string temporary = temporary_name(file.folder, base);
@@ -204,27 +207,27 @@ std::string name_it(PendingFile& file, const std::string& base, bool unnamed)
         }
         if (got == 0) {
             file.temporary = temporary;
-            return "";
+            return std::nullopt;
         }
         int error = errno;
         forget(temporary);
         if (error != EEXIST)
-            return std::strerror(error);
+            return failed(error, temporary);
     }
-    return std::strerror(EEXIST);
+    return failed(EEXIST, file.folder + base);
 }
 
 }  // namespace
 
-Standing standing(const std::string& name, bool follow, std::string& reason)
+Status standing(const std::string& name, bool follow, Standing& kind)
 {
     struct stat st {};
+    kind = Standing::missing;
     if ((follow ? ::stat(name.c_str(), &st) : ::lstat(name.c_str(), &st)) == 0)
-        return kind_of(st.st_mode);
-    if (errno == ENOENT)
-        return Standing::missing;
-    reason = std::strerror(errno);
-    return Standing::unusable;
+        kind = kind_of(st.st_mode);
+    else if (errno != ENOENT)
+        return failed(errno, name);
+    return std::nullopt;
 }
 
 bool link_end(const std::string& name, std::string& end)
@@ -258,12 +261,12 @@ bool may_write(const std::string& path) { return ::access(path.c_str(), W_OK) ==
 
 std::size_t longest_entry() { return NAME_MAX; }
 
-std::string path_fits(const std::string& path)
+Status path_fits(const std::string& path)
 {
-    return path.size() < PATH_MAX ? "" : std::strerror(ENAMETOOLONG);
+    return path.size() < PATH_MAX ? Status() : failed(ENAMETOOLONG, path);
 }
 
-std::string create_pending(const std::string& folder, const std::string& base, PendingFile& file)
+Status create_pending(const std::string& folder, const std::string& base, PendingFile& file)
 {
     file = PendingFile();
     file.folder = folder;
@@ -276,9 +279,9 @@ std::string create_pending(const std::string& folder, const std::string& base, P
     if (::access("/proc/self/fd", X_OK) == 0) {
         file.fd = ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (file.fd >= 0)
-            return "";
+            return std::nullopt;
         if (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS || errno == ENOSPC)
-            return std::strerror(errno);
+            return failed(errno, folder + base);
     }
 #endif
     return name_it(file, base, false);
@@ -315,21 +318,20 @@ long write_some(int fd, const char* bytes, std::size_t n, int& error)
 
 std::string error_text(int error) { return std::strerror(error); }
 
-std::string close_pending(PendingFile& file)
+Status close_pending(PendingFile& file)
 {
     // An unnamed file would be lost with its descriptor: it is closed once
     // it has its name. Only network file systems tell of a lost write at
     // the close, and they make no unnamed files.
     if (file.fd < 0 || file.temporary.empty())
-        return "";
+        return std::nullopt;
     int fd = file.fd;
     file.fd = -1;
-    return ::close(fd) != 0 && errno != EINTR ? std::strerror(errno) : "";
+    return ::close(fd) != 0 && errno != EINTR ? failed(errno, file.temporary) : Status();
 }
 
-std::string place_pending(PendingFile& file, const std::string& to)
+Status place_pending(PendingFile& file, const std::string& to)
 {
-    std::string reason;
     if (file.temporary.empty() && file.fd >= 0) {
         // A new name takes the file in one step, with no temporary name
         // for a kill to leave; one that stands already is replaced through
@@ -338,21 +340,21 @@ std::string place_pending(PendingFile& file, const std::string& to)
         if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             ::close(file.fd);
             file.fd = -1;
-            return "";
+            return std::nullopt;
         }
         if (errno != EEXIST)
-            return std::strerror(errno);
-        reason = name_it(file, file.base, true);
+            return failed(errno, to);
+        Status named = name_it(file, file.base, true);
         ::close(file.fd);
         file.fd = -1;
-        if (!reason.empty())
-            return reason;
+        if (named)
+            return named;
     }
     if (std::rename(file.temporary.c_str(), to.c_str()) != 0)
-        return std::strerror(errno);
+        return failed(errno, to);
     forget(file.temporary);
     file.temporary.clear();
-    return "";
+    return std::nullopt;
 }
 
 void drop_pending(PendingFile& file)
@@ -367,10 +369,10 @@ void drop_pending(PendingFile& file)
     file.temporary.clear();
 }
 
-std::string open_in_place(const std::string& name, int& fd)
+Status open_in_place(const std::string& name, int& fd)
 {
     fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    return fd >= 0 ? "" : std::strerror(errno);
+    return fd >= 0 ? Status() : failed(errno, name);
 }
 
-int close_descriptor(int fd) { return ::close(fd); }
+Status close_descriptor(int fd) { return ::close(fd) != 0 && errno != EINTR ? failed(errno, "") : Status(); }

@@ -41,6 +41,9 @@ bool closed_descriptor(int fd)
 
 std::string last_error() { return std::system_category().message(static_cast<int>(::GetLastError())); }
 
+// A failed call's reason in the C library's words.
+Error failed(int error, const std::string& path) { return data_error(std::strerror(error), path); }
+
 // The longest path the C library's calls take, with its terminator.
 constexpr std::size_t longest_path = MAX_PATH;
 
@@ -181,21 +184,24 @@ void open_closed_standard_descriptors()
 // A closed pipe is a write error here already.
 void report_broken_pipes() {}
 
-Standing standing(const std::string& name, bool, std::string& reason)
+Status standing(const std::string& name, bool, Standing& kind)
 {
+    kind = Standing::missing;
     // The C library finds no file under a Windows device name.
-    if (is_device_name(name))
-        return Standing::device;
+    if (is_device_name(name)) {
+        kind = Standing::device;
+        return std::nullopt;
+    }
     struct _stat64 st {};
     if (::_stat64(name.c_str(), &st) == 0) {
         if ((st.st_mode & _S_IFMT) == _S_IFREG)
-            return Standing::regular;
-        return (st.st_mode & _S_IFMT) == _S_IFDIR ? Standing::folder : Standing::device;
+            kind = Standing::regular;
+        else
+            kind = (st.st_mode & _S_IFMT) == _S_IFDIR ? Standing::folder : Standing::device;
+    } else if (errno != ENOENT) {
+        return failed(errno, name);
     }
-    if (errno == ENOENT)
-        return Standing::missing;
-    reason = std::strerror(errno);
-    return Standing::unusable;
+    return std::nullopt;
 }
 
 bool link_end(const std::string& name, std::string& end)
@@ -210,14 +216,14 @@ std::size_t longest_entry() { return 255; }
 
 // A name whose whole path is longer than the C library takes would be
 // created and then not found again.
-std::string path_fits(const std::string& path)
+Status path_fits(const std::string& path)
 {
     char full[longest_path];
     DWORD n = ::GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    return n > 0 && n < sizeof full ? "" : std::strerror(ENAMETOOLONG);
+    return n > 0 && n < sizeof full ? Status() : failed(ENAMETOOLONG, path);
 }
 
-std::string create_pending(const std::string& folder, const std::string& base, PendingFile& file)
+Status create_pending(const std::string& folder, const std::string& base, PendingFile& file)
 {
     file = PendingFile();
     file.folder = folder;
@@ -225,21 +231,20 @@ std::string create_pending(const std::string& folder, const std::string& base, P
     clear_stale_temporaries(folder);
     for (int tries = 0; tries < 100; ++tries) {
         std::string temporary = temporary_name(folder, base);
-        std::string too_long = path_fits(temporary);
-        if (!too_long.empty())
+        if (Status too_long = path_fits(temporary))
             return too_long;
         remember(temporary);
         file.fd = create_new(temporary);
         if (file.fd >= 0) {
             file.temporary = temporary;
-            return "";
+            return std::nullopt;
         }
         int error = errno;
         forget(temporary);
         if (error != EEXIST)
-            return std::strerror(error);
+            return failed(error, temporary);
     }
-    return std::strerror(EEXIST);
+    return failed(EEXIST, folder + base);
 }
 
 void keep_permissions(const PendingFile&, const std::string&) {}
@@ -253,24 +258,24 @@ long write_some(int fd, const char* bytes, std::size_t n, int& error)
 
 std::string error_text(int error) { return std::strerror(error); }
 
-std::string close_pending(PendingFile& file)
+Status close_pending(PendingFile& file)
 {
-    std::string reason;
+    Status status;
     if (file.fd >= 0 && ::_close(file.fd) != 0 && errno != EINTR)
-        reason = std::strerror(errno);
+        status = failed(errno, file.temporary);
     file.fd = -1;
-    return reason;
+    return status;
 }
 
 // The C library's rename will not replace an existing file here; a file
 // that a viewer holds open cannot be replaced, and stays as it is.
-std::string place_pending(PendingFile& file, const std::string& to)
+Status place_pending(PendingFile& file, const std::string& to)
 {
     if (::MoveFileExA(file.temporary.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0)
-        return last_error();
+        return data_error(last_error(), to);
     forget(file.temporary);
     file.temporary.clear();
-    return "";
+    return std::nullopt;
 }
 
 void drop_pending(PendingFile& file)
@@ -285,10 +290,10 @@ void drop_pending(PendingFile& file)
     file.temporary.clear();
 }
 
-std::string open_in_place(const std::string& name, int& fd)
+Status open_in_place(const std::string& name, int& fd)
 {
     fd = ::_open(name.c_str(), _O_WRONLY | _O_BINARY);
-    return fd >= 0 ? "" : std::strerror(errno);
+    return fd >= 0 ? Status() : failed(errno, name);
 }
 
-int close_descriptor(int fd) { return ::_close(fd); }
+Status close_descriptor(int fd) { return ::_close(fd) != 0 && errno != EINTR ? failed(errno, "") : Status(); }

@@ -2,6 +2,7 @@
 
 #include "console/files.h"
 #include "console/number_format.h"
+#include "console/system.h"
 
 #include <cerrno>
 #include <memory>
@@ -20,7 +21,11 @@ public:
     // The buffer is left unset: zeroing 64 KiB for each file cost the menu
     // session a tenth of its instructions.
     FdOutput() : buffer_(new char[size]) { setp(buffer_.get(), buffer_.get() + size); }
-    void attach(int fd) { fd_ = fd; }
+    void attach(System* sys, int fd)
+    {
+        sys_ = sys;
+        fd_ = fd;
+    }
     int error() const { return error_; }
 
 protected:
@@ -45,7 +50,7 @@ private:
             error_ = EBADF;
         while (n > 0 && error_ == 0) {
             int code = 0;
-            long w = write_some(fd_, p, n, code);
+            long w = sys_->write_some(fd_, p, n, code);
             if (w < 0 && code == EINTR)
                 continue;
             if (w <= 0) {
@@ -59,6 +64,7 @@ private:
         return error_ == 0;
     }
 
+    System* sys_ = nullptr;
     int fd_ = -1;
     int error_ = 0;
     static constexpr std::size_t size = 65536;
@@ -91,28 +97,30 @@ std::string WriteError::message() const
 }
 
 struct OutputFile::Target {
+    explicit Target(System& s) : sys(s) { stream.imbue(general_numbers()); }
+    System& sys;
     FdOutput buffer;
     std::ostream stream{&buffer};
     PendingFile file;       // a regular file on its way
     int in_place_fd = -1;   // a device or FIFO
     std::string path;       // where the file ends up
 
-    Target() { stream.imbue(general_numbers()); }
     ~Target() { discard(); }
     Target(const Target&) = delete;
     Target& operator=(const Target&) = delete;
 
     void discard()
     {
-        buffer.attach(-1);
-        drop_pending(file);
+        buffer.attach(nullptr, -1);
+        sys.drop_pending(file);
         if (in_place_fd >= 0)
-            close_descriptor(in_place_fd);
+            sys.close_descriptor(in_place_fd);
         in_place_fd = -1;
     }
 };
 
 OutputFile::OutputFile() = default;
+OutputFile::OutputFile(System& sys) : sys_(&sys) {}
 OutputFile::OutputFile(OutputFile&&) noexcept = default;
 OutputFile& OutputFile::operator=(OutputFile&&) noexcept = default;
 OutputFile::~OutputFile() = default;
@@ -121,8 +129,9 @@ WriteStatus OutputFile::open(const std::string& name, NameFrom from)
 {
     name_ = name;
     in_place_ = false;
-    target_ = std::make_unique<Target>();
+    target_ = std::make_unique<Target>(sys_ ? *sys_ : system_calls());
     Target& t = *target_;
+    System& sys = t.sys;
     const std::string too_long = error_text(ENAMETOOLONG);
     auto fail = [&](const std::string& reason, bool creating) {
         return WriteError{name, reason, creating, reason == too_long};
@@ -131,46 +140,46 @@ WriteStatus OutputFile::open(const std::string& name, NameFrom from)
         return fail(error_text(ENOENT), true);
     if (name.size() > longest_name)
         return fail(too_long, true);
-    std::string reason, end = name;
-    Standing s = standing(name, from == NameFrom::user, reason);
-    if (s == Standing::unusable)
-        return fail(reason, true);
+    std::string end = name;
+    Standing s = Standing::missing;
+    if (Status unusable = sys.standing(name, from == NameFrom::user, s))
+        return fail(unusable->reason, true);
     if (from == NameFrom::program) {
         if (const char* why = refused(s))
             return fail(why, s == Standing::folder);
-        if (s == Standing::regular && !writable(name))
+        if (s == Standing::regular && !sys.writable(name))
             return fail(error_text(EACCES), false);
     } else {
         if (s == Standing::folder)
             return fail(refused(s), true);
         if (s == Standing::device || s == Standing::fifo) {
             in_place_ = true;
-            reason = open_in_place(name, t.in_place_fd);
-            t.buffer.attach(t.in_place_fd);
-            if (!reason.empty())
-                return fail(reason, false);
+            Status opened = sys.open_in_place(name, t.in_place_fd);
+            t.buffer.attach(&sys, t.in_place_fd);
+            if (opened)
+                return fail(opened->reason, false);
             return std::nullopt;
         }
-        if (!link_end(name, end))
+        if (!sys.link_end(name, end))
             return fail(error_text(ELOOP), true);
-        if (s == Standing::regular && !may_write(end))
+        if (s == Standing::regular && !sys.may_write(end))
             return fail(error_text(EACCES), false);
     }
     std::size_t start = file_name_start(end);
     std::string folder = end.substr(0, start), base = end.substr(start);
     if (base.empty() || base == "." || base == "..")
         return fail(refused(Standing::folder), true);
-    if (base.size() > longest_entry())
+    if (base.size() > sys.longest_entry())
         return fail(too_long, true);
-    reason = path_fits(end);
-    if (reason.empty())
-        reason = create_pending(folder, base, t.file);
-    if (!reason.empty())
-        return fail(reason, s != Standing::regular);
+    Status made = sys.path_fits(end);
+    if (!made)
+        made = sys.create_pending(folder, base, t.file);
+    if (made)
+        return fail(made->reason, s != Standing::regular);
     if (s == Standing::regular)
-        keep_permissions(t.file, end);
+        sys.keep_permissions(t.file, end);
     t.path = end;
-    t.buffer.attach(t.file.fd);
+    t.buffer.attach(&sys, t.file.fd);
     return std::nullopt;
 }
 
@@ -179,7 +188,7 @@ bool OutputFile::is_open() const { return target_ && (target_->file.fd >= 0 || t
 std::ostream& OutputFile::stream()
 {
     if (!target_)
-        target_ = std::make_unique<Target>();
+        target_ = std::make_unique<Target>(sys_ ? *sys_ : system_calls());
     return target_->stream;
 }
 
@@ -202,21 +211,20 @@ WriteStatus OutputFile::commit()
     if (!is_open())
         return status;
     Target& t = *target_;
-    t.buffer.attach(-1);
+    t.buffer.attach(nullptr, -1);
     if (!status) {
-        std::string reason;
+        Status placed;
         if (in_place_) {
             int fd = t.in_place_fd;
             t.in_place_fd = -1;
-            if (close_descriptor(fd) != 0 && errno != EINTR)
-                reason = error_text(errno);
+            placed = t.sys.close_descriptor(fd);
         } else {
-            reason = close_pending(t.file);
-            if (reason.empty())
-                reason = place_pending(t.file, t.path);
+            placed = t.sys.close_pending(t.file);
+            if (!placed)
+                placed = t.sys.place_pending(t.file, t.path);
         }
-        if (!reason.empty())
-            status = WriteError{name_, reason, false, false};
+        if (placed)
+            status = WriteError{name_, placed->reason, false, false};
     }
     t.discard();
     return status;

@@ -14,7 +14,8 @@
 // system lets us); a new one gets what the umask leaves of read and write
 // for everyone. Every step that can fail returns what went wrong; nothing
 // here writes to the console. Numbers go out in the console's number
-// format.
+// format. Each call on the file goes through the system's interface
+// (system.h): the one in force when the file is opened, or the one given.
 #pragma once
 
 #include "console/status.h"
@@ -44,9 +45,12 @@ using WriteStatus = std::optional<WriteError>;
 // Who chose the name.
 enum class NameFrom { user, program };
 
+class System;
+
 class OutputFile {
 public:
     OutputFile();
+    explicit OutputFile(System& sys);
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     OutputFile(OutputFile&&) noexcept;
@@ -83,6 +87,7 @@ public:
 
 private:
     struct Target;
+    System* sys_ = nullptr;
     std::string name_;
     bool in_place_ = false;
     std::unique_ptr<Target> target_;

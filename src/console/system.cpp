@@ -30,22 +30,56 @@ public:
         return ::read_own_file(path, largest);
     }
     bool remove_entry(const std::string& path) override { return ::remove_entry(path); }
-    WriteStatus write_file(const std::string& path, const std::string& text) override
+
+    Status standing(const std::string& name, bool follow, Standing& kind) override
     {
-        OutputFile file;
-        if (WriteStatus failed = file.open(path, NameFrom::program))
-            return failed;
-        file.stream() << text;
-        return file.commit();
+        return ::standing(name, follow, kind);
     }
+    bool link_end(const std::string& name, std::string& end) override { return ::link_end(name, end); }
+    bool may_write(const std::string& path) override { return ::may_write(path); }
+    bool writable(const std::string& path) override { return ::writable(path); }
+    std::size_t longest_entry() override { return ::longest_entry(); }
+    Status path_fits(const std::string& path) override { return ::path_fits(path); }
+    Status create_pending(const std::string& folder, const std::string& base, PendingFile& file) override
+    {
+        return ::create_pending(folder, base, file);
+    }
+    void keep_permissions(const PendingFile& file, const std::string& earlier) override
+    {
+        ::keep_permissions(file, earlier);
+    }
+    long write_some(int fd, const char* bytes, std::size_t n, int& error) override
+    {
+        return ::write_some(fd, bytes, n, error);
+    }
+    Status close_pending(PendingFile& file) override { return ::close_pending(file); }
+    Status place_pending(PendingFile& file, const std::string& to) override { return ::place_pending(file, to); }
+    void drop_pending(PendingFile& file) override { ::drop_pending(file); }
+    Status open_in_place(const std::string& name, int& fd) override { return ::open_in_place(name, fd); }
+    Status close_descriptor(int fd) override { return ::close_descriptor(fd); }
 };
 
-PlatformSystem platform;
-System* in_force = &platform;
+// Built on first use: a file may be written while other sources' statics
+// are still being made.
+System& platform()
+{
+    static PlatformSystem the_platform;
+    return the_platform;
+}
+System* in_force = nullptr;
 
 }  // namespace
 
-System& system_calls() { return *in_force; }
+WriteStatus System::write_file(const std::string& path, const std::string& text)
+{
+    OutputFile file(*this);
+    if (WriteStatus failed = file.open(path, NameFrom::program))
+        return failed;
+    file.stream() << text;
+    return file.commit();
+}
+
+System& system_calls() { return in_force ? *in_force : platform(); }
 
 SystemScope::SystemScope(System& fake) : before_(in_force) { in_force = &fake; }
 

@@ -1,11 +1,13 @@
-// The operating system as a command that runs other programs and keeps
-// files of its own sees it: its environment, the programs it starts, its
-// work folders and its own files, behind one interface, so that a test
-// can put a fake in the system's place (system_calls()). The real one
-// rests on the platform files (processes.h, folders.h, files.h and the one
-// atomic writer, output_file.h). Nothing here writes to the console.
+// The operating system as the program sees it: its environment, the
+// programs it starts, its work folders, its own files and the calls of
+// the one atomic writer (output_file.h) that every file the program
+// writes goes through, behind one interface, so that a test can put a
+// fake in the system's place (system_calls()). The real one rests on the
+// platform files (processes.h, folders.h, files.h). Nothing here writes
+// to the console.
 #pragma once
 
+#include "console/files.h"
 #include "console/output_file.h"
 #include "console/processes.h"
 
@@ -31,9 +33,26 @@ public:
     virtual std::vector<std::string> names_in(const std::string& folder) = 0;
     virtual std::optional<std::string> read_own_file(const std::string& path, std::size_t largest) = 0;
     virtual bool remove_entry(const std::string& path) = 0;
-    // Written whole or not at all, by the program's one atomic writer: a
-    // link, FIFO, device or folder under the name is refused.
-    virtual WriteStatus write_file(const std::string& path, const std::string& text) = 0;
+    // Written whole or not at all, by the program's one atomic writer on
+    // this system's calls: a link, FIFO, device, folder or read-only file
+    // under the name is refused.
+    virtual WriteStatus write_file(const std::string& path, const std::string& text);
+
+    // ---- the atomic writer's calls, as files.h has them ----
+    virtual Status standing(const std::string& name, bool follow, Standing& kind) = 0;
+    virtual bool link_end(const std::string& name, std::string& end) = 0;
+    virtual bool may_write(const std::string& path) = 0;
+    virtual bool writable(const std::string& path) = 0;
+    virtual std::size_t longest_entry() = 0;
+    virtual Status path_fits(const std::string& path) = 0;
+    virtual Status create_pending(const std::string& folder, const std::string& base, PendingFile& file) = 0;
+    virtual void keep_permissions(const PendingFile& file, const std::string& earlier) = 0;
+    virtual long write_some(int fd, const char* bytes, std::size_t n, int& error) = 0;
+    virtual Status close_pending(PendingFile& file) = 0;
+    virtual Status place_pending(PendingFile& file, const std::string& to) = 0;
+    virtual void drop_pending(PendingFile& file) = 0;
+    virtual Status open_in_place(const std::string& name, int& fd) = 0;
+    virtual Status close_descriptor(int fd) = 0;
 };
 
 // The system in force: the platform's, or a test's fake.

@@ -1,11 +1,14 @@
 // Files written whole or not at all: the name shows the earlier content
 // until the commit and the new content after it, a failed write leaves the
 // earlier file and no temporary behind and says so in one line, devices
-// and FIFOs are written in place and never removed. Then the same through
-// the real program: the menu's files on a full device or past the file
+// and FIFOs are written in place and never removed. The writer's steps as
+// a fake of the system records them. Then the same through the real
+// program: the menu's files on a full device or past the file
 // size limit, and a program started with standard output closed.
 #include "support/dialogue.h"
 #include "console/output_file.h"
+#include "console/processes.h"
+#include "support/fake_system.h"
 #include "support/program_run.h"
 #include "support/text_file.h"
 
@@ -266,6 +269,131 @@ TEST(OutputFile, ANameTheProgramChoseIsWrittenOnlyOverAPlainFile)
     EXPECT_EQ(kind_of(temp.path + "/fifo.pdf"), static_cast<mode_t>(S_IFIFO));
     EXPECT_EQ(names_in(temp.path), (std::set<std::string>{"t.PS", "link.svg", "fifo.pdf", "folder.pdf", "locked.pdf"}));
     ::chmod((temp.path + "/locked.pdf").c_str(), 0644);
+}
+
+// ---- on a fake of the system ----
+
+// A folder /w with a template, a folder real/ holding another, a link to
+// it and a link to that link; a device; a file of another user's.
+FakeSystem workshop()
+{
+    FakeSystem sys;
+    sys.folders = {"/w", "/w/real"};
+    sys.files = {{"/w/horn.PS", "old"}, {"/w/real/horn.PS", "old"}, {"/w/theirs.pdf", "theirs"}};
+    sys.links = {{"/w/link.PS", "real/horn.PS"}, {"/w/chain.PS", "/w/link.PS"}, {"/w/loop.PS", "loop.PS"}};
+    sys.devices = {"/dev/lp0"};
+    sys.not_ours = {"/w/theirs.pdf"};
+    return sys;
+}
+
+// The file goes under a hidden temporary of this process's beside the
+// name it ends up at (beside a link's end, so that the link stays a
+// link), the name keeps its earlier content until the rename, and no
+// temporary is left.
+TEST(OutputFileSteps, AHiddenTemporaryBesideTheFileThenOneRename)
+{
+    const struct {
+        const char* name;
+        const char* target;
+        const char* before;  // "" for none
+    } cases[] = {
+        {"/w/horn.PS", "/w/horn.PS", "old"},
+        {"/w/new.pdf", "/w/new.pdf", ""},
+        {"/w/link.PS", "/w/real/horn.PS", "old"},
+        {"/w/chain.PS", "/w/real/horn.PS", "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSystem sys = workshop();
+        OutputFile f(sys);
+        ASSERT_FALSE(f.open(c.name));
+        f.stream() << "new " << 1.5;
+        ASSERT_FALSE(f.finish());
+        ASSERT_EQ(sys.steps.size(), 1u);
+        const std::string temporary = sys.steps[0].substr(sys.steps[0].find(' ') + 1);
+        const std::string target = c.target;
+        const std::size_t own = target.rfind('/') + 1;
+        EXPECT_EQ(temporary.substr(0, own), target.substr(0, own));
+        const std::string hidden = "." + target.substr(own) + ".";
+        EXPECT_EQ(temporary.compare(own, hidden.size(), hidden), 0) << temporary;
+        EXPECT_EQ(temporary_owner(temporary.substr(own)).value_or(0), own_process_id());
+        EXPECT_EQ(sys.files.at(temporary), "new 1.5");
+        EXPECT_EQ(sys.files.count(target) ? sys.files.at(target) : "", c.before);
+        ASSERT_FALSE(f.commit());
+        EXPECT_EQ(sys.steps, (std::vector<std::string>{"create " + temporary, "rename " + temporary + " " + target}));
+        EXPECT_EQ(sys.files.at(target), "new 1.5");
+        EXPECT_EQ(sys.files.count(temporary), 0u);
+        EXPECT_EQ(sys.links, workshop().links);
+    }
+}
+
+// What the writer refuses, before any file is made: for a name the
+// program chose, anything but a plain file of ours or a free name; for
+// any name, a folder, a missing folder, a name below a file, a chain of
+// links without an end, and a file we may not write.
+TEST(OutputFileSteps, RefusedNamesAreLeftAsTheyAre)
+{
+    const struct {
+        const char* name;
+        NameFrom from;
+        const char* message;
+    } cases[] = {
+        {"/w/link.PS", NameFrom::program, "could not write /w/link.PS: it is a symbolic link, which is left as it is"},
+        {"/dev/lp0", NameFrom::program, "could not write /dev/lp0: it is a device, which is left as it is"},
+        {"/w/theirs.pdf", NameFrom::program, "could not write /w/theirs.pdf: Permission denied"},
+        {"/w/theirs.pdf", NameFrom::user, "could not write /w/theirs.pdf: Permission denied"},
+        {"/w/real", NameFrom::user, "could not create /w/real: it is a folder"},
+        {"/x/horn.PS", NameFrom::user, "could not create /x/horn.PS: No such file or directory"},
+        {"/w/horn.PS/x.pdf", NameFrom::program, "could not create /w/horn.PS/x.pdf: Not a directory"},
+        {"/w/loop.PS", NameFrom::user, "could not create /w/loop.PS: Too many levels of symbolic links"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeSystem sys = workshop();
+        OutputFile f(sys);
+        WriteStatus refused = f.open(c.name, c.from);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->message(), c.message);
+        f.stream() << "lost";
+        EXPECT_TRUE(f.commit());
+        EXPECT_EQ(sys.steps, std::vector<std::string>{});
+        EXPECT_EQ(sys.files, workshop().files);
+        EXPECT_EQ(sys.written_in_place, (std::map<std::string, std::string>{}));
+    }
+}
+
+// A write that fails part way (the disk full after four bytes) is a failed
+// commit, and a file never committed is dropped: either way the temporary
+// goes and the name keeps what it held. A device is written where it
+// stands, with no temporary.
+TEST(OutputFileSteps, AFailedOrUncommittedWriteLeavesTheEarlierFile)
+{
+    for (bool commit : {true, false}) {
+        FakeSystem sys = workshop();
+        sys.room = commit ? 4 : sys.room;
+        {
+            OutputFile f(sys);
+            ASSERT_FALSE(f.open("/w/horn.PS"));
+            f.stream() << "template\n";
+            if (commit) {
+                WriteStatus failed = f.commit();
+                ASSERT_TRUE(failed);
+                EXPECT_EQ(failed->message(), "could not write /w/horn.PS: No space left on device");
+            }
+        }
+        ASSERT_EQ(sys.steps.size(), 2u) << commit;
+        EXPECT_EQ(sys.steps[1], "remove " + sys.steps[0].substr(7));
+        EXPECT_EQ(sys.files, workshop().files) << commit;
+    }
+    FakeSystem sys = workshop();
+    OutputFile f(sys);
+    ASSERT_FALSE(f.open("/dev/lp0"));
+    EXPECT_TRUE(f.in_place());
+    f.stream() << "template\n";
+    ASSERT_FALSE(f.commit());
+    EXPECT_EQ(sys.steps, std::vector<std::string>{"open /dev/lp0"});
+    EXPECT_EQ(sys.written_in_place.at("/dev/lp0"), "template\n");
+    EXPECT_EQ(sys.files, workshop().files);
 }
 
 // ---- the real program ----
