@@ -65,7 +65,12 @@ const Guide guides[] = {
     {"--freq 5760 --guide-h 34.85 --guide-e 15.80", 4.10, 10.11, 9.62, 36.4, 5432, 6106},
     {"--freq 24048 --guide-h 10.668 --guide-e 4.318", 4.10, 2.36, 2.92, 23.6, 20345, 28088},
     {"--freq 10368 --guide-dia 20.5", 4.10, 6.52, 11.28, 32.3, 9072, 11374},
-    {"--freq 1296 --guide-h 165.1 --guide-e 82.55", 10.20, 47.71, 42.93, 32.9, 1238, 1356},
+    {"--freq 1296 --guide-h 165.1 --guide-e 82.55", 10.20, 47.71, 42.60, 36.0, 1238, 1354},
+    {"--freq 5760 --guide-h 34.85 --guide-e 15.80 --connector n", 10.20, 8.99, 9.60, 34.6, 5201, 6324},
+    {"--freq 3400 --guide-h 58.17 --guide-e 29.08", 10.20, 16.40, 16.17, 35.2, 3169, 3635},
+    // N in the tubes of the 1296 MHz choke feeds and of the 2304 MHz cans.
+    {"--freq 1296 --guide-dia 165", 10.20, 53.30, 93.56, 33.9, 1165, 1350},
+    {"--freq 2304 --guide-dia 90", 10.20, 28.62, 51.12, 28.7, 2067, 2504},
 };
 
 INSTANTIATE_TEST_SUITE_P(Launcher, LauncherGuides, testing::ValuesIn(guides));
@@ -108,7 +113,7 @@ TEST(Launcher, RefusesWithOneLineAndItsStatus)
              Case{"--guide-dia 20", 2, "quelmir launcher: --freq is needed (see quelmir launcher --help)\n"},
              Case{"--freq 10368 --guide-h 22.86 --guide-e 10.16 --connector n", 1,
                   "quelmir launcher: the N pin (3.04 mm) is 0.1330 of the guide's broad wall; its table holds 0.018 "
-                  "to 0.045: try SMA\n"},
+                  "to 0.110: try SMA\n"},
              Case{"--freq 6000 --guide-h 22.86 --guide-e 10.16", 1,
                   "quelmir launcher: the guide is cut off at 6000 MHz: its TE10 mode travels only above 6557 MHz\n"},
          }) {
@@ -223,11 +228,39 @@ TEST(Launcher, ThePageStandsInsideA4AndLetter)
     }
 }
 
+// The probe line `launcher` gives for a guide.
+std::string probe_line(const std::string& args, const std::string& folder)
+{
+    ProgramRun l = run_quelmir("launcher " + args, folder);
+    const std::size_t at = l.out.find("Probe (pin");
+    return at == std::string::npos ? "(no probe: " + l.err + ")" : l.out.substr(at, l.out.find('\n', at) - at);
+}
+
 // The feed's template keeps its PostScript; its companions carry the
-// launcher as a page of its own, and the report gives it.
+// launcher as a page of its own, and the report gives it: the feed's own
+// guide's, with the connector its pin suits (N in the 1296 MHz choke
+// feed's tube).
 TEST(Launcher, AFeedTemplatesCompanionsCarryItsLauncher)
 {
     TempFolder folder("launcher_feed");
+    const struct {
+        const char* feed;
+        const char* chosen;
+        const char* launcher;
+        const char* connector;
+    } reports[] = {
+        {"--freq 1296 --diameter 3000 --fd 0.4", "CHOSEN: choke-ring feed", "--freq 1296 --guide-dia 164.24", "N"},
+    };
+    for (const auto& c : reports) {
+        ProgramRun f = run_quelmir(std::string("feed ") + c.feed, folder.path);
+        ASSERT_EQ(f.status, 0) << c.feed << "\n" << f.err;
+        EXPECT_NE(f.out.find(c.chosen), std::string::npos) << c.feed << "\n" << f.out;
+        EXPECT_NE(f.out.find(std::string("\nLauncher (") + c.connector
+                             + " panel jack; quelmir launcher draws its drilling template):\n  "
+                             + probe_line(c.launcher, folder.path)),
+                  std::string::npos)
+            << c.feed << "\n" << f.out;
+    }
     ProgramRun r = run_quelmir(
         "feed --freq 10368 --diameter 900 --fd 0.6 --guide-h 22.86 --guide-e 10.16 -o feed.PS --svg", folder.path);
     ASSERT_EQ(r.status, 0) << r.err;

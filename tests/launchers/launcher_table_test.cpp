@@ -60,6 +60,22 @@ TEST(LauncherTable, InterpolatesBetweenTheNodes)
     }
 }
 
+// A sweep stopped part way through a pin diameter: the pins it finished
+// serve as before, and the unfinished one is not interpolated across.
+TEST(LauncherTable, LeavesOutAPinDiameterWhoseGridIsNotWhole)
+{
+    std::string text = fixture_table();
+    text += "0.2 0.1 0.1 0.9 0 0.9 0 0.9 0 0.9 0 0.9 0\n0.2 0.2 0.1 0.9 0 0.9 0 0.9 0 0.9 0 0.9 0\n";
+    LauncherTable table;
+    Status refused = read_launcher_table("stopped", text, table);
+    ASSERT_FALSE(refused) << refused->reason;
+    ASSERT_EQ(table.d.size(), 3u);
+    EXPECT_EQ(table.d.back(), 0.1);
+    EXPECT_FALSE(table.inside_d(0.15));
+    std::complex<double> got = table.at(0.1, 0.2, 0.3, 0.8), want = poly(0.1, 0.2, 0.3, 0.8);
+    EXPECT_NEAR(std::abs(got - want), 0, 1e-9);
+}
+
 TEST(LauncherTable, RefusesATableItCannotRead)
 {
     const struct {

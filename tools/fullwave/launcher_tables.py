@@ -474,6 +474,10 @@ def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None, reverse=
             continue
         s11, facts = run('{}_{}_{}'.format(family, connector, os.getpid()), family, connector, d, L, s,
                          cells=cells, threads=threads)
+        # Where the two engines meet, both may have run the last row: it is
+        # written once.
+        if (round(d, 4), round(L, 4), round(s, 4)) in read_rows(path):
+            continue
         with open(path, 'a') as f:
             f.write('{:.4f} {:.4f} {:.4f} '.format(d, L, s)
                     + ' '.join('{:.5f} {:.5f}'.format(v.real, v.imag) for v in s11) + '\n')
@@ -534,10 +538,14 @@ VERIFY = [
     ('rect', 'sma', (10.668, 4.318), 24048.0),
     ('rect', 'n', (165.1, 82.55), 1296.0),
     ('circ', 'sma', (20.5,), 10368.0),
+    ('circ', 'n', (165.0,), 1296.0),
+    ('circ', 'sma', (10.0,), 24048.0),
+    ('rect', 'n', (34.85, 15.80), 5760.0),
+    ('rect', 'n', (58.17, 29.08), 3400.0),
 ]
 
 
-def verify(cells, only=None):
+def verify(cells, only=None, threads=THREADS):
     """Each guide's design from the table, run directly at the guide's own
     size (the rectangular guide's own b) on the given mesh: the return loss
     at f0 and the band against what the table says."""
@@ -552,7 +560,7 @@ def verify(cells, only=None):
         r = best_design(t, pin / size, x0)
         Lmm, smm = r['L'] * size, r['s'] * size
         s11, facts = run('verify{}'.format(n), family, connector, pin, Lmm, smm, cells=cells,
-                         guide=guide if family == 'rect' else (size,), threads=THREADS)
+                         guide=guide if family == 'rect' else (size,), threads=threads)
         fr = F_GRID[family] * C0 / (size * UNIT)
         rl = rl_db(s11)
         fine = np.linspace(fr[0], fr[-1], 2001)
@@ -676,6 +684,7 @@ def main(argv):
     v = sub.add_parser('verify')
     v.add_argument('--cells', type=float, default=SWEEP_CELLS)
     v.add_argument('--only', type=int, nargs='*')
+    v.add_argument('--threads', type=int, default=THREADS)
     sub.add_parser('mesh-check')
     sub.add_parser('mesh-curve')
     h = sub.add_parser('header')
@@ -685,7 +694,7 @@ def main(argv):
     if args.cmd == 'designs':
         designs(args.family, args.connector)
     elif args.cmd == 'verify':
-        verify(args.cells, args.only)
+        verify(args.cells, args.only, args.threads)
     elif args.cmd == 'mesh-check':
         mesh_check()
     elif args.cmd == 'mesh-curve':
