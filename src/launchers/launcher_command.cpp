@@ -167,9 +167,10 @@ int launcher_command(const std::vector<std::string>& args, const CompanionOption
             status = bad_data;
         } else {
             os << "\n";
-            write_template_files(t, options, [&](std::ostream& f) {
-                return write_launcher_template(f, l, guide, freq, t.descriptor);
-            });
+            if (!write_template_files(t, options, [&](std::ostream& f) {
+                    return write_launcher_template(f, l, guide, freq, t.descriptor);
+                }))
+                status = bad_data;
         }
     }
     // A long report meets a closed pipe or a full file before the flush:

@@ -12,6 +12,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <utility>
@@ -125,6 +128,35 @@ TEST(Launcher, RefusesWithOneLineAndItsStatus)
     ProgramRun help = run_quelmir("launcher --help", folder.path);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage:\n  quelmir launcher --freq MHZ", 0), 0u) << help.out;
+}
+
+// A template or companion that is not written whole is status 1, as for
+// every command: a full device, a folder or a link in the PDF's place
+// (the link and what it points at left as they were).
+TEST(Launcher, ATemplateNotWrittenWholeIsStatusOne)
+{
+    TempFolder folder("launcher_unwritten");
+    std::filesystem::create_directory(folder.path + "/folder.pdf");
+    {
+        std::ofstream(folder.path + "/kept") << "kept\n";
+    }
+    std::filesystem::create_symlink("kept", folder.path + "/linked.pdf");
+    const struct {
+        const char* output;
+        const char* says;
+    } cases[] = {
+        {"/dev/full", " ERROR - could not write /dev/full: No space left on device \n"},
+        {"folder.PS", "folder.pdf"},
+        {"linked.PS", "linked.pdf: it is a symbolic link, which is left as it is"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun r = run_quelmir(std::string("launcher --freq 10368 --guide-dia 20.5 -o ") + c.output, folder.path);
+        EXPECT_EQ(r.status, 1) << c.output << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.output << ": " << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path + "/linked.pdf"));
+    std::ifstream kept(folder.path + "/kept");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept\n");
 }
 
 constexpr double dpi = 254;  // 10 pixels a millimetre
