@@ -25,6 +25,8 @@ Status check_survey(const FeedRequest& r)
                         + " as well");
     if (!offset && !r.has("--diameter"))
         return see_help("--survey needs the rim's --large and --small axes, or the --diameter");
+    if (!r.cross.empty() && !offset)
+        return see_help("--cross goes with an offset dish's --large and --small axes");
     if (r.aim && !offset)
         return see_help("--aim goes with an offset dish");
     if ((r.struts || r.has("--strut-width")) && offset)
@@ -34,8 +36,8 @@ Status check_survey(const FeedRequest& r)
 
 Status check_dish(const FeedRequest& r)
 {
-    if (r.has("--large") || r.has("--small"))
-        return see_help("--large and --small go with --survey FILE");
+    if (r.has("--large") || r.has("--small") || !r.cross.empty())
+        return see_help(std::string(r.cross.empty() ? "--large and --small go" : "--cross goes") + " with --survey FILE");
     bool centre = r.has("--diameter") || r.fd || r.has("--depth");
     bool offset = r.has("--focal") || r.has("--width") || r.has("--height") || r.has("--clearance");
     if (centre && offset)
@@ -94,7 +96,7 @@ Status parse_feed_request(const std::vector<std::string>& args, FeedRequest& r)
         number("--freq", r.freq), number("--fd", r.fd), number("--aim", r.aim),
         whole("--struts", 1, 16, r.struts), whole("--threads", 1, 256, r.threads),
         word("--mesh", {"quick", "normal", "fine"}, "is quick, normal or fine", r.mesh),
-        file_name("-o", r.output), file_name("--survey", r.survey),
+        file_name("-o", r.output), file_name("--survey", r.survey), file_name("--cross", r.cross),
     };
     for (const char* length : {"--diameter", "--depth", "--focal", "--width", "--height", "--clearance", "--guide-h",
                                "--guide-e", "--guide-dia", "--strut-width", "--sheet", "--large", "--small"})

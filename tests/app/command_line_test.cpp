@@ -273,6 +273,8 @@ TEST(CommandLine, EachCommandsWordsAcceptAndRefuseAsBefore)
         {"feed --freq 10368 --diameter 600 --fd 0.4 --sheet 1", 2, "quelmir feed: --sheet goes with -o NAME (see quelmir feed --help)"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --large 3", 2, "quelmir feed: --large and --small go with --survey FILE (see quelmir feed --help)"},
         {"feed --freq 10368 --diameter 600 --fd 0.4 --small 3", 2, "quelmir feed: --large and --small go with --survey FILE (see quelmir feed --help)"},
+        {"feed --freq 10368 --diameter 600 --fd 0.4 --cross x.txt", 2, "quelmir feed: --cross goes with --survey FILE (see quelmir feed --help)"},
+        {"feed --freq 10368 --survey d.txt --diameter 600 --cross x.txt", 2, "quelmir feed: --cross goes with an offset dish's --large and --small axes (see quelmir feed --help)"},
         {"feed --diameter 600 --fd 0.4", 2, "quelmir feed: --freq is needed (see quelmir feed --help)"},
         {"feed --survey s.txt --freq 10368 --focal 3", 2, "quelmir feed: --survey gives the dish's --focal itself (see quelmir feed --help)"},
         {"feed --survey s.txt --freq 10368 --width 3", 2, "quelmir feed: --survey gives the dish's --width itself (see quelmir feed --help)"},
