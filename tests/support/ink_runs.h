@@ -9,11 +9,12 @@
 #include <cmath>
 #include <vector>
 
-// Lengths of the horizontal ink runs longer than `least` mm, row by row,
-// on a page rendered at `px_per_mm` pixels a millimetre.
-inline std::vector<double> long_runs(const Raster& r, double least, double px_per_mm)
+// Calls `run(row, first, end)` for every horizontal run of ink on the
+// page, row by row: its pixels from column `first` up to, not including,
+// column `end`.
+template <typename Run>
+void each_ink_run(const Raster& r, Run run)
 {
-    std::vector<double> runs;
     for (int row = 0; row < r.height; ++row) {
         int start = -1;
         for (int col = 0; col <= r.width; ++col) {
@@ -21,13 +22,23 @@ inline std::vector<double> long_runs(const Raster& r, double least, double px_pe
             if (ink && start < 0)
                 start = col;
             if (!ink && start >= 0) {
-                double mm = (col - start) / px_per_mm;
-                if (mm > least)
-                    runs.push_back(mm);
+                run(row, start, col);
                 start = -1;
             }
         }
     }
+}
+
+// Lengths of the horizontal ink runs longer than `least` mm, row by row,
+// on a page rendered at `px_per_mm` pixels a millimetre.
+inline std::vector<double> long_runs(const Raster& r, double least, double px_per_mm)
+{
+    std::vector<double> runs;
+    each_ink_run(r, [&](int, int first, int end) {
+        double mm = (end - first) / px_per_mm;
+        if (mm > least)
+            runs.push_back(mm);
+    });
     return runs;
 }
 
