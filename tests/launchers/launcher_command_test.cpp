@@ -4,6 +4,7 @@
 // by Ghostscript and measured on the page, and the launcher on a feed
 // template's companions.
 #include "support/ghostscript.h"
+#include "support/ink_runs.h"
 #include "support/program_run.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <utility>
@@ -169,6 +173,35 @@ TEST(Launcher, RefusesWithOneLineAndItsStatus)
     EXPECT_EQ(help.out.rfind("Usage:\n  quelmir launcher --freq MHZ", 0), 0u) << help.out;
 }
 
+// A template or companion that is not written whole is status 1, as for
+// every command: a full device, a folder or a link in the PDF's place
+// (the link and what it points at left as they were).
+TEST(Launcher, ATemplateNotWrittenWholeIsStatusOne)
+{
+    TempFolder folder("launcher_unwritten");
+    std::filesystem::create_directory(folder.path + "/folder.pdf");
+    {
+        std::ofstream(folder.path + "/kept") << "kept\n";
+    }
+    std::filesystem::create_symlink("kept", folder.path + "/linked.pdf");
+    const struct {
+        const char* output;
+        const char* says;
+    } cases[] = {
+        {"/dev/full", " ERROR - could not write /dev/full: No space left on device \n"},
+        {"folder.PS", "folder.pdf"},
+        {"linked.PS", "linked.pdf: it is a symbolic link, which is left as it is"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun r = run_quelmir(std::string("launcher --freq 10368 --guide-dia 20.5 -o ") + c.output, folder.path);
+        EXPECT_EQ(r.status, 1) << c.output << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.output << ": " << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path + "/linked.pdf"));
+    std::ifstream kept(folder.path + "/kept");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept\n");
+}
+
 constexpr double dpi = 254;  // 10 pixels a millimetre
 constexpr double px_per_mm = dpi / 25.4;
 
@@ -177,20 +210,11 @@ constexpr double px_per_mm = dpi / 25.4;
 std::vector<double> rows_with_run(const Raster& r, double from, double to)
 {
     std::vector<double> rows;
-    for (int row = 0; row < r.height; ++row) {
-        int start = -1;
-        for (int col = 0; col <= r.width; ++col) {
-            bool ink = r.ink(col, row);
-            if (ink && start < 0)
-                start = col;
-            if (!ink && start >= 0) {
-                double a = start / px_per_mm, b = col / px_per_mm;
-                if (std::fabs(a - from) < 0.6 && std::fabs(b - to) < 0.6)
-                    rows.push_back(row / px_per_mm);
-                start = -1;
-            }
-        }
-    }
+    each_ink_run(r, [&](int row, int first, int end) {
+        double a = first / px_per_mm, b = end / px_per_mm;
+        if (std::fabs(a - from) < 0.6 && std::fabs(b - to) < 0.6)
+            rows.push_back(row / px_per_mm);
+    });
     return rows;
 }
 
