@@ -221,7 +221,7 @@ std::vector<std::string> launcher_lines(const Launcher& l, const LauncherGuide& 
     else
         out.push_back("20 dB return loss nowhere near " + mhz(freq));
     out.push_back("From full-wave tables (openEMS FDTD, " + l.table + "), interpolated; "
-                  + (l.disc ? "a pin with a disc (top hat) at its end." : "a plain pin."));
+                  + (l.disc ? "a top-hat probe." : "a plain pin."));
     for (const std::string& w : l.warnings)
         out.push_back("Warning: " + w);
     return out;

@@ -102,7 +102,7 @@ TEST(Launcher, ATopHatSaysWhatItIsAndADiscOfThePtfesSize)
                          "  with a disc (top hat) 4.10 mm across and 1.02 mm thick at its end;\n  its axis "),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("(openEMS FDTD, rect-sma-hat), interpolated; a pin with a disc (top hat) at its end.\n"),
+    EXPECT_NE(r.out.find("(openEMS FDTD, rect-sma-hat), interpolated; a top-hat probe.\n"),
               std::string::npos)
         << r.out;
     // In inches the disc is the same disc.
