@@ -138,6 +138,10 @@ Status read_launcher_table(const std::string& name, const std::string& text, Lau
                 in >> t.ptfe_over_pin;
             else if (key == "b-over-a")
                 in >> t.b_over_a;
+            else if (key == "disc-over-pin")
+                in >> t.disc_over_pin;
+            else if (key == "disc-thickness-over-disc")
+                in >> t.disc_thickness;
             else if (key == "frequencies" && !read_numbers(in, t.f))
                 return data_error("a frequency that is not a number");
             continue;
@@ -158,6 +162,8 @@ Status read_launcher_table(const std::string& name, const std::string& text, Lau
     t.family = family == "rect" ? GuideFamily::rectangular : GuideFamily::circular;
     if (!(t.ptfe_over_pin > 1) || (t.family == GuideFamily::rectangular && !(t.b_over_a > 0)))
         return data_error("no PTFE-to-pin ratio or guide aspect");
+    if (t.disc_over_pin < 0 || (t.top_hat() && !(t.disc_thickness > 0 && t.disc_thickness < 1)))
+        return data_error("a top hat without its disc's thickness");
     std::vector<double> ds, Ls, ss;
     for (const auto& r : rows) {
         ds.push_back(std::get<0>(r.first));

@@ -5,8 +5,10 @@
 // and distances s from the short to the probe's axis, over a band of
 // frequencies. Every length is over the guide's size (the broad wall a of
 // a rectangular guide, the diameter D of a circular one) and the frequency
-// is a/lambda (D/lambda), so one table serves every band. Pure
-// computation; a bad table is refused with the reason.
+// is a/lambda (D/lambda), so one table serves every band. A top-hat table
+// (FAMILY-CONNECTOR-hat.txt) holds a pin ending in a disc as wide as the
+// PTFE, a fixed fraction of its diameter thick, L then measured to the
+// disc's top face. Pure computation; a bad table is refused with the reason.
 #pragma once
 
 #include "console/status.h"
@@ -24,6 +26,9 @@ struct LauncherTable {
     std::string connector;            // "sma", "n"
     double ptfe_over_pin = 0;         // the PTFE's diameter over the pin's
     double b_over_a = 0;              // rectangular: the modelled guide's
+    double disc_over_pin = 0;         // top hat: the disc's diameter over the pin's; 0 a plain pin
+    double disc_thickness = 0;        // top hat: the disc's thickness over its diameter
+    bool top_hat() const { return disc_over_pin > 0; }
     std::vector<double> d, L, s, f;   // the axes, rising
     std::vector<std::complex<double>> s11;  // [d][L][s][f]
     std::vector<double> log_d;        // log of d, the axis the pin is interpolated on
