@@ -32,11 +32,18 @@ struct LauncherTable {
     std::vector<double> d, L, s, f;   // the axes, rising
     std::vector<std::complex<double>> s11;  // [d][L][s][f]
     std::vector<double> log_d;        // log of d, the axis the pin is interpolated on
+    // [d][L][s]: a row whose run ended before its field had died away (a
+    // thick, long probe close to the short rings on past the engine's step
+    // limit), seen as a reflection above 1 that no passive launcher gives.
+    std::vector<char> unsure;
 
     // Interpolated (Lagrange through three neighbouring pin diameters in
     // log d, four neighbours in L, s and f); the point must lie inside.
     std::complex<double> at(double d_, double L_, double s_, double f_) const;
-    double return_loss(double d_, double L_, double s_, double f_) const;  // dB
+    // dB; minus infinity (no match) where the interpolation leans on an
+    // unsure row, so that no design is taken from one.
+    double return_loss(double d_, double L_, double s_, double f_) const;
+    bool leans_on_unsure(double d_, double L_, double s_) const;
     bool inside_f(double f_) const;
     bool inside_d(double d_) const;  // within 3 % of the end diameters counts
 };

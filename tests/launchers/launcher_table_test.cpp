@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -74,6 +75,44 @@ TEST(LauncherTable, LeavesOutAPinDiameterWhoseGridIsNotWhole)
     EXPECT_FALSE(table.inside_d(0.15));
     std::complex<double> got = table.at(0.1, 0.2, 0.3, 0.8), want = poly(0.1, 0.2, 0.3, 0.8);
     EXPECT_NEAR(std::abs(got - want), 0, 1e-9);
+}
+
+// A run that hit the engine's step limit before its field died away leaves
+// a row of nonsense, a reflection above 1 somewhere: here 1.5 at one
+// frequency and none at all the others, which alone would read as a perfect
+// launcher over the whole band. No design is taken where the interpolation
+// leans on such a row; the true optimum (L 0.3, s 0.4, a match at f0 and 20
+// dB up to +15.9 %, the reflection rising with f) is found instead.
+TEST(LauncherTable, TakesNoDesignFromARunThatDidNotSettle)
+{
+    auto s11 = [](double L, double s, double f) { return std::complex<double>(0.5 * (L - 0.3) + 0.9 * (f - 0.7), 0.5 * (s - 0.4)); };
+    const std::vector<double> grid = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8}, freqs = {0.6, 0.7, 0.8, 0.9, 1.0};
+    std::ostringstream os;
+    os.precision(10);
+    os << "#: family circ\n#: connector sma\n#: ptfe-over-pin 3.2283\n#: frequencies 0.6 0.7 0.8 0.9 1.0\n";
+    for (double d : {0.02, 0.05, 0.1})
+        for (double L : grid)
+            for (double s : grid) {
+                os << d << " " << L << " " << s;
+                const bool unsettled = d == 0.05 && L == 0.7 && s == 0.7;
+                for (double f : freqs) {
+                    std::complex<double> v = unsettled ? std::complex<double>(f == 1.0 ? 1.5 : 0.0, 0) : s11(L, s, f);
+                    os << " " << v.real() << " " << v.imag();
+                }
+                os << "\n";
+            }
+    LauncherTable table;
+    Status refused = read_launcher_table("unsettled", os.str(), table);
+    ASSERT_FALSE(refused) << refused->reason;
+    EXPECT_EQ(std::count(table.unsure.begin(), table.unsure.end(), 1), 1);
+    EXPECT_TRUE(std::isinf(table.return_loss(0.05, 0.7, 0.7, 0.7)));
+    EXPECT_FALSE(table.leans_on_unsure(0.05, 0.4, 0.4));
+    LauncherDesign design = best_launcher(table, 0.05, 0.7);
+    EXPECT_NEAR(design.L, 0.3, 0.0011);
+    EXPECT_NEAR(design.s, 0.4, 0.0011);
+    EXPECT_GT(design.return_loss, 40);
+    ASSERT_TRUE(design.band_hi);
+    EXPECT_NEAR(*design.band_hi, 1 + 0.1 / 0.9 / 0.7, 0.0011);
 }
 
 TEST(LauncherTable, RefusesATableItCannotRead)

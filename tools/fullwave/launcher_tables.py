@@ -77,6 +77,9 @@ F_GRID = {'rect': np.round(np.arange(0.56, 1.0001, 0.02), 4),
           'circ': np.round(np.arange(0.62, 1.0001, 0.02), 4)}
 
 THREADS = 3
+# A converged run's |S11| stays within 0.5 % of 1; past this its field had
+# not died away by the step limit.
+MOST_REFLECTION = 1.02
 
 # The top hat: a disc at the pin's end, as wide as the connector's PTFE
 # (it passes through the PTFE's hole in the wall, so the probe goes in from
@@ -408,6 +411,10 @@ class Table:
         self.s = np.array(ss)
         self.f = np.array(F_GRID[family])
         self.v = np.array([[[rows[(d, L, s)] for s in ss] for L in Ls] for d in full])
+        # A row whose run ended at the step limit before its field died
+        # away (a thick, long probe near the short) shows a reflection
+        # above 1; no design is taken where the interpolation leans on one.
+        self.unsure = np.abs(self.v).max(axis=3) > MOST_REFLECTION
         self.ptfe = CONNECTORS[connector]['ptfe'] / CONNECTORS[connector]['pin']
 
     def at(self, d, L, s, f):
@@ -417,7 +424,14 @@ class Table:
         block = self.v[i[0]:i[-1] + 1, j[0]:j[-1] + 1, k[0]:k[-1] + 1, m[0]:m[-1] + 1]
         return np.einsum('ijkm,i,j,k,m->', block, wi, wj, wk, wm)
 
+    def leans_on_unsure(self, d, L, s):
+        (i, _), (j, _), (k, _) = (lagrange_weights(np.log(self.d), np.log(d), 3), lagrange_weights(self.L, L, 4),
+                                  lagrange_weights(self.s, s, 4))
+        return bool(self.unsure[i[0]:i[-1] + 1, j[0]:j[-1] + 1, k[0]:k[-1] + 1].any())
+
     def rl(self, d, L, s, f):
+        if self.leans_on_unsure(d, L, s):
+            return float('-inf')
         return -20 * np.log10(max(abs(self.at(d, L, s, f)), 1e-9))
 
     def inside(self, f):
