@@ -9,15 +9,30 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
+namespace {
+
+// The scratch folder, and all the sessions wrote in it, goes when the
+// fuzzer ends its run (a crash leaves it, with the input that made it).
+char scratch[] = "/tmp/quelmir_fuzz_XXXXXX";
+
+void remove_scratch()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char dir[] = "/tmp/quelmir_fuzz_XXXXXX";
-    if (::mkdtemp(dir) == nullptr || ::chdir(dir) != 0)
+    if (::mkdtemp(scratch) == nullptr || ::chdir(scratch) != 0)
         std::abort();
+    std::atexit(remove_scratch);
     return 0;
 }
 
