@@ -91,9 +91,12 @@ MOST_REFLECTION = 1.02
 HAT_THICKNESS = 0.25          # of the disc's diameter
 # A disc's capacitance at the tip lets the probe be shorter (on WR-90 with
 # SMA about 0.18 a against the plain pin's 0.26, and farther from the
-# short): its lengths start lower and step closer.
+# short): its lengths start lower and step closer.  In the circular guide
+# a probe with a disc 0.36 D or more long rings past the step limit (200 s
+# a row) and the plain pin's optima lie at 0.24 to 0.33 D: its lengths
+# stop at 0.32.
 L_GRID_HAT = {'rect': (0.11, 0.14, 0.17, 0.20, 0.23, 0.26, 0.29, 0.32, 0.35),
-              'circ': (0.12, 0.16, 0.20, 0.24, 0.28, 0.32, 0.36, 0.40)}
+              'circ': (0.12, 0.16, 0.20, 0.24, 0.28, 0.32)}
 
 
 def hat_geometry(rd):
@@ -506,7 +509,7 @@ def read_rows(path):
     return rows
 
 
-def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None, reverse=False, hat=False):
+def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None, reverse=False, hat=False, L_values=None):
     path = table_path(family, connector, hat)
     os.makedirs(TABLE_DIR, exist_ok=True)
     done = read_rows(path)
@@ -519,7 +522,8 @@ def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None, reverse=
     except FileExistsError:
         pass
     ds = d_values or GRIDS[(family, connector)]['d']
-    Ls = length_grid(connector, family, hat)
+    Ls = [L for L in length_grid(connector, family, hat)
+          if L_values is None or any(abs(L - v) < 1e-9 for v in L_values)]
     todo = [(d, L, s) for d in ds for L in Ls for s in S_GRID[family]
             if (round(d, 4), round(L, 4), round(s, 4)) not in done]
     if reverse:
@@ -748,6 +752,7 @@ def main(argv):
     w.add_argument('--reverse', action='store_true',
                    help='from the last design backwards (a second engine on the same table)')
     w.add_argument('--hat', action='store_true', help='the pin ending in a disc (top hat)')
+    w.add_argument('--L', type=float, nargs='*', help='only these probe lengths (a third engine on a table)')
     g = sub.add_parser('designs')
     g.add_argument('family', choices=('rect', 'circ'))
     g.add_argument('connector', choices=sorted(CONNECTORS))
@@ -780,7 +785,8 @@ def main(argv):
     elif args.cmd == 'check':
         check()
     elif args.cmd == 'sweep':
-        sweep(args.family, args.connector, args.threads, d_values=args.d, reverse=args.reverse, hat=args.hat)
+        sweep(args.family, args.connector, args.threads, d_values=args.d, reverse=args.reverse, hat=args.hat,
+              L_values=args.L)
 
 
 if __name__ == '__main__':
