@@ -446,7 +446,7 @@ def read_rows(path):
     return rows
 
 
-def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None, reverse=False):
+def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None, reverse=False, L_values=None):
     path = table_path(family, connector)
     os.makedirs(TABLE_DIR, exist_ok=True)
     done = read_rows(path)
@@ -460,6 +460,8 @@ def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None, reverse=
         pass
     ds = d_values or GRIDS[(family, connector)]['d']
     Ls = L_GRID_N[family] if connector == 'n' else L_GRID[family]
+    if L_values:
+        Ls = [L for L in Ls if any(abs(L - v) < 1e-9 for v in L_values)]
     todo = [(d, L, s) for d in ds for L in Ls for s in S_GRID[family]
             if (round(d, 4), round(L, 4), round(s, 4)) not in done]
     if reverse:
@@ -678,6 +680,8 @@ def main(argv):
     w.add_argument('--d', type=float, nargs='*', help='only these pin diameters over the guide size')
     w.add_argument('--reverse', action='store_true',
                    help='from the last design backwards (a second engine on the same table)')
+    w.add_argument('--L', type=float, nargs='*',
+                   help='only these probe lengths (a third engine, in the middle of the grid)')
     g = sub.add_parser('designs')
     g.add_argument('family', choices=('rect', 'circ'))
     g.add_argument('connector', choices=sorted(CONNECTORS))
@@ -704,7 +708,7 @@ def main(argv):
     elif args.cmd == 'check':
         check()
     elif args.cmd == 'sweep':
-        sweep(args.family, args.connector, args.threads, d_values=args.d, reverse=args.reverse)
+        sweep(args.family, args.connector, args.threads, d_values=args.d, reverse=args.reverse, L_values=args.L)
 
 
 if __name__ == '__main__':
