@@ -2,18 +2,27 @@
 # packages none for mingw): the scripted sessions against the same expected
 # files as on Linux (P's notes against their Windows text), Windows file
 # names at the prompts, --help, the program in a console window, the
-# console input decoding's cases as a plain program and the package's text
-# files. Cross-built, they run through CMAKE_CROSSCOMPILING_EMULATOR
-# (wine, from cmake/mingw-w64.cmake); the pattern command's tests run from
-# the Linux build with QUELMIR_TEST_PROGRAM set to quelmir-wine.
+# console input decoding's cases and the programs it starts as plain
+# programs, and the package's text files. Cross-built, they run through
+# CMAKE_CROSSCOMPILING_EMULATOR (wine, from cmake/mingw-w64.cmake); the
+# pattern command's tests run from the Linux build with QUELMIR_TEST_PROGRAM
+# set to quelmir-wine.
 
-add_executable(key_decoding_check ${CMAKE_CURRENT_SOURCE_DIR}/console/key_decoding_check.cpp)
-target_link_libraries(key_decoding_check PRIVATE quelmir_core)
-target_include_directories(key_decoding_check PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-if(QUELMIR_STATIC_RUNTIME)
-  target_link_options(key_decoding_check PRIVATE -static)
-endif()
-add_test(NAME key_decoding COMMAND key_decoding_check)
+# A plain check program from console/, run as the test NAME.
+function(add_console_check program name)
+  add_executable(${program} ${CMAKE_CURRENT_SOURCE_DIR}/console/${program}.cpp)
+  target_link_libraries(${program} PRIVATE quelmir_core)
+  target_include_directories(${program} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  if(QUELMIR_STATIC_RUNTIME)
+    target_link_options(${program} PRIVATE -static)
+  endif()
+  add_test(NAME ${name} COMMAND ${program})
+endfunction()
+
+add_console_check(key_decoding_check key_decoding)
+
+# The programs it starts, each in a job that ends with the program.
+add_console_check(processes_check started_programs)
 
 # The program as a command for the shell scripts: quelmir.exe itself, or
 # under the emulator when cross-built. Wine's own diagnostics would land in

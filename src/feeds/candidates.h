@@ -1,9 +1,10 @@
-// The feeds that might serve a dish, each sized for it with the pattern
-// engine (pattern/feed_analysis.h): a pyramidal and a conical horn by a
-// search over the mouth and the length, the dual-mode feed over its
-// mouth, the open circular waveguide, the best of the choke-ring
-// tables and the best of the scalar feeds' (the built-in ones unless
-// `scalars` are given). A candidate that cannot serve says why. Lengths in mm, angles
+// The feeds that might serve a dish, each sized for it: a pyramidal and a
+// conical horn and the open circular waveguide picked from the full-wave
+// horn tables' grid (by a search over the mouth and the length with the
+// aperture model, pattern/feed_analysis.h, where no tables are built in),
+// the dual-mode feed over its mouth by the aperture model, the best of the
+// choke-ring tables and the best of the scalar feeds' (the built-in ones
+// unless `scalars` are given). A candidate that cannot serve says why. Lengths in mm, angles
 // in radians, efficiencies as ratios. Pure computation.
 #pragma once
 

@@ -3,6 +3,7 @@
 #include "antenna/exact_pi.h"
 #include "console/units.h"
 #include "drawing/pen.h"
+#include "drawing/scale_bars.h"
 #include "antenna/constants.h"
 #include "console/option_words.h"
 #include "feeds/choke_catalogue.h"

@@ -1,5 +1,7 @@
 #include "feeds/facts_page.h"
 
+#include "drawing/scale_bars.h"
+
 #include <ostream>
 
 namespace {
@@ -43,30 +45,6 @@ std::vector<std::string> wrapped(const std::string& text)
 }
 
 }  // namespace
-
-void scale_bars(Pen& pen, double x, double y)
-{
-    pen.newpath();
-    pen.move(x, y);
-    pen.line(x + 100, y);
-    for (int i = 0; i <= 10; ++i) {
-        pen.move(x + 10 * i, y);
-        pen.line(x + 10 * i, y + (i % 5 == 0 ? 4 : 2));
-    }
-    pen.stroke("\n", Ink::mark);
-    pen.text(x, y - 5, "100 mm");
-    double inch = 25.4;
-    double y2 = y - 16;
-    pen.newpath();
-    pen.move(x, y2);
-    pen.line(x + 4 * inch, y2);
-    for (int i = 0; i <= 4; ++i) {
-        pen.move(x + i * inch, y2);
-        pen.line(x + i * inch, y2 + 4);
-    }
-    pen.stroke("\n", Ink::mark);
-    pen.text(x, y2 - 5, "4 inches");
-}
 
 std::vector<DrawnPage> write_facts_page(std::ostream& os, const std::string& title, const std::string& descriptor,
                                         const std::vector<std::string>& facts)

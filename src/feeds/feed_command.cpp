@@ -23,7 +23,7 @@
 const char* const feed_usage =
     "  quelmir feed --freq MHZ --diameter L (--fd F | --depth L) [OPTION]...\n"
     "  quelmir feed --freq MHZ --focal L --width L [--height L | --clearance L] [OPTION]...\n"
-    "  quelmir feed --freq MHZ --survey FILE (--large L --small L | --diameter L) [OPTION]...\n"
+    "  quelmir feed --freq MHZ --survey FILE (--large L --small L [--cross FILE] | --diameter L) [OPTION]...\n"
     "\n"
     "The best feed for a centre-fed or an offset dish: pyramidal and conical horns\n"
     "sized for it, the dual-mode feed, the open waveguide, the choke-ring feeds and\n"
@@ -39,6 +39,8 @@ const char* const feed_usage =
     "  --survey FILE   the dish from its depth readings, as quelmir survey --depths\n"
     "                  fits them, with the rim's --large and --small axes or the\n"
     "                  --diameter\n"
+    "  --cross FILE    with --survey of an offset dish: its readings across the\n"
+    "                  small axis, as quelmir survey --cross takes them\n"
     "  --aim DEG       offset dish: the feed's axis DEG degrees from the parabola's\n"
     "                  axis, instead of at the bisector of the rim angles\n"
     "  --guide-h L --guide-e L, or --guide-dia L   the waveguide you have\n"

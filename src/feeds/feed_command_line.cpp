@@ -1,22 +1,10 @@
 #include "feeds/feed_command_line.h"
 
-#include "console/option_words.h"
+#include "console/option_table.h"
 
-#include <cmath>
+#include <set>
 
 namespace {
-
-const char* const length_options[] = {"--diameter", "--depth",  "--focal",    "--width",   "--height",
-                                      "--clearance", "--guide-h", "--guide-e", "--guide-dia", "--strut-width", "--sheet",
-                                      "--large",     "--small"};
-
-bool is_length_option(const std::string& name)
-{
-    for (const char* o : length_options)
-        if (name == o)
-            return true;
-    return false;
-}
 
 Error see_help(const std::string& why) { return Error{exit_usage, why + " (see quelmir feed --help)", ""}; }
 
@@ -37,6 +25,8 @@ Status check_survey(const FeedRequest& r)
                         + " as well");
     if (!offset && !r.has("--diameter"))
         return see_help("--survey needs the rim's --large and --small axes, or the --diameter");
+    if (!r.cross.empty() && !offset)
+        return see_help("--cross goes with an offset dish's --large and --small axes");
     if (r.aim && !offset)
         return see_help("--aim goes with an offset dish");
     if ((r.struts || r.has("--strut-width")) && offset)
@@ -46,8 +36,8 @@ Status check_survey(const FeedRequest& r)
 
 Status check_dish(const FeedRequest& r)
 {
-    if (r.has("--large") || r.has("--small"))
-        return see_help("--large and --small go with --survey FILE");
+    if (r.has("--large") || r.has("--small") || !r.cross.empty())
+        return see_help(std::string(r.cross.empty() ? "--large and --small go" : "--cross goes") + " with --survey FILE");
     bool centre = r.has("--diameter") || r.fd || r.has("--depth");
     bool offset = r.has("--focal") || r.has("--width") || r.has("--height") || r.has("--clearance");
     if (centre && offset)
@@ -96,79 +86,25 @@ Status check_combination(const FeedRequest& r)
 
 }  // namespace
 
-namespace {
-
-Status feed_words(const std::vector<std::string>& args, FeedRequest& r)
-{
-    bool mesh_given = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        OptionWord word = split_option(args[i]);
-        const std::string& name = word.name;
-        std::optional<std::string>& value = word.value;
-        if (is_help(name))
-            return see_help(name + " goes alone: quelmir feed --help");
-        if (name == "--inches" || name == "--svg" || name == "--dxf" || name == "--verify") {
-            if (value)
-                return see_help(name + " takes no value");
-            (name == "--inches" ? r.inches : name == "--svg" ? r.svg : name == "--dxf" ? r.dxf : r.verify) = true;
-            continue;
-        }
-        bool numeric = name == "--freq" || name == "--fd" || name == "--aim" || name == "--struts" || name == "--threads"
-                       || is_length_option(name);
-        if (!numeric && name != "-o" && name != "--mesh" && name != "--survey")
-            return see_help(name.empty() || name[0] != '-' ? "unexpected argument '" + name + "'"
-                                                           : "unknown option '" + name + "'");
-        if (!take_value(args, i, word))
-            return see_help(name + " needs a value");
-        if (name == "--mesh") {
-            if (*value != "quick" && *value != "normal" && *value != "fine")
-                return see_help("--mesh is quick, normal or fine, not '" + *value + "'");
-            r.mesh = *value;
-            mesh_given = true;
-            continue;
-        }
-        if (name == "-o") {
-            if (value->empty())
-                return see_help("-o needs a file name");
-            r.output = *value;
-            continue;
-        }
-        if (name == "--survey") {
-            if (value->empty())
-                return see_help("--survey needs a file name");
-            r.survey = *value;
-            continue;
-        }
-        std::optional<double> v = option_number(*value);
-        if (!v)
-            return see_help(name + " takes a number, not '" + *value + "'" + decimal_mark_hint(*value));
-        if (name == "--threads") {
-            if (!(*v >= 1 && *v <= 256 && *v == std::floor(*v)))
-                return see_help("--threads takes a whole number from 1 to 256");
-            r.threads = static_cast<int>(*v);
-            mesh_given = true;
-        } else if (name == "--freq")
-            r.freq = v;
-        else if (name == "--fd")
-            r.fd = v;
-        else if (name == "--aim")
-            r.aim = v;
-        else if (name == "--struts") {
-            if (!(*v >= 1 && *v <= 16 && *v == std::floor(*v)))
-                return see_help("--struts takes a whole number from 1 to 16");
-            r.struts = static_cast<int>(*v);
-        }
-        else
-            r.lengths[name] = *v;
-    }
-    if (mesh_given && !r.verify)
-        return see_help("--mesh and --threads go with --verify");
-    return check_combination(r);
-}
-
-}  // namespace
-
 Status parse_feed_request(const std::vector<std::string>& args, FeedRequest& r)
 {
-    return feed_words(args, r);
+    OptionTable table;
+    table.command = "feed";
+    table.usage = see_help;
+    table.options = {
+        flag("--inches", r.inches), flag("--svg", r.svg), flag("--dxf", r.dxf), flag("--verify", r.verify),
+        number("--freq", r.freq), number("--fd", r.fd), number("--aim", r.aim),
+        whole("--struts", 1, 16, r.struts), whole("--threads", 1, 256, r.threads),
+        word("--mesh", {"quick", "normal", "fine"}, "is quick, normal or fine", r.mesh),
+        file_name("-o", r.output), file_name("--survey", r.survey), file_name("--cross", r.cross),
+    };
+    for (const char* length : {"--diameter", "--depth", "--focal", "--width", "--height", "--clearance", "--guide-h",
+                               "--guide-e", "--guide-dia", "--strut-width", "--sheet", "--large", "--small"})
+        table.options.push_back(number_in(length, r.lengths));
+    std::set<std::string> given;
+    if (Status refused = read_options(table, args, given))
+        return refused;
+    if ((given.count("--mesh") || given.count("--threads")) && !r.verify)
+        return see_help("--mesh and --threads go with --verify");
+    return check_combination(r);
 }

@@ -23,6 +23,7 @@ struct FeedRequest {
     std::string mesh = "normal";  // --mesh: its mesh
     std::optional<int> threads;   // --threads: the engine's threads
     std::string survey;  // --survey FILE: the dish from its depth readings, with --large and --small or --diameter
+    std::string cross;   // --cross FILE: with --survey of an offset dish, readings across its small axis
     bool offset() const { return lengths.count("--focal") != 0; }
     bool has(const char* name) const { return lengths.count(name) != 0; }
 };

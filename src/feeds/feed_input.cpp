@@ -79,7 +79,7 @@ Status survey_of(FeedRequest& r, SurveyedDish& dish, SurveyFit& fit)
     } else {
         dish.diameter = mm("--diameter");
     }
-    if (Status failed = survey_dish(SurveyFiles{r.survey, "", r.inches}, dish, fit))
+    if (Status failed = survey_dish(SurveyFiles{r.survey, r.cross, r.inches}, dish, fit))
         return failed;
     FeedFigures g = feed_figures(dish, fit, unit_system(r.inches));
     if (dish.offset) {

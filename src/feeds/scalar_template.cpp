@@ -5,6 +5,7 @@
 #include "console/option_words.h"
 #include "console/units.h"
 #include "drawing/pen.h"
+#include "drawing/scale_bars.h"
 #include "feeds/facts_page.h"
 #include "feeds/launched_tube.h"
 #include "feeds/ring_feed_sheet.h"

@@ -2,6 +2,7 @@
 
 #include "antenna/constants.h"
 #include "console/console.h"
+#include "console/option_table.h"
 #include "console/option_words.h"
 #include "console/status.h"
 #include "console/units.h"
@@ -60,44 +61,21 @@ struct LauncherRequest {
 
 Status parse(const std::vector<std::string>& args, LauncherRequest& r)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        OptionWord word = split_option(args[i]);
-        const std::string& name = word.name;
-        if (is_help(name))
-            return see_help(name + " goes alone: quelmir launcher --help");
-        if (name == "--inches" || name == "--svg" || name == "--dxf") {
-            if (word.value)
-                return see_help(name + " takes no value");
-            (name == "--inches" ? r.inches : name == "--svg" ? r.svg : r.dxf) = true;
-            continue;
-        }
-        const bool length = name == "--guide-h" || name == "--guide-e" || name == "--guide-dia" || name == "--pin-dia";
-        if (!length && name != "--freq" && name != "--connector" && name != "-o")
-            return see_help(name.empty() || name[0] != '-' ? "unexpected argument '" + name + "'"
-                                                           : "unknown option '" + name + "'");
-        if (!take_value(args, i, word))
-            return see_help(name + " needs a value");
-        const std::string& value = *word.value;
-        if (name == "-o") {
-            if (value.empty())
-                return see_help("-o needs a file name");
-            r.output = value;
-            continue;
-        }
-        if (name == "--connector") {
-            if (value != "sma" && value != "n" && value != "SMA" && value != "N")
-                return see_help("--connector takes sma or n, not '" + value + "'");
-            r.connector = value == "SMA" ? "sma" : value == "N" ? "n" : value;
-            continue;
-        }
-        std::optional<double> v = option_number(value);
-        if (!v)
-            return see_help(name + " takes a number, not '" + value + "'" + decimal_mark_hint(value));
-        if (name == "--freq")
-            r.freq = v;
-        else
-            r.lengths[name] = *v;
-    }
+    OptionTable table;
+    table.command = "launcher";
+    table.usage = see_help;
+    table.options = {
+        flag("--inches", r.inches), flag("--svg", r.svg), flag("--dxf", r.dxf),
+        number("--freq", r.freq),
+        number_in("--guide-h", r.lengths), number_in("--guide-e", r.lengths), number_in("--guide-dia", r.lengths),
+        number_in("--pin-dia", r.lengths),
+        word("--connector", {"sma", "n", "SMA", "N"}, "takes sma or n", r.connector),
+        file_name("-o", r.output),
+    };
+    if (Status refused = read_options(table, args))
+        return refused;
+    if (r.connector == "SMA" || r.connector == "N")
+        r.connector = r.connector == "SMA" ? "sma" : "n";
     const bool rect = r.has("--guide-h") || r.has("--guide-e");
     if (rect && r.has("--guide-dia"))
         return see_help("a rectangular guide (--guide-h, --guide-e) or a circular one (--guide-dia), not both");

@@ -2,6 +2,7 @@
 
 #include "console/units.h"
 #include "drawing/pen.h"
+#include "drawing/scale_bars.h"
 #include "postscript/template_file.h"
 
 #include <algorithm>
@@ -66,29 +67,6 @@ std::vector<std::string> page_lines(const Launcher& l, const LauncherGuide& g, d
 
 // The wall's length drawn below the hole.
 double below_hole(const Launcher& l) { return std::max(2 * l.hole, 20.0); }
-
-void scale_bars(Pen& pen, double x, double y)
-{
-    pen.newpath();
-    pen.move(x, y);
-    pen.line(x + 100, y);
-    for (int i = 0; i <= 10; ++i) {
-        pen.move(x + 10 * i, y);
-        pen.line(x + 10 * i, y + (i % 5 == 0 ? 4 : 2));
-    }
-    pen.stroke("\n", Ink::mark);
-    pen.text(x, y - 5, "100 mm");
-    const double inch = 25.4, y2 = y - 16;
-    pen.newpath();
-    pen.move(x, y2);
-    pen.line(x + 4 * inch, y2);
-    for (int i = 0; i <= 4; ++i) {
-        pen.move(x + i * inch, y2);
-        pen.line(x + i * inch, y2 + 4);
-    }
-    pen.stroke("\n", Ink::mark);
-    pen.text(x, y2 - 5, "4 inches");
-}
 
 void draw_page(Pen& pen, const Launcher& l, const LauncherGuide& g, double freq)
 {

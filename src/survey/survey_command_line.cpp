@@ -1,6 +1,6 @@
 #include "survey/survey_command_line.h"
 
-#include "console/option_words.h"
+#include "console/option_table.h"
 
 namespace {
 
@@ -28,40 +28,16 @@ Status check_combination(const SurveyRequest& r)
 
 Status parse_survey_request(const std::vector<std::string>& args, SurveyRequest& r)
 {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        OptionWord word = split_option(args[i]);
-        const std::string& name = word.name;
-        if (is_help(name))
-            return see_help(name + " goes alone: quelmir survey --help");
-        if (name == "--inches") {
-            if (word.value)
-                return see_help(name + " takes no value");
-            r.inches = true;
-            continue;
-        }
-        bool length = name == "--large" || name == "--small" || name == "--diameter";
-        bool file = name == "--depths" || name == "--cross";
-        if (!length && !file && name != "--freq" && name != "--efficiency")
-            return see_help(name.empty() || name[0] != '-' ? "unexpected argument '" + name + "'"
-                                                           : "unknown option '" + name + "'");
-        if (!take_value(args, i, word))
-            return see_help(name + " needs a value");
-        const std::string& value = *word.value;
-        if (file) {
-            if (value.empty())
-                return see_help(name + " needs a file name");
-            (name == "--depths" ? r.depths : r.cross) = value;
-            continue;
-        }
-        std::optional<double> v = option_number(value);
-        if (!v)
-            return see_help(name + " takes a number, not '" + value + "'" + decimal_mark_hint(value));
-        if (name == "--freq")
-            r.freq = v;
-        else if (name == "--efficiency")
-            r.efficiency = v;
-        else
-            r.lengths[name] = *v;
-    }
+    OptionTable table;
+    table.command = "survey";
+    table.usage = see_help;
+    table.options = {
+        flag("--inches", r.inches),
+        number_in("--large", r.lengths), number_in("--small", r.lengths), number_in("--diameter", r.lengths),
+        number("--freq", r.freq), number("--efficiency", r.efficiency),
+        file_name("--depths", r.depths), file_name("--cross", r.cross),
+    };
+    if (Status refused = read_options(table, args))
+        return refused;
     return check_combination(r);
 }

@@ -3,9 +3,8 @@
 // table's efficiencies recomputed against those its generator printed.
 #include "feeds/choke_catalogue.h"
 #include "feeds/choke_table.h"
-#include "feeds/embedded_files.h"
 
-#include "support/text_file.h"
+#include "support/feed_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -24,22 +23,8 @@ const char* const design_header =
     "# the tube is closed 1.393 behind the mouth.\n";
 
 // E = H = cos^2 theta in front of the mouth and nothing behind it, at
-// every frequency: its whole sphere holds pi int 2 cos^4 sin = 2 pi / 5.
-std::string cos2_table()
-{
-    std::ostringstream t;
-    t << design_header;
-    const double ratios[] = {0.96, 0.98, 1.00, 1.02, 1.04};
-    for (double r : ratios)
-        t << "# power " << r << " " << 2 * pi / 5 << "\n";
-    t.precision(9);
-    for (double r : ratios)
-        for (int deg = 0; deg <= 180; ++deg) {
-            double c = deg <= 90 ? std::pow(std::cos(deg * pi / 180), 2) : 0.0;
-            t << r << " " << deg << " " << c << " 0 " << c << " 0\n";
-        }
-    return t.str();
-}
+// five frequencies.
+std::string cos2_table() { return ::cos2_table(design_header, {0.96, 0.98, 1.00, 1.02, 1.04}); }
 
 TEST(ChokeTable, RebuiltSphereGivesTheClosedFormOfACosSquaredFeed)
 {
@@ -72,13 +57,7 @@ TEST(ChokeTable, RebuiltSphereGivesTheClosedFormOfACosSquaredFeed)
 TEST(ChokeTable, RefusesWhatIsNotATable)
 {
     std::string good = cos2_table();
-    // The text less the line that starts with `start`.
-    auto without = [&](const std::string& start) {
-        std::string t = good;
-        auto at = t.find(start);
-        t.erase(at, t.find('\n', at) + 1 - at);
-        return t;
-    };
+    auto without = [&](const std::string& start) { return ::without(good, start); };
     std::string cut_short = good.substr(0, good.find("0.98 0 ")) + good.substr(good.find("0.98 1 "));
     const struct {
         const char* what;
@@ -98,29 +77,13 @@ TEST(ChokeTable, RefusesWhatIsNotATable)
     }
 }
 
-std::filesystem::path table_folder() { return std::filesystem::path(QUELMIR_TEST_DATA) / ".." / "share" / "feeds" / "choke"; }
+std::filesystem::path table_folder() { return shipped_folder("choke"); }
 
 TEST(ChokeTable, EveryShippedTableIsBuiltInWordForWordAndReads)
 {
     std::vector<std::string> problems;
-    const std::vector<ChokeTable>& tables = shipped_chokes(&problems);
-    EXPECT_TRUE(problems.empty()) << problems.front();
-    std::size_t on_disk = 0;
-    std::error_code e;
-    for (const auto& entry : std::filesystem::directory_iterator(table_folder(), e)) {
-        std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".txt" || name.find('.') != name.rfind('.'))
-            continue;
-        ++on_disk;
-        bool found = false;
-        for (const EmbeddedFile& f : shipped_choke_tables())
-            if (entry.path().stem() == f.name) {
-                found = true;
-                EXPECT_EQ(std::string(f.text), read_file(entry.path().string())) << name;
-            }
-        EXPECT_TRUE(found) << name << " is not built in";
-    }
-    EXPECT_EQ(tables.size(), on_disk);
+    std::size_t read = shipped_chokes(&problems).size();
+    expect_built_in_word_for_word(table_folder(), shipped_choke_tables(), read, problems);
 }
 
 // The generator's own figures for each table, NAME.efficiency.txt: f/D,
@@ -139,20 +102,9 @@ TEST_P(ShippedChoke, EfficienciesRecomputedFromTheTablesMatchTheGenerators)
     if (!table)
         GTEST_SKIP() << "no table " << GetParam() << " is shipped";
     const ChokeTable& t = *table;
-    std::filesystem::path figures = table_folder() / (t.design.name + ".efficiency.txt");
-    std::string text = read_file(figures.string());
-    ASSERT_FALSE(text.empty()) << figures;
     FeedPattern p = choke_pattern(*t.at(1.0));
     FocusSweep sweep(p);
-    int rows = 0;
-    for (const std::string& line : lines_of(text)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        double fd = 0, efficiency = 0, position = 0;
-        ASSERT_TRUE(std::istringstream(line) >> fd >> efficiency >> position) << line;
-        ChokeFit fit = choke_fit(p, fd);
-        EXPECT_NEAR(fit.dish.aperture, efficiency, 0.001) << t.design.name << " at f/D " << fd;
-        EXPECT_NEAR(fit.position, position, 0.005) << t.design.name << " at f/D " << fd;
+    int rows = expect_generator_figures(table_folder(), t.design.name, p, [&](double fd, const ChokeFit& fit) {
         // The coarse-then-fine search finds the best of every position.
         ChokeFit all{0.002 * -300, sweep.at(0.002 * 300, fd)};
         for (int i = -299; i <= 600; ++i) {
@@ -162,9 +114,8 @@ TEST_P(ShippedChoke, EfficienciesRecomputedFromTheTablesMatchTheGenerators)
         }
         EXPECT_EQ(fit.position, all.position) << t.design.name << " at f/D " << fd;
         EXPECT_EQ(fit.dish.aperture, all.dish.aperture) << t.design.name << " at f/D " << fd;
-        ++rows;
-    }
-    EXPECT_GT(rows, 10) << figures;
+    });
+    EXPECT_GT(rows, 10) << t.design.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(ChokeTable, ShippedChoke, testing::Values("published", "s005", "h0375", "h030", "d080"));

@@ -6,6 +6,7 @@
 #include "feeds/choke_template.h"
 
 #include "support/ghostscript.h"
+#include "support/ink_runs.h"
 #include "support/program_run.h"
 
 #include <gtest/gtest.h>
@@ -30,33 +31,6 @@ double number_after(const std::string& text, const std::string& key)
 
 constexpr double dpi = 254;  // 10 pixels a millimetre
 constexpr double px_per_mm = dpi / 25.4;
-
-// Lengths of the horizontal ink runs longer than `least` mm, row by row.
-std::vector<double> long_runs(const Raster& r, double least)
-{
-    std::vector<double> runs;
-    for (int row = 0; row < r.height; ++row) {
-        int start = -1;
-        for (int col = 0; col <= r.width; ++col) {
-            bool ink = r.ink(col, row);
-            if (ink && start < 0)
-                start = col;
-            if (!ink && start >= 0) {
-                double mm = (col - start) / px_per_mm;
-                if (mm > least)
-                    runs.push_back(mm);
-                start = -1;
-            }
-        }
-    }
-    return runs;
-}
-
-bool has_run(const std::vector<double>& runs, double mm)
-{
-    // A stroke's round-off at each end: a line width and a pixel.
-    return std::any_of(runs.begin(), runs.end(), [&](double r) { return std::fabs(r - mm) < 0.6; });
-}
 
 // The rows whose ink runs, first to last, over `span` mm from `left` mm,
 // with ink `inner` mm apart about their middle too: the plate's diameter
@@ -202,10 +176,7 @@ TEST(ChokeTemplate, RendersItsPartsFullSizeClearOfTheA4Edges)
         // The parts, then the report's facts on a page of their own.
         std::vector<Raster> pages = ghostscript_raster(path, dpi, 2300, 3400);
         ASSERT_GE(pages.size(), 2u);
-        std::vector<double> runs;
-        for (std::size_t i = 0; i + 1 < pages.size(); ++i)
-            for (double r : long_runs(pages[i], 30))
-                runs.push_back(r);
+        std::vector<double> runs = part_runs(pages, px_per_mm);
         EXPECT_TRUE(has_run(runs, parts.tube_wrap + parts.overlap)) << "tube wrap " << parts.tube_wrap;
         // The ring's wall, 187 mm around, in two pieces that each fit A4.
         EXPECT_EQ(parts.wall_pieces, 2);

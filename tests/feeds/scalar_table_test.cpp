@@ -2,11 +2,10 @@
 // cone and without), what is refused, and every shipped table built in
 // word for word, its rings where its generator put them and its
 // efficiencies recomputed against those the generator printed.
-#include "feeds/embedded_files.h"
 #include "feeds/scalar_catalogue.h"
 #include "feeds/scalar_table.h"
 
-#include "support/text_file.h"
+#include "support/feed_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +35,7 @@ const char* const open_header =
 // E = H = cos^2 theta in front of the mouth at every frequency.
 std::string cos2_table(const std::string& header, const std::vector<double>& ratios = {0.98, 1.00, 1.02})
 {
-    std::ostringstream t;
-    t << header;
-    for (double r : ratios)
-        t << "# power " << r << " " << 2 * pi / 5 << "\n";
-    t.precision(9);
-    for (double r : ratios)
-        for (int deg = 0; deg <= 180; ++deg) {
-            double c = deg <= 90 ? std::pow(std::cos(deg * pi / 180), 2) : 0.0;
-            t << r << " " << deg << " " << c << " 0 " << c << " 0\n";
-        }
-    return t.str();
+    return ::cos2_table(header, ratios);
 }
 
 TEST(ScalarTable, ReadsTheDesignWithAConeAndWithout)
@@ -88,11 +77,6 @@ TEST(ScalarTable, ReadsTheDesignWithAConeAndWithout)
 
 TEST(ScalarTable, RefusesWhatIsNotATable)
 {
-    auto without = [](std::string t, const std::string& start) {
-        auto at = t.find(start);
-        t.erase(at, t.find('\n', at) + 1 - at);
-        return t;
-    };
     std::string good = cos2_table(cone_header);
     std::string half_ring = good;
     half_ring.replace(half_ring.find("ring count n 3"), 14, "ring count n 2.5");
@@ -116,30 +100,13 @@ TEST(ScalarTable, RefusesWhatIsNotATable)
     }
 }
 
-std::filesystem::path table_folder() { return std::filesystem::path(QUELMIR_TEST_DATA) / ".." / "share" / "feeds" / "scalar"; }
+std::filesystem::path table_folder() { return shipped_folder("scalar"); }
 
 TEST(ScalarTable, EveryShippedTableIsBuiltInWordForWordAndReads)
 {
     std::vector<std::string> problems;
-    const std::vector<ScalarTable>& tables = shipped_scalars(&problems);
-    EXPECT_TRUE(problems.empty()) << problems.front();
-    std::size_t on_disk = 0;
-    std::error_code e;
-    for (const auto& entry : std::filesystem::directory_iterator(table_folder(), e)) {
-        std::string name = entry.path().filename().string();
-        if (entry.path().extension() != ".txt" || name.find('.') != name.rfind('.'))
-            continue;
-        ++on_disk;
-        bool found = false;
-        for (const EmbeddedFile& f : shipped_scalar_tables())
-            if (entry.path().stem() == f.name) {
-                found = true;
-                EXPECT_EQ(std::string(f.text), read_file(entry.path().string())) << name;
-            }
-        EXPECT_TRUE(found) << name << " is not built in";
-    }
-    EXPECT_EQ(tables.size(), on_disk);
-    EXPECT_GE(on_disk, 1u);
+    std::size_t read = shipped_scalars(&problems).size();
+    expect_built_in_word_for_word(table_folder(), shipped_scalar_tables(), read, problems);
 }
 
 // Each shipped table against its generator: the rings' diameters its
@@ -165,20 +132,7 @@ TEST(ScalarTable, ShippedTablesAgreeWithTheirGenerator)
             EXPECT_NEAR(t.design.ring_outside(k), outside, 0.0005) << "ring " << k;
         }
 
-        std::string figures = read_file((table_folder() / (t.design.name + ".efficiency.txt")).string());
-        ASSERT_FALSE(figures.empty());
-        FeedPattern p = choke_pattern(*t.at(1.0));
-        int rows = 0;
-        for (const std::string& line : lines_of(figures)) {
-            if (line.empty() || line[0] == '#')
-                continue;
-            double fd = 0, efficiency = 0, position = 0;
-            ASSERT_TRUE(std::istringstream(line) >> fd >> efficiency >> position) << line;
-            ChokeFit fit = choke_fit(p, fd);
-            EXPECT_NEAR(fit.dish.aperture, efficiency, 0.001) << "f/D " << fd;
-            EXPECT_NEAR(fit.position, position, 0.005) << "f/D " << fd;
-            ++rows;
-        }
+        int rows = expect_generator_figures(table_folder(), t.design.name, choke_pattern(*t.at(1.0)));
         // f/D 0.30 to 0.90 at 0.01.
         EXPECT_EQ(rows, 61);
     }

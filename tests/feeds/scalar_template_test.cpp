@@ -7,6 +7,7 @@
 #include "launchers/launcher_design.h"
 
 #include "support/ghostscript.h"
+#include "support/ink_runs.h"
 #include "support/program_run.h"
 #include "support/text_file.h"
 
@@ -22,32 +23,6 @@ namespace {
 constexpr double dpi = 254;  // 10 pixels a millimetre
 constexpr double px_per_mm = dpi / 25.4;
 constexpr double pi = 3.14159265358979323846;
-
-// Lengths of the horizontal ink runs longer than `least` mm, row by row.
-std::vector<double> long_runs(const Raster& r, double least)
-{
-    std::vector<double> runs;
-    for (int row = 0; row < r.height; ++row) {
-        int start = -1;
-        for (int col = 0; col <= r.width; ++col) {
-            bool ink = r.ink(col, row);
-            if (ink && start < 0)
-                start = col;
-            if (!ink && start >= 0) {
-                double mm = (col - start) / px_per_mm;
-                if (mm > least)
-                    runs.push_back(mm);
-                start = -1;
-            }
-        }
-    }
-    return runs;
-}
-
-bool has_run(const std::vector<double>& runs, double mm)
-{
-    return std::any_of(runs.begin(), runs.end(), [&](double r) { return std::fabs(r - mm) < 0.6; });
-}
 
 const ScalarTable* table_named(const std::string& name)
 {
@@ -115,10 +90,7 @@ TEST(ScalarTemplate, RendersItsPartsFullSize)
     std::vector<Raster> pages = ghostscript_raster(path, dpi, 2300, 6000);
     // The parts on pages that each fit a sheet, then the report's facts.
     ASSERT_GE(pages.size(), 3u);
-    std::vector<double> runs;
-    for (std::size_t i = 0; i + 1 < pages.size(); ++i)
-        for (double r : long_runs(pages[i], 30))
-            runs.push_back(r);
+    std::vector<double> runs = part_runs(pages, px_per_mm);
     EXPECT_TRUE(has_run(runs, p.tube_wrap + p.overlap)) << "tube wrap " << p.tube_wrap;
     for (const ScalarParts::Wall& w : p.walls)
         EXPECT_TRUE(has_run(runs, w.piece() + p.overlap)) << "wall " << w.piece();

@@ -74,4 +74,32 @@ TEST(SimulateRun, TheEngineRunsInAFolderOfItsOwnAndOnlyItsFinishedResultsAreKept
     EXPECT_TRUE(sys.files.empty());
 }
 
+// The driver goes through the one atomic writer: in a folder of --keep's
+// making, a link planted under its name is refused and what it leads to
+// is untouched, and a full disk is a failed write; either way the engine
+// never starts.
+TEST(SimulateRun, ADriverThatCannotBeWrittenWholeStartsNoEngine)
+{
+    const std::string cone = std::string(QUELMIR_TEST_DATA) + "/sessions/conical_c_inch.files/cone_in.PS";
+    for (bool planted : {true, false}) {
+        SCOPED_TRACE(planted ? "a planted link" : "a full disk");
+        FakeSystem sys;
+        sys.variables = {{"QUELMIR_PYTHON", "fake-python"}, {"HOME", "/home/u"}};
+        sys.programs = {"fake-python"};
+        sys.folders = {"/home/u", "/w/kept"};
+        sys.files = {{"/w/kept/.quelmir-simulate", "mark"}, {"/home/u/.profile", "mine"}};
+        if (planted)
+            sys.links = {{"/w/kept/driver.py", "/home/u/.profile"}};
+        else
+            sys.room = 0;
+        SystemScope scope(sys);
+        Dialogue d;
+        EXPECT_EQ(simulate_command({cone, "--mesh", "quick", "--keep", "/w/kept"}, Paper::a4), 1);
+        EXPECT_EQ(d.err.str(), "quelmir simulate: cannot write the model into /w/kept\n");
+        EXPECT_EQ(sys.calls, std::vector<std::string>{"write_file /w/kept/driver.py"});
+        EXPECT_EQ(sys.files, (std::map<std::string, std::string>{{"/w/kept/.quelmir-simulate", "mark"},
+                                                                 {"/home/u/.profile", "mine"}}));
+    }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // by Ghostscript and measured on the page, and the launcher on a feed
 // template's companions.
 #include "support/ghostscript.h"
+#include "support/ink_runs.h"
 #include "support/program_run.h"
 
 #include <gtest/gtest.h>
@@ -135,20 +136,11 @@ constexpr double px_per_mm = dpi / 25.4;
 std::vector<double> rows_with_run(const Raster& r, double from, double to)
 {
     std::vector<double> rows;
-    for (int row = 0; row < r.height; ++row) {
-        int start = -1;
-        for (int col = 0; col <= r.width; ++col) {
-            bool ink = r.ink(col, row);
-            if (ink && start < 0)
-                start = col;
-            if (!ink && start >= 0) {
-                double a = start / px_per_mm, b = col / px_per_mm;
-                if (std::fabs(a - from) < 0.6 && std::fabs(b - to) < 0.6)
-                    rows.push_back(row / px_per_mm);
-                start = -1;
-            }
-        }
-    }
+    each_ink_run(r, [&](int row, int first, int end) {
+        double a = first / px_per_mm, b = end / px_per_mm;
+        if (std::fabs(a - from) < 0.6 && std::fabs(b - to) < 0.6)
+            rows.push_back(row / px_per_mm);
+    });
     return rows;
 }
 

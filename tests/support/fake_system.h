@@ -91,9 +91,16 @@ public:
     std::vector<std::string> names_in(const std::string& folder) override
     {
         std::vector<std::string> names;
+        auto add = [&](const std::string& name) {
+            if (name.rfind(folder + "/", 0) == 0 && name.find('/', folder.size() + 1) == std::string::npos)
+                names.push_back(name.substr(folder.size() + 1));
+        };
         for (const auto& f : files)
-            if (f.first.rfind(folder + "/", 0) == 0)
-                names.push_back(f.first.substr(folder.size() + 1));
+            add(f.first);
+        for (const auto& l : links)
+            add(l.first);
+        for (const std::string& d : devices)
+            add(d);
         return names;
     }
     std::optional<std::string> read_own_file(const std::string& path, std::size_t largest) override

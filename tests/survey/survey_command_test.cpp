@@ -78,6 +78,30 @@ TEST(SurveyCommand, TvDishReportAndFeedLineThatFeedAccepts)
     EXPECT_EQ(feeds_part(direct.out), feeds_part(designed.out));
 }
 
+// An offset dish read along both axes: feed --survey --cross takes the
+// readings as survey does, cross ones and all, and designs for the same dish.
+TEST(SurveyCommand, FeedTakesTheCrossReadingsAsSurveyDoes)
+{
+    TempFolder folder("survey_cross");
+    TrueDish dish{480, 65, 730};
+    Noise along(7, 0.3), across(8, 0.3);
+    write_readings(folder.path + "/tv.txt", take_readings(dish, 17, false, along));
+    write_readings(folder.path + "/x.txt", take_readings(dish, 11, true, across));
+    std::ostringstream large;
+    large.precision(10);
+    large << dish.large();
+    const std::string dish_args = "--large " + large.str() + " --small 730";
+    ProgramRun with = run_quelmir("survey " + dish_args + " --depths tv.txt --cross x.txt --freq 10368", folder.path);
+    ProgramRun without = run_quelmir("survey " + dish_args + " --depths tv.txt --freq 10368", folder.path);
+    ASSERT_EQ(with.status, 0) << with.err;
+    ASSERT_NE(feed_line(with.out), feed_line(without.out)) << "the cross readings move the fit";
+    ProgramRun designed = run_quelmir(feed_line(with.out), folder.path);
+    ProgramRun direct = run_quelmir("feed --freq 10368 --survey tv.txt --cross x.txt " + dish_args, folder.path);
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    EXPECT_NE(direct.out.find("Surveyed from 28 readings: "), std::string::npos) << direct.out;
+    EXPECT_EQ(feeds_part(direct.out), feeds_part(designed.out));
+}
+
 TEST(SurveyCommand, CentreFedDishInInches)
 {
     TempFolder folder("survey_inches");
