@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -92,6 +93,21 @@ TEST(LauncherTable, RefusesATableItCannotRead)
         ASSERT_TRUE(refused) << c.why;
         EXPECT_EQ(refused->reason, c.why);
         EXPECT_EQ(refused->status, exit_bad_data);
+    }
+}
+
+// A launcher is passive: it reflects no more than it is sent. A run that
+// did not settle (the model gone unstable) reads off |S11| well above 1,
+// up to 18; no such row may stand in a pin diameter the program uses.
+TEST(LauncherTable, ShippedTablesReflectNoMoreThanTheySend)
+{
+    const std::vector<LauncherTable>& tables = shipped_launcher_tables(nullptr);
+    ASSERT_FALSE(tables.empty());
+    for (const LauncherTable& t : tables) {
+        double worst = 0;
+        for (std::complex<double> v : t.s11)
+            worst = std::max(worst, std::abs(v));
+        EXPECT_LE(worst, 1.01) << t.name;
     }
 }
 

@@ -76,6 +76,12 @@ F_GRID = {'rect': np.round(np.arange(0.56, 1.0001, 0.02), 4),
           'circ': np.round(np.arange(0.62, 1.0001, 0.02), 4)}
 
 THREADS = 3
+# A run that has not settled (its energy 40 dB down) by this many timesteps
+# is not a result: in the circular guide with the thickest pins the field's
+# energy stops falling at about -25 dB and grows again from about 25 000
+# steps (the model goes unstable), and the reflection read off at the limit
+# is noise (|S11| up to 18).
+MAX_STEPS = 60000
 
 
 def connector_geometry(connector, d_over_a):
@@ -143,7 +149,7 @@ def build(family, connector, d, L, s, cells=1.0, ahead=1.0, guide=None):
     h_max = lam_min / 26 / cells
     h_fine = min(rp / 2.0, (rd - rp) / 3.0, h_max) / cells
 
-    FDTD = openEMS(NrTS=60000, EndCriteria=1e-4)
+    FDTD = openEMS(NrTS=MAX_STEPS, EndCriteria=1e-4)
     FDTD.SetGaussExcite(f0, fc)
     CSX = ContinuousStructure()
     FDTD.SetCSX(CSX)
@@ -262,6 +268,12 @@ CHECK_CELLS = 2.0     # the second mesh
 
 def table_path(family, connector):
     return os.path.join(TABLE_DIR, '{}-{}.txt'.format(family, connector))
+
+
+def unsettled_path(family, connector):
+    """Rows whose run reached MAX_STEPS: kept beside the table, out of it
+    (the program does not read them), so that a sweep does not run them again."""
+    return os.path.join(TABLE_DIR, '{}-{}.unsettled.txt'.format(family, connector))
 
 
 def remake_command(family, connector):
@@ -450,6 +462,7 @@ def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None, reverse=
     path = table_path(family, connector)
     os.makedirs(TABLE_DIR, exist_ok=True)
     done = read_rows(path)
+    done.update(read_rows(unsettled_path(family, connector)))
     try:
         # Two engines may fill one table (each its own pin diameters): the
         # header is written once, and every row is one appended line.
@@ -472,7 +485,8 @@ def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None, reverse=
         # Another engine on the same pin diameter (from the other end,
         # --reverse) may have written this row since: the table is read
         # again before each run.
-        if (round(d, 4), round(L, 4), round(s, 4)) in read_rows(path):
+        if (round(d, 4), round(L, 4), round(s, 4)) in read_rows(path) or (
+                round(d, 4), round(L, 4), round(s, 4)) in read_rows(unsettled_path(family, connector)):
             continue
         s11, facts = run('{}_{}_{}'.format(family, connector, os.getpid()), family, connector, d, L, s,
                          cells=cells, threads=threads)
@@ -480,15 +494,17 @@ def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None, reverse=
         # written once.
         if (round(d, 4), round(L, 4), round(s, 4)) in read_rows(path):
             continue
-        with open(path, 'a') as f:
+        settled = facts['steps'] is not None and facts['steps'] < MAX_STEPS
+        with open(path if settled else unsettled_path(family, connector), 'a') as f:
             f.write('{:.4f} {:.4f} {:.4f} '.format(d, L, s)
                     + ' '.join('{:.5f} {:.5f}'.format(v.real, v.imag) for v in s11) + '\n')
         elapsed = time.time() - t_start
         left = elapsed / (n + 1) * (len(todo) - n - 1)
         print('{}-{} {}/{}: d {:.3f} L {:.3f} s {:.3f}: best RL {:.1f} dB; {} cells, {} steps, {:.0f} s;'
-              ' about {:.0f} min left'.format(family, connector, len(done) + n + 1, total, d, L, s,
-                                             rl_db(s11).max(), facts['cells'], facts['steps'],
-                                             facts['seconds'], left / 60))
+              ' about {:.0f} min left{}'.format(family, connector, len(done) + n + 1, total, d, L, s,
+                                              rl_db(s11).max(), facts['cells'], facts['steps'],
+                                              facts['seconds'], left / 60,
+                                              '' if settled else '; not settled: kept out of the table'))
         sys.stdout.flush()
 
 
@@ -541,7 +557,7 @@ VERIFY = [
     ('rect', 'n', (165.1, 82.55), 1296.0),
     ('circ', 'sma', (20.5,), 10368.0),
     ('circ', 'n', (165.0,), 1296.0),
-    ('circ', 'sma', (10.0,), 24048.0),
+    ('circ', 'n', (90.0,), 2304.0),
     ('rect', 'n', (34.85, 15.80), 5760.0),
     ('rect', 'n', (58.17, 29.08), 3400.0),
 ]
