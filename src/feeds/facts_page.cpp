@@ -49,10 +49,14 @@ std::vector<std::string> wrapped(const std::string& text)
 std::vector<DrawnPage> write_facts_page(std::ostream& os, const std::string& title, const std::string& descriptor,
                                         const std::vector<std::string>& facts)
 {
+    // Each fact's lines, and where each fact ends among them.
     std::vector<std::string> lines;
-    for (const std::string& fact : facts)
+    std::vector<std::size_t> fact_end;
+    for (const std::string& fact : facts) {
         for (const std::string& line : wrapped(fact))
             lines.push_back(line);
+        fact_end.push_back(lines.size());
+    }
     Pen pen(os);
     os << "% THE BUILDER'S FACTS ***********************************\n";
     std::size_t next = 0;
@@ -66,9 +70,21 @@ std::vector<DrawnPage> write_facts_page(std::ostream& os, const std::string& tit
             pen.text(margin, y, descriptor);
             y -= 2 * line_step;
         }
-        for (; next < lines.size() && y >= lowest_line; ++next) {
-            pen.text(margin, y, lines[next]);
-            y -= line_step;
+        // A fact goes whole on the page it starts on, unless it alone is
+        // longer than a page; else it starts the next one.
+        const double first_line = y;
+        for (std::size_t end : fact_end) {
+            if (end <= next)
+                continue;
+            const double last = y - static_cast<double>(end - next - 1) * line_step;
+            if (last < lowest_line && y < first_line)
+                break;
+            for (; next < end && y >= lowest_line; ++next) {
+                pen.text(margin, y, lines[next]);
+                y -= line_step;
+            }
+            if (next < end)
+                break;
         }
         y -= 3 * line_step;
         scale_bars(pen, margin, y);

@@ -32,6 +32,8 @@ const char* const launcher_usage =
     "  --connector sma|n   an SMA or N panel jack (pin and PTFE as built); without\n"
     "                  it SMA where its table serves the guide, else N\n"
     "  --pin-dia L     a pin of your own instead (PTFE for 50 ohms)\n"
+    "  --top-hat       the pin ending in a disc as wide as the PTFE, a quarter of\n"
+    "                  that thick (from the top-hat tables; a plain pin without it)\n"
     "  --inches        lengths typed and shown in inches\n"
     "  -o NAME         the drilling template NAME (PostScript) with NAME.pdf\n"
     "  --svg, --dxf    with -o: NAME.svg and NAME.dxf as well\n"
@@ -54,7 +56,7 @@ struct LauncherRequest {
     std::map<std::string, double> lengths;
     std::optional<double> freq;
     std::string connector;
-    bool inches = false, svg = false, dxf = false;
+    bool inches = false, svg = false, dxf = false, top_hat = false;
     std::string output;
     bool has(const char* n) const { return lengths.count(n) != 0; }
 };
@@ -65,7 +67,7 @@ Status parse(const std::vector<std::string>& args, LauncherRequest& r)
     table.command = "launcher";
     table.usage = see_help;
     table.options = {
-        flag("--inches", r.inches), flag("--svg", r.svg), flag("--dxf", r.dxf),
+        flag("--inches", r.inches), flag("--svg", r.svg), flag("--dxf", r.dxf), flag("--top-hat", r.top_hat),
         number("--freq", r.freq),
         number_in("--guide-h", r.lengths), number_in("--guide-e", r.lengths), number_in("--guide-dia", r.lengths),
         number_in("--pin-dia", r.lengths),
@@ -142,6 +144,7 @@ int launcher_command(const std::vector<std::string>& args, const CompanionOption
     }
     LauncherConnector connector;
     connector.name = r.connector;
+    connector.top_hat = r.top_hat;
     if (r.has("--pin-dia")) {
         connector.pin = mm("--pin-dia");
         if (!positive(*connector.pin))
@@ -167,9 +170,10 @@ int launcher_command(const std::vector<std::string>& args, const CompanionOption
             status = bad_data;
         } else {
             os << "\n";
-            write_template_files(t, options, [&](std::ostream& f) {
-                return write_launcher_template(f, l, guide, freq, t.descriptor);
-            });
+            if (!write_template_files(t, options, [&](std::ostream& f) {
+                    return write_launcher_template(f, l, guide, freq, t.descriptor);
+                }))
+                status = bad_data;
         }
     }
     // A long report meets a closed pipe or a full file before the flush:

@@ -27,10 +27,11 @@ ShippedLaunchers read_shipped()
     return s;
 }
 
-const LauncherTable* find_table(const std::vector<LauncherTable>& tables, GuideFamily family, const std::string& name)
+const LauncherTable* find_table(const std::vector<LauncherTable>& tables, GuideFamily family, const std::string& name,
+                               bool top_hat)
 {
     for (const LauncherTable& t : tables)
-        if (t.family == family && t.connector == name)
+        if (t.family == family && t.connector == name && t.top_hat() == top_hat)
             return &t;
     return nullptr;
 }
@@ -55,18 +56,8 @@ void second_mode(std::vector<std::string>& w, const char* mode, double cutoff, d
                     + ": the band above it carries a second mode");
 }
 
-}  // namespace
-
-const std::vector<LauncherTable>& shipped_launcher_tables(std::vector<std::string>* problems)
-{
-    static const ShippedLaunchers shipped = read_shipped();
-    if (problems)
-        *problems = shipped.refused;
-    return shipped.tables;
-}
-
-Status design_launcher(const std::vector<LauncherTable>& tables, const LauncherGuide& guide, double freq,
-                       const LauncherConnector& connector, Launcher& out)
+Status design_one(const std::vector<LauncherTable>& tables, const LauncherGuide& guide, double freq,
+                  const LauncherConnector& connector, Launcher& out)
 {
     const bool rect = guide.family == GuideFamily::rectangular;
     const double size = guide.size();
@@ -105,14 +96,33 @@ Status design_launcher(const std::vector<LauncherTable>& tables, const LauncherG
     // The table and the pin.
     const LauncherTable* t = nullptr;
     const GuideFamily fam = guide.family;
+    const bool hat = connector.top_hat;
+    const std::string tables_word = hat ? "the top-hat tables" : "the tables";
+    if (hat) {
+        // Which guides and connectors a top hat is tabled for, where this
+        // one is not among them.
+        std::string names;
+        bool family_tabled = false, connector_tabled = connector.name.empty();
+        for (const LauncherTable& h : tables)
+            if (h.top_hat()) {
+                names += (names.empty() ? "" : ", ") + h.name;
+                family_tabled = family_tabled || h.family == fam;
+                connector_tabled = connector_tabled || (h.family == fam && h.connector == connector.name);
+            }
+        const std::string guide_word = rect ? "a rectangular guide" : "a circular guide";
+        if (!family_tabled || !connector_tabled)
+            return data_error("no top-hat table for " + guide_word
+                              + (family_tabled ? " with " + std::string(connector.name == "sma" ? "SMA" : "N") : "")
+                              + " (the top-hat tables: " + (names.empty() ? "none" : names) + ")");
+    }
     if (connector.pin) {
         r.pin = *connector.pin;
-        const LauncherTable* sma = find_table(tables, fam, "sma");
-        const LauncherTable* n = find_table(tables, fam, "n");
+        const LauncherTable* sma = find_table(tables, fam, "sma", hat);
+        const LauncherTable* n = find_table(tables, fam, "n", hat);
         t = sma && sma->inside_d(r.pin / size) ? sma : n && n->inside_d(r.pin / size) ? n : nullptr;
         if (!t)
             return data_error("a " + mm(r.pin) + " pin is " + fixed_figure(r.pin / size, 4) + " of the guide's "
-                              + (rect ? "broad wall" : "diameter") + "; the tables hold "
+                              + (rect ? "broad wall" : "diameter") + "; " + tables_word + " hold "
                               + (sma ? range_text(*sma) : std::string("none")) + " (SMA) and "
                               + (n ? range_text(*n) : std::string("none")) + " (N)");
         r.hole = r.pin * t->ptfe_over_pin;
@@ -121,7 +131,7 @@ Status design_launcher(const std::vector<LauncherTable>& tables, const LauncherG
         std::vector<std::string> names = connector.name.empty() ? std::vector<std::string>{"sma", "n"}
                                                                  : std::vector<std::string>{connector.name};
         for (const std::string& name : names) {
-            const LauncherTable* cand = find_table(tables, fam, name);
+            const LauncherTable* cand = find_table(tables, fam, name, hat);
             const double pin = name == "sma" ? sma_pin : n_pin;
             if (cand && cand->inside_d(pin / size)) {
                 t = cand;
@@ -134,20 +144,27 @@ Status design_launcher(const std::vector<LauncherTable>& tables, const LauncherG
         if (!t) {
             if (connector.name.empty())
                 return data_error("neither an SMA nor an N pin suits a guide of " + mm(size)
-                                  + (rect ? " broad wall" : " diameter") + " in the tables (pin over "
+                                  + (rect ? " broad wall" : " diameter") + " in " + tables_word + " (pin over "
                                   + (rect ? "a" : "D") + ": SMA " + fixed_figure(sma_pin / size, 4) + ", N "
-                                  + fixed_figure(n_pin / size, 4) + "); give --pin-dia");
-            const LauncherTable* cand = find_table(tables, fam, connector.name);
+                                  + fixed_figure(n_pin / size, 4) + (hat ? ")" : "); give --pin-dia"));
+            const LauncherTable* cand = find_table(tables, fam, connector.name, hat);
             if (!cand)
-                return data_error("no table for this connector in this guide");
+                return data_error(hat ? "no top-hat table for this connector in this guide"
+                                      : "no table for this connector in this guide");
             const double pin = connector.name == "sma" ? sma_pin : n_pin;
             return data_error("the " + std::string(connector.name == "sma" ? "SMA" : "N") + " pin (" + mm(pin)
                               + ") is " + fixed_figure(pin / size, 4) + " of the guide's "
-                              + (rect ? "broad wall" : "diameter") + "; its table holds " + range_text(*cand)
+                              + (rect ? "broad wall" : "diameter") + "; its " + (hat ? "top-hat " : "")
+                              + "table holds " + range_text(*cand)
                               + (connector.name == "sma" ? ": try N" : ": try SMA"));
         }
     }
     r.table = t->name;
+    if (t->top_hat()) {
+        // The disc as the table has it over the PTFE: as wide as the hole.
+        r.disc = r.hole * t->disc_over_pin / t->ptfe_over_pin;
+        r.disc_thickness = *r.disc * t->disc_thickness;
+    }
     // The band search needs the table round the frequency.
     const double f_lo = t->f.front() / x0 * freq, f_hi = t->f.back() / x0 * freq;
     if (!t->inside_f(x0))
@@ -168,4 +185,31 @@ Status design_launcher(const std::vector<LauncherTable>& tables, const LauncherG
     r.guide_wavelength = wavelength / std::sqrt(1 - kc_ratio * kc_ratio);
     out = r;
     return std::nullopt;
+}
+
+}  // namespace
+
+const std::vector<LauncherTable>& shipped_launcher_tables(std::vector<std::string>* problems)
+{
+    static const ShippedLaunchers shipped = read_shipped();
+    if (problems)
+        *problems = shipped.refused;
+    return shipped.tables;
+}
+
+Status design_launcher(const std::vector<LauncherTable>& tables, const LauncherGuide& guide, double freq,
+                       const LauncherConnector& connector, Launcher& out)
+{
+    Status refused = design_one(tables, guide, freq, connector, out);
+    if (refused && connector.top_hat) {
+        // Where no top hat is tabled, the plain pin may be: say what it is.
+        LauncherConnector plain = connector;
+        plain.top_hat = false;
+        Launcher p;
+        if (!design_one(tables, guide, freq, plain, p))
+            refused->reason += "; a plain pin serves this guide (leave out --top-hat): " + mm(p.probe_length)
+                               + " long, " + mm(p.from_short) + " from the short, "
+                               + fixed_figure(p.return_loss, 1) + " dB at " + mhz(freq);
+    }
+    return refused;
 }

@@ -23,17 +23,20 @@ struct LauncherGuide {
 
 // The connector: "sma" or "n" as built, or a pin of the builder's own
 // (its PTFE then as the nearer table's, 50 ohms); none: SMA where its
-// table serves the guide, else N.
+// table serves the guide, else N. top_hat: the pin ends in a disc, from
+// the top-hat tables only.
 struct LauncherConnector {
     std::string name;                 // "sma", "n" or empty
     std::optional<double> pin;        // mm, a pin of the builder's own
+    bool top_hat = false;
 };
 
 struct Launcher {
     std::string connector;            // as the report names it: "SMA panel jack", ...
     std::string table;                // the table's name
     double pin = 0, hole = 0;         // mm: the pin's diameter, the PTFE's (the hole in the wall)
-    double probe_length = 0;          // mm, from the inside wall
+    double probe_length = 0;          // mm, from the inside wall (to a top hat's top face)
+    std::optional<double> disc, disc_thickness;  // mm, a top hat's disc at the pin's end
     double from_short = 0;            // mm, the short's inside face to the probe's axis
     double guide_wavelength = 0;      // mm, of the guide's own mode at the frequency
     double return_loss = 0;           // dB at the frequency

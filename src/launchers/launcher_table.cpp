@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <tuple>
@@ -15,6 +16,9 @@ constexpr double band_step = 0.0025;  // of f0, the centred band
 constexpr double edge_step = 0.001;   // of f0, the band's edges
 constexpr double coarse = 0.01;
 constexpr double fine = 0.001;
+// A converged run's reflection stays within 0.5 % of 1 (numerical noise
+// on a probe that barely couples); past this its field had not died away.
+constexpr double most_reflection = 1.02;
 
 struct Weights {
     int first = 0;
@@ -112,8 +116,22 @@ std::complex<double> LauncherTable::at(double d_, double L_, double s_, double f
     return total;
 }
 
+bool LauncherTable::leans_on_unsure(double d_, double L_, double s_) const
+{
+    const Weights wd = lagrange(log_d, std::log(d_), 3), wl = lagrange(L, L_, 4), ws = lagrange(s, s_, 4);
+    const std::size_t nL = L.size(), ns = s.size();
+    for (int i = 0; i < wd.count; ++i)
+        for (int j = 0; j < wl.count; ++j)
+            for (int k = 0; k < ws.count; ++k)
+                if (unsure[(static_cast<std::size_t>(wd.first + i) * nL + (wl.first + j)) * ns + (ws.first + k)])
+                    return true;
+    return false;
+}
+
 double LauncherTable::return_loss(double d_, double L_, double s_, double f_) const
 {
+    if (leans_on_unsure(d_, L_, s_))
+        return -std::numeric_limits<double>::infinity();
     return -20 * std::log10(std::max(std::abs(at(d_, L_, s_, f_)), 1e-9));
 }
 
@@ -138,6 +156,10 @@ Status read_launcher_table(const std::string& name, const std::string& text, Lau
                 in >> t.ptfe_over_pin;
             else if (key == "b-over-a")
                 in >> t.b_over_a;
+            else if (key == "disc-over-pin")
+                in >> t.disc_over_pin;
+            else if (key == "disc-thickness-over-disc")
+                in >> t.disc_thickness;
             else if (key == "frequencies" && !read_numbers(in, t.f))
                 return data_error("a frequency that is not a number");
             continue;
@@ -158,6 +180,8 @@ Status read_launcher_table(const std::string& name, const std::string& text, Lau
     t.family = family == "rect" ? GuideFamily::rectangular : GuideFamily::circular;
     if (!(t.ptfe_over_pin > 1) || (t.family == GuideFamily::rectangular && !(t.b_over_a > 0)))
         return data_error("no PTFE-to-pin ratio or guide aspect");
+    if (t.disc_over_pin < 0 || (t.top_hat() && !(t.disc_thickness > 0 && t.disc_thickness < 1)))
+        return data_error("a top hat without its disc's thickness");
     std::vector<double> ds, Ls, ss;
     for (const auto& r : rows) {
         ds.push_back(std::get<0>(r.first));
@@ -186,9 +210,14 @@ Status read_launcher_table(const std::string& name, const std::string& text, Lau
         return data_error("too few complete rows");
     for (double dv : t.d)
         for (double Lv : t.L)
-            for (double sv : t.s)
-                for (const auto& v : rows[{dv, Lv, sv}])
+            for (double sv : t.s) {
+                bool unsure = false;
+                for (const auto& v : rows[{dv, Lv, sv}]) {
                     t.s11.push_back(v);
+                    unsure = unsure || !(std::abs(v) <= most_reflection);
+                }
+                t.unsure.push_back(unsure);
+            }
     table = std::move(t);
     return std::nullopt;
 }

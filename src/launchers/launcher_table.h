@@ -5,8 +5,10 @@
 // and distances s from the short to the probe's axis, over a band of
 // frequencies. Every length is over the guide's size (the broad wall a of
 // a rectangular guide, the diameter D of a circular one) and the frequency
-// is a/lambda (D/lambda), so one table serves every band. Pure
-// computation; a bad table is refused with the reason.
+// is a/lambda (D/lambda), so one table serves every band. A top-hat table
+// (FAMILY-CONNECTOR-hat.txt) holds a pin ending in a disc as wide as the
+// PTFE, a fixed fraction of its diameter thick, L then measured to the
+// disc's top face. Pure computation; a bad table is refused with the reason.
 #pragma once
 
 #include "console/status.h"
@@ -24,14 +26,24 @@ struct LauncherTable {
     std::string connector;            // "sma", "n"
     double ptfe_over_pin = 0;         // the PTFE's diameter over the pin's
     double b_over_a = 0;              // rectangular: the modelled guide's
+    double disc_over_pin = 0;         // top hat: the disc's diameter over the pin's; 0 a plain pin
+    double disc_thickness = 0;        // top hat: the disc's thickness over its diameter
+    bool top_hat() const { return disc_over_pin > 0; }
     std::vector<double> d, L, s, f;   // the axes, rising
     std::vector<std::complex<double>> s11;  // [d][L][s][f]
     std::vector<double> log_d;        // log of d, the axis the pin is interpolated on
+    // [d][L][s]: a row whose run ended before its field had died away (a
+    // thick, long probe close to the short rings on past the engine's step
+    // limit), seen as a reflection above 1 that no passive launcher gives.
+    std::vector<char> unsure;
 
     // Interpolated (Lagrange through three neighbouring pin diameters in
     // log d, four neighbours in L, s and f); the point must lie inside.
     std::complex<double> at(double d_, double L_, double s_, double f_) const;
-    double return_loss(double d_, double L_, double s_, double f_) const;  // dB
+    // dB; minus infinity (no match) where the interpolation leans on an
+    // unsure row, so that no design is taken from one.
+    double return_loss(double d_, double L_, double s_, double f_) const;
+    bool leans_on_unsure(double d_, double L_, double s_) const;
     bool inside_f(double f_) const;
     bool inside_d(double d_) const;  // within 3 % of the end diameters counts
 };

@@ -142,13 +142,25 @@ void draw_page(Pen& pen, const Launcher& l, const LauncherGuide& g, double freq)
     pen.move(gx, gy - 8);
     pen.line(gx, gy + 8);
     pen.stroke("\n", Ink::mark);
+    // A top hat's disc is drawn at the pin's end, its top face on the
+    // gauge's right line.
+    const double pin_end = l.probe_length - (l.disc_thickness ? *l.disc_thickness : 0.0);
     pen.newpath();
     pen.move(gx, gy - l.pin / 2);
-    pen.line(gx + l.probe_length, gy - l.pin / 2);
-    pen.line(gx + l.probe_length, gy + l.pin / 2);
+    pen.line(gx + pin_end, gy - l.pin / 2);
+    pen.line(gx + pin_end, gy + l.pin / 2);
     pen.line(gx, gy + l.pin / 2);
     pen.closepath();
     pen.stroke("\n", Ink::mark);
+    if (l.disc && l.disc_thickness) {
+        pen.newpath();
+        pen.move(gx + pin_end, gy - *l.disc / 2);
+        pen.line(gx + l.probe_length, gy - *l.disc / 2);
+        pen.line(gx + l.probe_length, gy + *l.disc / 2);
+        pen.line(gx + pin_end, gy + *l.disc / 2);
+        pen.closepath();
+        pen.stroke("\n", Ink::mark);
+    }
     pen.newpath();
     pen.move(gx + l.probe_length, gy - 8);
     pen.line(gx + l.probe_length, gy + 8);
@@ -156,7 +168,11 @@ void draw_page(Pen& pen, const Launcher& l, const LauncherGuide& g, double freq)
     pen.stroke("\n", Ink::mark);
     pen.width(1);
     pen.text(gx, gy + 11, "Probe-length gauge: " + length(l.probe_length, l.shown) + ", the inside wall (left line)");
-    pen.text(gx, gy - 14, "to the pin's end (right line), the pin " + length(l.pin, l.shown) + " across");
+    if (l.disc && l.disc_thickness)
+        pen.text(gx, gy - 14, "to the disc's top face (right line), the pin " + length(l.pin, l.shown) + " across, the disc "
+                                  + length(*l.disc, l.shown) + " across and " + length(*l.disc_thickness, l.shown) + " thick");
+    else
+        pen.text(gx, gy - 14, "to the pin's end (right line), the pin " + length(l.pin, l.shown) + " across");
 
     // The bars under the gauge, clear of the notes a PDF prints at the foot.
     scale_bars(pen, margin, gy - 32);
@@ -184,7 +200,14 @@ std::vector<std::string> launcher_lines(const Launcher& l, const LauncherGuide& 
     std::vector<std::string> out;
     std::ostringstream guide_part;
     guide_part << std::fixed << std::setprecision(3) << l.from_short / l.guide_wavelength;
-    out.push_back("Probe (pin " + length(l.pin, l.shown) + ") " + length(l.probe_length, l.shown) + " long from the inside wall,");
+    if (l.disc && l.disc_thickness) {
+        out.push_back("Probe (pin " + length(l.pin, l.shown) + ") " + length(l.probe_length, l.shown)
+                      + " long from the inside wall to the disc's top face,");
+        out.push_back("with a disc (top hat) " + length(*l.disc, l.shown) + " across and "
+                      + length(*l.disc_thickness, l.shown) + " thick at its end;");
+    } else {
+        out.push_back("Probe (pin " + length(l.pin, l.shown) + ") " + length(l.probe_length, l.shown) + " long from the inside wall,");
+    }
     out.push_back("its axis " + length(l.from_short, l.shown) + " from the short's inside face (" + guide_part.str()
                   + " guide wavelength)");
     out.push_back("Hole " + length(l.hole, l.shown) + " for the connector's PTFE, flush with the inside wall,");
@@ -197,17 +220,25 @@ std::vector<std::string> launcher_lines(const Launcher& l, const LauncherGuide& 
                       + (l.band_at_table_edge ? " (or more: the table ends there)" : ""));
     else
         out.push_back("20 dB return loss nowhere near " + mhz(freq));
-    out.push_back("From full-wave tables (openEMS FDTD, " + l.table + "), interpolated; a plain pin.");
+    out.push_back("From full-wave tables (openEMS FDTD, " + l.table + "), interpolated; "
+                  + (l.disc ? "a top-hat probe." : "a plain pin."));
     for (const std::string& w : l.warnings)
         out.push_back("Warning: " + w);
     return out;
 }
 
-std::string launcher_title(const Launcher& l, const LauncherGuide& g) { return l.connector + " in a " + guide_text(g, l.shown); }
+std::string launcher_title(const Launcher& l, const LauncherGuide& g)
+{
+    return l.connector + (l.disc ? " with a top-hat probe" : "") + " in a " + guide_text(g, l.shown);
+}
 
 std::string launcher_summary(const Launcher& l)
 {
-    return l.connector + ", probe " + length(l.probe_length, l.shown) + " long from the inside wall, hole " + length(l.hole, l.shown);
+    return l.connector + ", probe " + length(l.probe_length, l.shown) + " long from the inside wall"
+           + (l.disc && l.disc_thickness ? " to its disc's top face (disc " + length(*l.disc, l.shown) + " across, "
+                                               + length(*l.disc_thickness, l.shown) + " thick)"
+                                         : "")
+           + ", hole " + length(l.hole, l.shown);
 }
 
 Drawing write_launcher_template(std::ostream& os, const Launcher& l, const LauncherGuide& g, double freq,

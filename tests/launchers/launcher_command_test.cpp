@@ -13,6 +13,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <utility>
@@ -76,6 +79,39 @@ const Guide guides[] = {
 
 INSTANTIATE_TEST_SUITE_P(Launcher, LauncherGuides, testing::ValuesIn(guides));
 
+// --top-hat: the pin ending in a disc as wide as the PTFE, a quarter of it
+// thick, from the top-hat tables; L is to the disc's top face.
+const Guide hat_guides[] = {
+    {"--freq 10368 --guide-h 22.86 --guide-e 10.16 --top-hat", 4.10, 4.41, 8.92, 21.9, 7589, 12442},
+    {"--freq 5760 --guide-h 34.85 --guide-e 15.80 --top-hat", 4.10, 7.04, 12.58, 27.0, 5167, 6376},
+};
+
+INSTANTIATE_TEST_SUITE_P(TopHat, LauncherGuides, testing::ValuesIn(hat_guides));
+
+TEST(Launcher, ATopHatSaysWhatItIsAndADiscOfThePtfesSize)
+{
+    TempFolder folder("launcher_hat");
+    ProgramRun r = run_quelmir("launcher --freq 10368 --guide-h 22.86 --guide-e 10.16 --top-hat", folder.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("Probe launcher: SMA panel jack with a top-hat probe in a 22.86 mm x 10.16 mm rectangular "
+                          "guide, at 10368 MHz\n  Probe (pin 1.27 mm) ",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_NE(r.out.find(" mm long from the inside wall to the disc's top face,\n"
+                         "  with a disc (top hat) 4.10 mm across and 1.02 mm thick at its end;\n  its axis "),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("(openEMS FDTD, rect-sma-hat), interpolated; a top-hat probe.\n"),
+              std::string::npos)
+        << r.out;
+    // In inches the disc is the same disc.
+    ProgramRun in = run_quelmir("launcher --freq 10368 --guide-h 0.9 --guide-e 0.4 --inches --top-hat", folder.path);
+    ASSERT_EQ(in.status, 0) << in.err;
+    EXPECT_NE(in.out.find("with a disc (top hat) 0.161 in across and 0.040 in thick at its end;"), std::string::npos)
+        << in.out;
+}
+
 TEST(Launcher, WarnsNearCutOffAndWhereASecondModeTravels)
 {
     TempFolder folder("launcher_warnings");
@@ -117,6 +153,15 @@ TEST(Launcher, RefusesWithOneLineAndItsStatus)
                   "to 0.110: try SMA\n"},
              Case{"--freq 6000 --guide-h 22.86 --guide-e 10.16", 1,
                   "quelmir launcher: the guide is cut off at 6000 MHz: its TE10 mode travels only above 6557 MHz\n"},
+             // Where no top hat is tabled: said plainly, with the plain pin that serves.
+             Case{"--freq 10368 --guide-dia 20.5 --top-hat", 1,
+                  "quelmir launcher: no top-hat table for a circular guide (the top-hat tables: rect-sma-hat); a plain "
+                  "pin serves this guide (leave out --top-hat): "},
+             Case{"--freq 1296 --guide-h 165.1 --guide-e 82.55 --connector n --top-hat", 1,
+                  "quelmir launcher: no top-hat table for a rectangular guide with N (the top-hat tables: "
+                  "rect-sma-hat); a plain pin serves this guide (leave out --top-hat): "},
+             Case{"--freq 10368 --guide-h 22.86 --guide-e 10.16 --top-hat=yes", 2,
+                  "quelmir launcher: --top-hat takes no value (see quelmir launcher --help)\n"},
          }) {
         ProgramRun r = run_quelmir(std::string("launcher ") + c.args, folder.path);
         EXPECT_EQ(r.status, c.status) << c.args;
@@ -126,6 +171,35 @@ TEST(Launcher, RefusesWithOneLineAndItsStatus)
     ProgramRun help = run_quelmir("launcher --help", folder.path);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage:\n  quelmir launcher --freq MHZ", 0), 0u) << help.out;
+}
+
+// A template or companion that is not written whole is status 1, as for
+// every command: a full device, a folder or a link in the PDF's place
+// (the link and what it points at left as they were).
+TEST(Launcher, ATemplateNotWrittenWholeIsStatusOne)
+{
+    TempFolder folder("launcher_unwritten");
+    std::filesystem::create_directory(folder.path + "/folder.pdf");
+    {
+        std::ofstream(folder.path + "/kept") << "kept\n";
+    }
+    std::filesystem::create_symlink("kept", folder.path + "/linked.pdf");
+    const struct {
+        const char* output;
+        const char* says;
+    } cases[] = {
+        {"/dev/full", " ERROR - could not write /dev/full: No space left on device \n"},
+        {"folder.PS", "folder.pdf"},
+        {"linked.PS", "linked.pdf: it is a symbolic link, which is left as it is"},
+    };
+    for (const auto& c : cases) {
+        ProgramRun r = run_quelmir(std::string("launcher --freq 10368 --guide-dia 20.5 -o ") + c.output, folder.path);
+        EXPECT_EQ(r.status, 1) << c.output << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.output << ": " << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.path + "/linked.pdf"));
+    std::ifstream kept(folder.path + "/kept");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept\n");
 }
 
 constexpr double dpi = 254;  // 10 pixels a millimetre
@@ -185,6 +259,38 @@ TEST(Launcher, TheTemplateMeasuresTrueOnThePage)
     EXPECT_NEAR(pin_edges.back() - pin_edges.front(), 1.27, 0.15);
     for (const char* companion : {"/probe.pdf"})
         EXPECT_FALSE(read_file(folder.path + companion).empty()) << companion;
+}
+
+// A top hat's gauge: the pin from the inside wall's line to the disc, the
+// disc its thickness long and the PTFE's diameter across, its top face L
+// from the wall.
+TEST(Launcher, ATopHatsGaugeDrawsItsDiscAtTrueSize)
+{
+    SKIP_WITHOUT_GHOSTSCRIPT();
+    TempFolder folder("launcher_hat_template");
+    ProgramRun r =
+        run_quelmir("launcher --freq 10368 --guide-h 22.86 --guide-e 10.16 --top-hat -o probe.PS", folder.path);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const double L = figure_after(r.out, ") "), disc = 4.10, thick = 1.025, left = 20;
+    EXPECT_NE(read_file(folder.path + "/probe.PS").find("to the disc"), std::string::npos);
+    std::vector<Raster> pages = ghostscript_raster(folder.path + "/probe.PS", dpi, 2100, 2970);
+    ASSERT_EQ(pages.size(), 1u);
+    // The pin: two edges 1.27 mm apart from the inside wall's line to the
+    // disc (lines of text hold short runs too, none in such a pair).
+    std::vector<double> runs = line_middles(rows_with_run(pages[0], left, left + L - thick)), pin_edges;
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i)
+        if (std::fabs(runs[i + 1] - runs[i] - 1.27) < 0.2)
+            pin_edges = {runs[i], runs[i + 1]};
+    ASSERT_EQ(pin_edges.size(), 2u) << L << " " << testing::PrintToString(runs);
+    // The disc: its two edges from there to L, the nearest to the pin.
+    std::vector<double> disc_edges;
+    for (double row : line_middles(rows_with_run(pages[0], left + L - thick, left + L)))
+        if (std::fabs(row - (pin_edges.front() + pin_edges.back()) / 2) < 4)
+            disc_edges.push_back(row);
+    ASSERT_EQ(disc_edges.size(), 2u) << testing::PrintToString(disc_edges);
+    EXPECT_NEAR(disc_edges.back() - disc_edges.front(), disc, 0.15);
+    // The disc is centred on the pin.
+    EXPECT_NEAR(disc_edges.front() + disc_edges.back(), pin_edges.front() + pin_edges.back(), 0.2);
 }
 
 // The page is laid out from the top that A4 and Letter share: from A4's

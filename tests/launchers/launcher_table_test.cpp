@@ -77,6 +77,44 @@ TEST(LauncherTable, LeavesOutAPinDiameterWhoseGridIsNotWhole)
     EXPECT_NEAR(std::abs(got - want), 0, 1e-9);
 }
 
+// A run that hit the engine's step limit before its field died away leaves
+// a row of nonsense, a reflection above 1 somewhere: here 1.5 at one
+// frequency and none at all the others, which alone would read as a perfect
+// launcher over the whole band. No design is taken where the interpolation
+// leans on such a row; the true optimum (L 0.3, s 0.4, a match at f0 and 20
+// dB up to +15.9 %, the reflection rising with f) is found instead.
+TEST(LauncherTable, TakesNoDesignFromARunThatDidNotSettle)
+{
+    auto s11 = [](double L, double s, double f) { return std::complex<double>(0.5 * (L - 0.3) + 0.9 * (f - 0.7), 0.5 * (s - 0.4)); };
+    const std::vector<double> grid = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8}, freqs = {0.6, 0.7, 0.8, 0.9, 1.0};
+    std::ostringstream os;
+    os.precision(10);
+    os << "#: family circ\n#: connector sma\n#: ptfe-over-pin 3.2283\n#: frequencies 0.6 0.7 0.8 0.9 1.0\n";
+    for (double d : {0.02, 0.05, 0.1})
+        for (double L : grid)
+            for (double s : grid) {
+                os << d << " " << L << " " << s;
+                const bool unsettled = d == 0.05 && L == 0.7 && s == 0.7;
+                for (double f : freqs) {
+                    std::complex<double> v = unsettled ? std::complex<double>(f == 1.0 ? 1.5 : 0.0, 0) : s11(L, s, f);
+                    os << " " << v.real() << " " << v.imag();
+                }
+                os << "\n";
+            }
+    LauncherTable table;
+    Status refused = read_launcher_table("unsettled", os.str(), table);
+    ASSERT_FALSE(refused) << refused->reason;
+    EXPECT_EQ(std::count(table.unsure.begin(), table.unsure.end(), 1), 1);
+    EXPECT_TRUE(std::isinf(table.return_loss(0.05, 0.7, 0.7, 0.7)));
+    EXPECT_FALSE(table.leans_on_unsure(0.05, 0.4, 0.4));
+    LauncherDesign design = best_launcher(table, 0.05, 0.7);
+    EXPECT_NEAR(design.L, 0.3, 0.0011);
+    EXPECT_NEAR(design.s, 0.4, 0.0011);
+    EXPECT_GT(design.return_loss, 40);
+    ASSERT_TRUE(design.band_hi);
+    EXPECT_NEAR(*design.band_hi, 1 + 0.1 / 0.9 / 0.7, 0.0011);
+}
+
 TEST(LauncherTable, RefusesATableItCannotRead)
 {
     const struct {
@@ -97,13 +135,18 @@ TEST(LauncherTable, RefusesATableItCannotRead)
 }
 
 // A launcher is passive: it reflects no more than it is sent. A run that
-// did not settle (the model gone unstable) reads off |S11| well above 1,
-// up to 18; no such row may stand in a pin diameter the program uses.
-TEST(LauncherTable, ShippedTablesReflectNoMoreThanTheySend)
+// did not settle (in a tube with the thickest pins the model goes
+// unstable) reads off |S11| well above 1, up to 18, and noise where it
+// stays below; the plain-pin tables hold settled runs only, so no such row
+// stands in a pin diameter they serve. (The top-hat table's search steers
+// round its unsure rows instead.)
+TEST(LauncherTable, ShippedPlainPinTablesReflectNoMoreThanTheySend)
 {
     const std::vector<LauncherTable>& tables = shipped_launcher_tables(nullptr);
     ASSERT_FALSE(tables.empty());
     for (const LauncherTable& t : tables) {
+        if (t.top_hat())
+            continue;
         double worst = 0;
         for (std::complex<double> v : t.s11)
             worst = std::max(worst, std::abs(v));

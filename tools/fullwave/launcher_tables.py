@@ -17,6 +17,7 @@ Usage (Debian's python3-openems is a package of the system Python):
     /usr/bin/python3 tools/fullwave/launcher_tables.py mesh-check
     /usr/bin/python3 tools/fullwave/launcher_tables.py sweep FAMILY CONNECTOR [--engines N]
     /usr/bin/python3 tools/fullwave/launcher_tables.py designs FAMILY CONNECTOR
+(each with --hat: the pin ending in a disc, tables FAMILY-CONNECTOR-hat.txt)
 """
 
 import argparse
@@ -82,6 +83,34 @@ THREADS = 3
 # steps (the model goes unstable), and the reflection read off at the limit
 # is noise (|S11| up to 18).
 MAX_STEPS = 60000
+# A converged run's |S11| stays within 0.5 % of 1; past this its field had
+# not died away by the step limit.
+MOST_REFLECTION = 1.02
+
+# The top hat: a disc at the pin's end, as wide as the connector's PTFE
+# (it passes through the PTFE's hole in the wall, so the probe goes in from
+# outside with the jack) and a quarter of its diameter thick (SMA 4.10 by
+# 1.03 mm, N 10.20 by 2.55 mm: sheet or rod a builder has).  Both are
+# multiples of the pin, so the disc scales with the guide as every other
+# length does and one table serves every band.  L runs from the inside wall
+# to the disc's top face.
+HAT_THICKNESS = 0.25          # of the disc's diameter
+# A disc's capacitance at the tip lets the probe be shorter (on WR-90 with
+# SMA about 0.18 a against the plain pin's 0.26, and farther from the
+# short): its lengths start lower and step closer.
+L_GRID_HAT = {'rect': (0.11, 0.14, 0.17, 0.20, 0.23, 0.26, 0.29, 0.32, 0.35),
+              'circ': (0.12, 0.16, 0.20, 0.24, 0.28, 0.32, 0.36, 0.40)}
+
+
+def hat_geometry(rd):
+    """The disc's radius and thickness for a PTFE of radius rd."""
+    return rd, HAT_THICKNESS * 2 * rd
+
+
+def length_grid(connector, family, hat):
+    if hat:
+        return L_GRID_HAT[family]
+    return L_GRID_N[family] if connector == 'n' else L_GRID[family]
 
 
 def connector_geometry(connector, d_over_a):
@@ -112,21 +141,25 @@ def graded(fixed, fine_lo, fine_hi, h_fine, h_max, ratio=1.35):
     return np.array(clean(out, 0.4 * h_fine))
 
 
-def z_mesh(z_lo, Lmm, top, h_fine, h_max):
+def z_mesh(z_lo, Lmm, top, h_fine, h_max, disc=0.0):
     """Along the probe: the PTFE line at two fine cells, fine cells about
-    the wall and the probe's tip, graded to h_max across the guide."""
+    the wall and the probe's tip (and a disc's lower face disc below it),
+    graded to h_max across the guide."""
     from CSXCAD.SmoothMeshLines import SmoothMeshLines
     coax = list(np.arange(z_lo, -2 * h_fine, 2 * h_fine))
     wall = list(np.arange(-2 * h_fine, 2.01 * h_fine, h_fine))
     tip = list(Lmm + np.arange(-2, 2.01) * h_fine)
+    if disc > 0:
+        tip += list(Lmm - disc + np.arange(-2, 2.01) * h_fine)
     lines = clean(coax + wall + [v for v in tip if 2.5 * h_fine < v < top - h_fine] + [top], 0.5 * h_fine)
     return np.array(clean(SmoothMeshLines(np.array(lines), h_max, 1.35), 0.4 * h_fine))
 
 
-def build(family, connector, d, L, s, cells=1.0, ahead=1.0, guide=None):
+def build(family, connector, d, L, s, cells=1.0, ahead=1.0, guide=None, hat=False):
     """The model in mm; returns the engine, the port and the frequencies.
     d, L, s are over a (rectangular) or D (circular); guide overrides the
-    model's guide with (a, b) or (D,) in mm and d, L, s then in mm too."""
+    model's guide with (a, b) or (D,) in mm and d, L, s then in mm too.
+    hat: the pin ends in a disc (hat_geometry), its top face L from the wall."""
     from CSXCAD import ContinuousStructure
     from openEMS import openEMS
     from openEMS.ports import WaveguidePort
@@ -148,6 +181,7 @@ def build(family, connector, d, L, s, cells=1.0, ahead=1.0, guide=None):
     lam_min = C0 / (f0 + fc) / UNIT
     h_max = lam_min / 26 / cells
     h_fine = min(rp / 2.0, (rd - rp) / 3.0, h_max) / cells
+    r_hat, t_hat = hat_geometry(rd) if hat else (0.0, 0.0)
 
     FDTD = openEMS(NrTS=MAX_STEPS, EndCriteria=1e-4)
     FDTD.SetGaussExcite(f0, fc)
@@ -165,13 +199,13 @@ def build(family, connector, d, L, s, cells=1.0, ahead=1.0, guide=None):
     if family == 'rect':
         half = size / 2
         x = graded([-half, half], -rd, rd, h_fine, h_max)
-        z = z_mesh(z_lo, Lmm, b, h_fine, h_max)
+        z = z_mesh(z_lo, Lmm, b, h_fine, h_max, t_hat)
         FDTD.SetBoundaryCond(['PEC', 'PEC', 'PEC', 'PML_%d' % pml, 'PML_%d' % pml, 'PEC'])
     else:
         R = size / 2
         m = 2 * h_max
         x = graded([-R - m, R + m], -rd, rd, h_fine, h_max)
-        z = z_mesh(z_lo, Lmm, 2 * R + m, h_fine, h_max)
+        z = z_mesh(z_lo, Lmm, 2 * R + m, h_fine, h_max, t_hat)
         FDTD.SetBoundaryCond(['PEC', 'PEC', 'PEC', 'PML_%d' % pml, 'PML_%d' % pml, 'PEC'])
     yl = graded([-smm, y_end], max(-rd, -smm), rd, h_fine, h_max)
     y_pml = yl[-1] + h_max * np.arange(1, pml + 1)
@@ -195,6 +229,8 @@ def build(family, connector, d, L, s, cells=1.0, ahead=1.0, guide=None):
         air.AddCylinder([0, -smm, R], [0, big, R], R, priority=5)
     ptfe.AddCylinder([0, 0, -big], [0, 0, 0.0], rd, priority=6)
     pin.AddCylinder([0, 0, -big], [0, 0, Lmm], rp, priority=10)
+    if hat:
+        pin.AddCylinder([0, 0, Lmm - t_hat], [0, 0, Lmm], r_hat, priority=10)
 
     n = np.sqrt(EPS_PTFE)
     mask = '(rho>{})*(rho<{})'.format(repr(rp), repr(rd))
@@ -210,9 +246,10 @@ def build(family, connector, d, L, s, cells=1.0, ahead=1.0, guide=None):
     return FDTD, port, freqs, cells_total, (len(x), len(y), len(z)), zp
 
 
-def run(tag, family, connector, d, L, s, cells=1.0, ahead=1.0, guide=None, threads=THREADS):
+def run(tag, family, connector, d, L, s, cells=1.0, ahead=1.0, guide=None, threads=THREADS, hat=False):
+    os.makedirs(RUN_ROOT, exist_ok=True)
     sim_path = os.path.join(RUN_ROOT, 'launcher_' + tag)
-    FDTD, port, freqs, ncell, shape, zp = build(family, connector, d, L, s, cells, ahead, guide)
+    FDTD, port, freqs, ncell, shape, zp = build(family, connector, d, L, s, cells, ahead, guide, hat)
     t0 = time.time()
     log_path = sim_path + '.log'
     sys.stdout.flush()
@@ -266,18 +303,23 @@ SWEEP_CELLS = 1.5     # mesh factor of the tables (1.0: lambda/26 at the top fre
 CHECK_CELLS = 2.0     # the second mesh
 
 
-def table_path(family, connector):
-    return os.path.join(TABLE_DIR, '{}-{}.txt'.format(family, connector))
+def table_name(family, connector, hat=False):
+    return '{}-{}{}'.format(family, connector, '-hat' if hat else '')
 
 
-def unsettled_path(family, connector):
+def table_path(family, connector, hat=False):
+    return os.path.join(TABLE_DIR, table_name(family, connector, hat) + '.txt')
+
+
+def unsettled_path(family, connector, hat=False):
     """Rows whose run reached MAX_STEPS: kept beside the table, out of it
     (the program does not read them), so that a sweep does not run them again."""
-    return os.path.join(TABLE_DIR, '{}-{}.unsettled.txt'.format(family, connector))
+    return os.path.join(TABLE_DIR, table_name(family, connector, hat) + '.unsettled.txt')
 
 
-def remake_command(family, connector):
-    return '/usr/bin/python3 tools/fullwave/launcher_tables.py sweep {} {}'.format(family, connector)
+def remake_command(family, connector, hat=False):
+    return '/usr/bin/python3 tools/fullwave/launcher_tables.py sweep {} {}{}'.format(
+        family, connector, ' --hat' if hat else '')
 
 
 def openems_version():
@@ -289,7 +331,7 @@ def openems_version():
     return 'openEMS (Debian package openems {})'.format(pkg)
 
 
-def table_header(family, connector):
+def table_header(family, connector, hat=False):
     c = CONNECTORS[connector]
     size = 'a (the broad wall, inside)' if family == 'rect' else 'D (the inside diameter)'
     fq = 'a/lambda' if family == 'rect' else 'D/lambda'
@@ -301,7 +343,11 @@ def table_header(family, connector):
         guide,
         'Connector {}: PTFE (eps_r {}) {:.3f} times the pin diameter, flush with the inside wall;'.format(
             connector.upper(), EPS_PTFE, c['ptfe'] / c['pin']),
-        'a plain pin standing L into the guide; the guide closed (short) s behind the probe\'s axis,',
+    ] + ([
+        'a pin ending in a disc (top hat) as wide as the PTFE and {:.2f} of that thick, its top face'.format(
+            HAT_THICKNESS),
+        'L from the inside wall; the guide closed (short) s behind the probe\'s axis,'] if hat else [
+        'a plain pin standing L into the guide; the guide closed (short) s behind the probe\'s axis,']) + [
         'matched (PML) ahead.  Lengths over the guide size {}.'.format(size),
         'Frequency as {}: columns after d L s are Re S11, Im S11 at {} = {}.'.format(
             fq, fq, ' '.join('{:.2f}'.format(v) for v in F_GRID[family])),
@@ -310,23 +356,26 @@ def table_header(family, connector):
             openems_version(), 26 * SWEEP_CELLS, 4 * SWEEP_CELLS),
         'energy end criterion -40 dB, TEM mode port in the PTFE line (which runs into a PML).',
         'Columns: d/size  L/size  s/size  then Re Im per frequency',
-        'Remake: ' + remake_command(family, connector),
+        'Remake: ' + remake_command(family, connector, hat),
     ]
     keys = ['family ' + family, 'connector ' + connector,
             'ptfe-over-pin {:.4f}'.format(c['ptfe'] / c['pin']),
             'frequencies ' + ' '.join('{:.2f}'.format(v) for v in F_GRID[family])]
     if family == 'rect':
         keys.append('b-over-a {:.2f}'.format(B_OVER_A))
+    if hat:
+        keys += ['disc-over-pin {:.4f}'.format(c['ptfe'] / c['pin']),
+                 'disc-thickness-over-disc {:.2f}'.format(HAT_THICKNESS)]
     return ['# ' + x for x in lines] + ['#: ' + k for k in keys]
 
 
-def rewrite_header(family, connector):
+def rewrite_header(family, connector, hat=False):
     """The table's header as this script writes it now, its rows kept."""
-    path = table_path(family, connector)
+    path = table_path(family, connector, hat)
     with open(path) as f:
         rows = [line for line in f if not line.startswith('#') and line.strip()]
     with open(path + '.new', 'w') as f:
-        f.write('\n'.join(table_header(family, connector)) + '\n')
+        f.write('\n'.join(table_header(family, connector, hat)) + '\n')
         f.writelines(rows)
     os.replace(path + '.new', path)
 
@@ -362,9 +411,9 @@ def lagrange_weights(nodes, x, order):
 
 
 class Table:
-    def __init__(self, family, connector):
+    def __init__(self, family, connector, hat=False):
         self.family = family
-        rows = read_rows(table_path(family, connector))
+        rows = read_rows(table_path(family, connector, hat))
         ds = sorted(set(k[0] for k in rows))
         Ls = sorted(set(k[1] for k in rows))
         ss = sorted(set(k[2] for k in rows))
@@ -374,6 +423,10 @@ class Table:
         self.s = np.array(ss)
         self.f = np.array(F_GRID[family])
         self.v = np.array([[[rows[(d, L, s)] for s in ss] for L in Ls] for d in full])
+        # A row whose run ended at the step limit before its field died
+        # away (a thick, long probe near the short) shows a reflection
+        # above 1; no design is taken where the interpolation leans on one.
+        self.unsure = np.abs(self.v).max(axis=3) > MOST_REFLECTION
         self.ptfe = CONNECTORS[connector]['ptfe'] / CONNECTORS[connector]['pin']
 
     def at(self, d, L, s, f):
@@ -383,7 +436,14 @@ class Table:
         block = self.v[i[0]:i[-1] + 1, j[0]:j[-1] + 1, k[0]:k[-1] + 1, m[0]:m[-1] + 1]
         return np.einsum('ijkm,i,j,k,m->', block, wi, wj, wk, wm)
 
+    def leans_on_unsure(self, d, L, s):
+        (i, _), (j, _), (k, _) = (lagrange_weights(np.log(self.d), np.log(d), 3), lagrange_weights(self.L, L, 4),
+                                  lagrange_weights(self.s, s, 4))
+        return bool(self.unsure[i[0]:i[-1] + 1, j[0]:j[-1] + 1, k[0]:k[-1] + 1].any())
+
     def rl(self, d, L, s, f):
+        if self.leans_on_unsure(d, L, s):
+            return float('-inf')
         return -20 * np.log10(max(abs(self.at(d, L, s, f)), 1e-9))
 
     def inside(self, f):
@@ -458,21 +518,22 @@ def read_rows(path):
     return rows
 
 
-def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None, reverse=False, L_values=None):
-    path = table_path(family, connector)
+def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None, reverse=False, hat=False,
+          L_values=None):
+    path = table_path(family, connector, hat)
     os.makedirs(TABLE_DIR, exist_ok=True)
     done = read_rows(path)
-    done.update(read_rows(unsettled_path(family, connector)))
+    done.update(read_rows(unsettled_path(family, connector, hat)))
     try:
         # Two engines may fill one table (each its own pin diameters): the
         # header is written once, and every row is one appended line.
         fd = os.open(path, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o644)
         with os.fdopen(fd, 'w') as f:
-            f.write('\n'.join(table_header(family, connector)) + '\n')
+            f.write('\n'.join(table_header(family, connector, hat)) + '\n')
     except FileExistsError:
         pass
     ds = d_values or GRIDS[(family, connector)]['d']
-    Ls = L_GRID_N[family] if connector == 'n' else L_GRID[family]
+    Ls = length_grid(connector, family, hat)
     if L_values:
         Ls = [L for L in Ls if any(abs(L - v) < 1e-9 for v in L_values)]
     todo = [(d, L, s) for d in ds for L in Ls for s in S_GRID[family]
@@ -486,23 +547,23 @@ def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None, reverse=
         # --reverse) may have written this row since: the table is read
         # again before each run.
         if (round(d, 4), round(L, 4), round(s, 4)) in read_rows(path) or (
-                round(d, 4), round(L, 4), round(s, 4)) in read_rows(unsettled_path(family, connector)):
+                round(d, 4), round(L, 4), round(s, 4)) in read_rows(unsettled_path(family, connector, hat)):
             continue
         s11, facts = run('{}_{}_{}'.format(family, connector, os.getpid()), family, connector, d, L, s,
-                         cells=cells, threads=threads)
+                         cells=cells, threads=threads, hat=hat)
         # Where the two engines meet, both may have run the last row: it is
         # written once.
         if (round(d, 4), round(L, 4), round(s, 4)) in read_rows(path):
             continue
         settled = facts['steps'] is not None and facts['steps'] < MAX_STEPS
-        with open(path if settled else unsettled_path(family, connector), 'a') as f:
+        with open(path if settled else unsettled_path(family, connector, hat), 'a') as f:
             f.write('{:.4f} {:.4f} {:.4f} '.format(d, L, s)
                     + ' '.join('{:.5f} {:.5f}'.format(v.real, v.imag) for v in s11) + '\n')
         elapsed = time.time() - t_start
         left = elapsed / (n + 1) * (len(todo) - n - 1)
-        print('{}-{} {}/{}: d {:.3f} L {:.3f} s {:.3f}: best RL {:.1f} dB; {} cells, {} steps, {:.0f} s;'
-              ' about {:.0f} min left{}'.format(family, connector, len(done) + n + 1, total, d, L, s,
-                                              rl_db(s11).max(), facts['cells'], facts['steps'],
+        print('{} {}/{}: d {:.3f} L {:.3f} s {:.3f}: best RL {:.1f} dB; {} cells, {} steps, {:.0f} s;'
+              ' about {:.0f} min left{}'.format(table_name(family, connector, hat), len(done) + n + 1, total, d, L,
+                                              s, rl_db(s11).max(), facts['cells'], facts['steps'],
                                               facts['seconds'], left / 60,
                                               '' if settled else '; not settled: kept out of the table'))
         sys.stdout.flush()
@@ -511,8 +572,8 @@ def sweep(family, connector, threads, cells=SWEEP_CELLS, d_values=None, reverse=
 DESIGN_X = {'rect': (0.65, 0.72, 0.79, 0.86, 0.93), 'circ': (0.66, 0.70, 0.74, 0.80, 0.88)}
 
 
-def designs_path(family, connector):
-    return os.path.join(TABLE_DIR, '{}-{}.designs.txt'.format(family, connector))
+def designs_path(family, connector, hat=False):
+    return os.path.join(TABLE_DIR, table_name(family, connector, hat) + '.designs.txt')
 
 
 def guide_wavelength(family, x0):
@@ -524,17 +585,19 @@ def guide_wavelength(family, x0):
 TE11_CUTOFF = 1 / 1.706   # D/lambda at the TE11 cut-off, as the program takes it
 
 
-def designs(family, connector):
+def designs(family, connector, hat=False):
     """The chosen design at a few frequencies for each pin diameter of the
     table, in wavelengths: what the program's search must give again."""
-    t = Table(family, connector)
+    t = Table(family, connector, hat)
     size = 'a' if family == 'rect' else 'D'
-    lines = ['# Probe launchers chosen from {}-{}.txt: the widest 20 dB band centred on f0,'.format(family, connector),
+    name = table_name(family, connector, hat)
+    lines = ['# Probe launchers chosen from {}.txt: the widest 20 dB band centred on f0,'.format(name),
              '# the larger return loss at f0 between equal bands (search at 0.01, then 0.001 of {}).'.format(size),
              '# Columns: d/{s}  {s}/lambda0  L/lambda0  s/lambda0  s/lambda_g  RL_dB  band_lo  band_hi'.format(s=size),
              '# (L from the inside wall, s from the short to the probe\'s axis, the 20 dB band as f/f0;',
              '# 0 0 where f0 itself is short of 20 dB.)',
-             '# Remake: /usr/bin/python3 tools/fullwave/launcher_tables.py designs {} {}'.format(family, connector)]
+             '# Remake: /usr/bin/python3 tools/fullwave/launcher_tables.py designs {} {}{}'.format(
+                 family, connector, ' --hat' if hat else '')]
     for d in t.d:
         for x0 in DESIGN_X[family]:
             r = best_design(t, d, x0)
@@ -543,7 +606,7 @@ def designs(family, connector):
                 d, x0, r['L'] * x0, r['s'] * x0, r['s'] * x0 / lg, r['rl'], r['lo'] or 0, r['hi'] or 0))
             print(lines[-1])
             sys.stdout.flush()
-    with open(designs_path(family, connector), 'w') as f:
+    with open(designs_path(family, connector, hat), 'w') as f:
         f.write('\n'.join(lines) + '\n')
 
 
@@ -561,16 +624,22 @@ VERIFY = [
     ('rect', 'n', (34.85, 15.80), 5760.0),
     ('rect', 'n', (58.17, 29.08), 3400.0),
 ]
+# The top hat's: two of the program's designs with SMA.
+VERIFY_HAT = [
+    ('rect', 'sma', (22.86, 10.16), 10368.0),
+    ('rect', 'sma', (34.85, 15.80), 5760.0),
+    ('rect', 'sma', (19.05, 9.525), 10368.0),
+]
 
 
-def verify(cells, only=None, threads=THREADS):
+def verify(cells, only=None, threads=THREADS, hat=False):
     """Each guide's design from the table, run directly at the guide's own
     size (the rectangular guide's own b) on the given mesh: the return loss
     at f0 and the band against what the table says."""
-    for n, (family, connector, guide, fmhz) in enumerate(VERIFY):
+    for n, (family, connector, guide, fmhz) in enumerate(VERIFY_HAT if hat else VERIFY):
         if only is not None and n not in only:
             continue
-        t = Table(family, connector)
+        t = Table(family, connector, hat)
         size = guide[0]
         lam = C0 / (fmhz * 1e6) / UNIT
         x0 = size / lam
@@ -578,29 +647,29 @@ def verify(cells, only=None, threads=THREADS):
         r = best_design(t, pin / size, x0)
         Lmm, smm = r['L'] * size, r['s'] * size
         s11, facts = run('verify{}'.format(n), family, connector, pin, Lmm, smm, cells=cells,
-                         guide=guide if family == 'rect' else (size,), threads=threads)
+                         guide=guide if family == 'rect' else (size,), threads=threads, hat=hat)
         fr = F_GRID[family] * C0 / (size * UNIT)
         rl = rl_db(s11)
         fine = np.linspace(fr[0], fr[-1], 2001)
         rl_fine = np.interp(fine, fr, rl)
         at = np.interp(fmhz * 1e6, fr, rl)
         good = fine[rl_fine >= GOOD_RL]
-        print('{}-{} {} at {:.0f} MHz: L {:.2f} mm, s {:.2f} mm; table {:.1f} dB, band {} to {} MHz;'
+        print('{} {} at {:.0f} MHz: L {:.2f} mm, s {:.2f} mm; table {:.1f} dB, band {} to {} MHz;'
               ' direct (mesh x{}) {:.1f} dB, 20 dB from {} to {} MHz; {} cells, {:.0f} s'.format(
-                  family, connector, 'x'.join(str(g) for g in guide), fmhz, Lmm, smm, r['rl'],
+                  table_name(family, connector, hat), 'x'.join(str(g) for g in guide), fmhz, Lmm, smm, r['rl'],
                   '%.0f' % (r['lo'] * fmhz) if r['lo'] else '-', '%.0f' % (r['hi'] * fmhz) if r['hi'] else '-',
                   cells, at, '%.0f' % (good.min() / 1e6) if len(good) else '-',
                   '%.0f' % (good.max() / 1e6) if len(good) else '-', facts['cells'], facts['seconds']))
         sys.stdout.flush()
 
 
-def mesh_check():
+def mesh_check(hat=False):
     """WR-90 at 10368 MHz with an SMA pin, the table's design (its b 0.45 a)
     on the finer mesh: a 3 x 3 grid of probe length and distance from the
     short 0.3 mm apart round it, interpolated (three-point Lagrange in each)
     and searched as the tables are, against the table's own design and
     return loss."""
-    t = Table('rect', 'sma')
+    t = Table('rect', 'sma', hat)
     size, fmhz = A_MODEL, 10368.0
     x0 = size / (C0 / (fmhz * 1e6) / UNIT)
     d = 1.27 / size
@@ -615,7 +684,7 @@ def mesh_check():
     for dL in offs:
         for ds in offs:
             s11, facts = run('mesh', 'rect', 'sma', 1.27, L0 + dL, s0 + ds, cells=CHECK_CELLS,
-                             guide=(size, B_OVER_A * size), threads=THREADS)
+                             guide=(size, B_OVER_A * size), threads=THREADS, hat=hat)
             grid[(dL, ds)] = s11
             print('  mesh x{}: L {:.2f} s {:.2f}: {:.1f} dB at f0 ({} cells, {} steps, {:.0f} s)'.format(
                 CHECK_CELLS, L0 + dL, s0 + ds, np.interp(fmhz * 1e6, fr, rl_db(s11)), facts['cells'],
@@ -660,12 +729,12 @@ def mesh_check():
               CHECK_CELLS, loc.rl(d, L0, s0, x0), r['rl'], Lb, sb, Lb - L0, sb - s0, rl0, 100 * k * BAND_STEP))
 
 
-def mesh_curve():
+def mesh_curve(hat=False):
     """The WR-90 design of mesh_check run directly on both meshes: its return
     loss over the band beside the table's, and the largest difference where
     either is below 25 dB (a deeper match's figure in dB is not a measure of
     anything a builder sees)."""
-    t = Table('rect', 'sma')
+    t = Table('rect', 'sma', hat)
     size, fmhz = A_MODEL, 10368.0
     x0 = size / (C0 / (fmhz * 1e6) / UNIT)
     d = 1.27 / size
@@ -673,7 +742,7 @@ def mesh_curve():
     curves = {'table': np.array([t.rl(d, r['L'], r['s'], f) for f in t.f])}
     for cells in (SWEEP_CELLS, CHECK_CELLS):
         s11, facts = run('curve', 'rect', 'sma', 1.27, r['L'] * size, r['s'] * size, cells=cells,
-                         guide=(size, B_OVER_A * size), threads=THREADS)
+                         guide=(size, B_OVER_A * size), threads=THREADS, hat=hat)
         curves['x{}'.format(cells)] = rl_db(s11)
     names = list(curves)
     print('a/lambda ' + ' '.join('{:>7}'.format(n) for n in names))
@@ -686,6 +755,7 @@ def mesh_curve():
 
 
 def main(argv):
+    global THREADS
     p = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     sub = p.add_subparsers(dest='cmd', required=True)
     sub.add_parser('check')
@@ -698,33 +768,41 @@ def main(argv):
                    help='from the last design backwards (a second engine on the same table)')
     w.add_argument('--L', type=float, nargs='*',
                    help='only these probe lengths (a third engine, in the middle of the grid)')
+    w.add_argument('--hat', action='store_true', help='the pin ending in a disc (top hat)')
     g = sub.add_parser('designs')
     g.add_argument('family', choices=('rect', 'circ'))
     g.add_argument('connector', choices=sorted(CONNECTORS))
+    g.add_argument('--hat', action='store_true')
     v = sub.add_parser('verify')
     v.add_argument('--cells', type=float, default=SWEEP_CELLS)
     v.add_argument('--only', type=int, nargs='*')
+    v.add_argument('--hat', action='store_true')
     v.add_argument('--threads', type=int, default=THREADS)
-    sub.add_parser('mesh-check')
-    sub.add_parser('mesh-curve')
+    for name in ('mesh-check', 'mesh-curve'):
+        m = sub.add_parser(name)
+        m.add_argument('--hat', action='store_true')
+        m.add_argument('--threads', type=int, default=THREADS)
     h = sub.add_parser('header')
     h.add_argument('family', choices=('rect', 'circ'))
     h.add_argument('connector', choices=sorted(CONNECTORS))
+    h.add_argument('--hat', action='store_true')
     args = p.parse_args(argv)
+    THREADS = getattr(args, 'threads', THREADS)
     if args.cmd == 'designs':
-        designs(args.family, args.connector)
+        designs(args.family, args.connector, args.hat)
     elif args.cmd == 'verify':
-        verify(args.cells, args.only, args.threads)
+        verify(args.cells, args.only, args.threads, args.hat)
     elif args.cmd == 'mesh-check':
-        mesh_check()
+        mesh_check(args.hat)
     elif args.cmd == 'mesh-curve':
-        mesh_curve()
+        mesh_curve(args.hat)
     elif args.cmd == 'header':
-        rewrite_header(args.family, args.connector)
+        rewrite_header(args.family, args.connector, args.hat)
     elif args.cmd == 'check':
         check()
     elif args.cmd == 'sweep':
-        sweep(args.family, args.connector, args.threads, d_values=args.d, reverse=args.reverse, L_values=args.L)
+        sweep(args.family, args.connector, args.threads, d_values=args.d, reverse=args.reverse, hat=args.hat,
+              L_values=args.L)
 
 
 if __name__ == '__main__':
