@@ -321,14 +321,19 @@ namespace {
 void write_mouth_reflection(std::ostream& os, const Candidate& c, const Launcher& l)
 {
     std::optional<double> mouth;
-    if (c.kind == FeedKind::choke)
+    std::string what = "The feed's mouth and rings reflect ";
+    if (c.kind == FeedKind::choke) {
         mouth = ring_feed_reflection("choke", c.choke->design.name);
-    else if (c.kind == FeedKind::scalar)
+    } else if (c.kind == FeedKind::scalar) {
         mouth = ring_feed_reflection("scalar", c.scalar->design.name);
+    } else if (c.horn_node) {
+        mouth = c.horn_node->s11_dB;
+        what = c.kind == FeedKind::open_guide ? "The guide's open end reflects " : "The horn reflects ";
+    }
     if (!mouth)
         return;
     ReturnLossRange at = connector_return_loss(l.return_loss, *mouth);
-    os << "  The feed's mouth and rings reflect " << fixed(*mouth, 1)
+    os << "  " << what << fixed(*mouth, 1)
        << " dB back down its guide (full wave): with the launcher's, the feed returns " << fixed(at.worst, 1)
        << " to " << (at.best >= 40 ? std::string("over 40") : fixed(at.best, 1))
        << " dB at the connector, as the two reflections meet in phase or against each other.\n";

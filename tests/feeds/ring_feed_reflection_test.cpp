@@ -4,6 +4,7 @@
 #include "feeds/ring_feed_reflection.h"
 
 #include "feeds/choke_catalogue.h"
+#include "feeds/horn_tables.h"
 #include "feeds/scalar_catalogue.h"
 #include "support/program_run.h"
 
@@ -43,27 +44,61 @@ TEST(RingFeedReflection, TheTwoReflectionsMeetInPhaseOrAgainst)
     EXPECT_GE(equal.best, 80);
 }
 
-// feed's choke-ring feed says what it returns at the connector, from the
-// launcher's return loss it prints and the design's own reflection.
+// feed says what the chosen feed returns at the connector, from the
+// launcher's return loss it prints and the feed's own reflection: a
+// choke-ring design's from its check, a table horn's from its node's run.
 TEST(RingFeedReflection, FeedReportsTheConnectorsReturnLoss)
 {
     TempFolder folder("ring_reflection");
-    ProgramRun r = run_quelmir("feed --freq 10368 --diameter 600 --fd 0.38", folder.path);
-    ASSERT_EQ(r.status, 0) << r.err;
-    std::smatch design, launcher, said;
-    ASSERT_TRUE(std::regex_search(r.out, design, std::regex("CHOSEN: choke-ring feed, design ([a-z0-9]+)"))) << r.out;
-    ASSERT_TRUE(std::regex_search(r.out, launcher, std::regex("\n  Return loss ([0-9.]+) dB at 10368 MHz"))) << r.out;
-    ASSERT_TRUE(std::regex_search(r.out, said,
-                                  std::regex("The feed's mouth and rings reflect (-[0-9.]+) dB back down its guide \\(full "
-                                             "wave\\): with the launcher's, the feed returns ([0-9.]+) to ([0-9.]+) dB at the "
-                                             "connector")))
-        << r.out;
-    std::optional<double> mouth = ring_feed_reflection("choke", design[1]);
-    ASSERT_TRUE(mouth);
-    EXPECT_NEAR(std::stod(said[1]), *mouth, 0.05);
-    const double a = std::pow(10, -std::stod(launcher[1]) / 20), b = std::pow(10, *mouth / 20);
-    EXPECT_NEAR(std::stod(said[2]), -20 * std::log10(a + b), 0.06);
-    EXPECT_NEAR(std::stod(said[3]), -20 * std::log10(std::fabs(a - b)), 0.06);
+    struct Case {
+        const char* dish;
+        const char* chosen;
+        const char* what;
+    };
+    for (Case k : {Case{"--diameter 600 --fd 0.38", "choke-ring feed, design ", "The feed's mouth and rings reflect "},
+                   Case{"--focal 450 --width 600 --height 650", "conical horn", "The horn reflects "}}) {
+        SCOPED_TRACE(k.dish);
+        ProgramRun r = run_quelmir(std::string("feed --freq 10368 ") + k.dish, folder.path);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_NE(r.out.find(std::string("CHOSEN: ") + k.chosen), std::string::npos) << r.out;
+        std::smatch launcher, said;
+        ASSERT_TRUE(std::regex_search(r.out, launcher, std::regex("\n  Return loss ([0-9.]+) dB at 10368 MHz"))) << r.out;
+        ASSERT_TRUE(std::regex_search(r.out, said,
+                                      std::regex(std::string(k.what) + "(-[0-9.]+) dB back down its guide \\(full "
+                                                 "wave\\): with the launcher's, the feed returns ([0-9.]+) to ([0-9.]+) dB at the "
+                                                 "connector")))
+            << r.out;
+        double mouth = std::stod(said[1]);
+        std::smatch design;
+        if (std::regex_search(r.out, design, std::regex("CHOSEN: choke-ring feed, design ([a-z0-9]+)"))) {
+            ASSERT_TRUE(ring_feed_reflection("choke", design[1]));
+            EXPECT_NEAR(mouth, *ring_feed_reflection("choke", design[1]), 0.05);
+        } else {
+            bool a_node = false;
+            for (const HornNode& n : shipped_horn_tables().nodes)
+                a_node = a_node || (n.s11_dB && std::fabs(*n.s11_dB - mouth) < 0.05);
+            EXPECT_TRUE(a_node) << mouth;
+        }
+        const double a = std::pow(10, -std::stod(launcher[1]) / 20), b = std::pow(10, mouth / 20);
+        EXPECT_NEAR(std::stod(said[2]), -20 * std::log10(a + b), 0.06);
+        EXPECT_NEAR(std::stod(said[3]), -20 * std::log10(std::fabs(a - b)), 0.06);
+    }
+}
+
+// Each horn table's run gave the reflection at its port, and the open
+// guide nearest its cut-off (0.64 wavelength) reflects the most.
+TEST(RingFeedReflection, EveryHornNodeCarriesItsRunsReflection)
+{
+    ASSERT_FALSE(shipped_horn_tables().nodes.empty());
+    for (const HornNode& n : shipped_horn_tables().nodes) {
+        ASSERT_TRUE(n.s11_dB) << n.name;
+        EXPECT_TRUE(*n.s11_dB < -10 && *n.s11_dB > -60) << n.name;
+    }
+    for (const HornNode& n : shipped_horn_tables().nodes) {
+        if (n.name == "guide_D064") {
+            EXPECT_EQ(*n.s11_dB, -11.8);
+        }
+    }
 }
 
 }  // namespace
