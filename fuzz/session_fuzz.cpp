@@ -1,11 +1,12 @@
 // Fuzz target: a whole session of the program driven by arbitrary bytes,
 // as if piped into it. Files the session names are created in a scratch
-// folder of the fuzzer's own.
+// folder of the fuzzer's own, and only there.
 #include "console/console.h"
 #include "app/menu.h"
 #include "companions/companions.h"
 #include "console/units.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,7 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // The units setting lasts for a run; each input is a run of its own.
     set_units(UnitSystem::millimetres);
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    // No name a session types may leave the scratch folder: with no '/'
+    // in it, a name is one in the folder (".." alone is a folder, which the
+    // writer refuses), never an absolute path or a way up to the files of
+    // the machine the fuzzer runs on.
+    std::string typed(reinterpret_cast<const char*>(data), size);
+    std::replace(typed.begin(), typed.end(), '/', '_');
+    std::istringstream in(typed);
     std::ostringstream out, err;
     ConsoleScope scope(in, out, err);
     run_program(CompanionOptions{});

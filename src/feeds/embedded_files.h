@@ -14,5 +14,9 @@ std::vector<EmbeddedFile> shipped_choke_tables();
 // The scalar feeds' tables, share/feeds/scalar/NAME.txt.
 std::vector<EmbeddedFile> shipped_scalar_tables();
 
+// The choke-ring and scalar feeds' reflections at their guides,
+// share/feeds/reflection/NAME.txt.
+std::vector<EmbeddedFile> shipped_feed_reflections();
+
 // The horns' full-wave tables, share/feeds/horn/NAME.txt.
 std::vector<EmbeddedFile> shipped_horn_tables_text();

@@ -5,6 +5,7 @@
 #include "console/units.h"
 #include "feeds/feed_placement.h"
 #include "feeds/launched_tube.h"
+#include "feeds/ring_feed_reflection.h"
 #include "pattern/feed_analysis.h"
 
 #include <cmath>
@@ -313,6 +314,33 @@ std::optional<double> launched_closed_end(const Candidate& c, double freq)
     return launched_tube_end(D * l, *launch * l, freq);
 }
 
+namespace {
+
+// A ring feed's mouth is matched less well than its launcher: what the
+// builder measures at the connector is the two reflections together.
+void write_mouth_reflection(std::ostream& os, const Candidate& c, const Launcher& l)
+{
+    std::optional<double> mouth;
+    std::string what = "The feed's mouth and rings reflect ";
+    if (c.kind == FeedKind::choke) {
+        mouth = ring_feed_reflection("choke", c.choke->design.name);
+    } else if (c.kind == FeedKind::scalar) {
+        mouth = ring_feed_reflection("scalar", c.scalar->design.name);
+    } else if (c.horn_node) {
+        mouth = c.horn_node->s11_dB;
+        what = c.kind == FeedKind::open_guide ? "The guide's open end reflects " : "The horn reflects ";
+    }
+    if (!mouth)
+        return;
+    ReturnLossRange at = connector_return_loss(l.return_loss, *mouth);
+    os << "  " << what << fixed(*mouth, 1)
+       << " dB back down its guide (full wave): with the launcher's, the feed returns " << fixed(at.worst, 1)
+       << " to " << (at.best >= 40 ? std::string("over 40") : fixed(at.best, 1))
+       << " dB at the connector, as the two reflections meet in phase or against each other.\n";
+}
+
+}  // namespace
+
 void write_feed_launcher(std::ostream& os, const Candidate& c, double freq, UnitSystem shown)
 {
     const LauncherGuide guide = candidate_guide(c);
@@ -329,4 +357,5 @@ void write_feed_launcher(std::ostream& os, const Candidate& c, double freq, Unit
         os << "  For this feed the probe " << length(*closed - l.from_short, shown)
            << " behind the mouth, where the table's TE11 is launched, and the tube closed " << length(*closed, shown)
            << " behind the mouth: the launcher's short in place of the model's tube end.\n";
+    write_mouth_reflection(os, c, l);
 }

@@ -127,6 +127,14 @@ Status read_horn_node(const std::string& name, const std::string& text, HornNode
         if (!(words >> first))
             continue;
         if (first == "#") {
+            // The run's own line: "...; |S11| -48.8 dB."
+            const std::size_t s11 = line.find("|S11| ");
+            if (s11 != std::string::npos) {
+                std::istringstream figure(line.substr(s11 + 6));
+                double dB = 0;
+                if (figure >> dB && dB < 0)
+                    node.s11_dB = dB;
+            }
             std::string label;
             if (!(words >> label))
                 continue;

@@ -13,6 +13,7 @@
 #include "pattern/feed_pattern.h"
 #include "pattern/horn_aperture.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct HornNode {
     std::vector<double> size;
     std::vector<Complex> dE, dH, dco;
     std::vector<double> dpower, dD45;
+    // |S11| of the guide's mode at the horn's port, dB, where the run gave it.
+    std::optional<double> s11_dB;
 };
 
 struct HornTables {

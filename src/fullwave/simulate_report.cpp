@@ -1,5 +1,7 @@
 #include "fullwave/simulate_report.h"
 
+#include "feeds/ring_feed_reflection.h"
+
 #include "antenna/constants.h"
 #include "console/console.h"
 #include "console/units.h"
@@ -257,4 +259,15 @@ void write_simulate_launcher(const SimulateDesign& d, const FullWaveModel& model
     else
         std::snprintf(text, sizeof text, "The tables: %.1f dB at the centre\n", l.return_loss);
     os << text;
+    // The launcher's tables are into a matched guide; a ring feed's mouth
+    // reflects too, and the whole model sees both.
+    std::optional<double> mouth = d.choke ? ring_feed_reflection("choke", d.choke->design.name)
+                                : d.scalar ? ring_feed_reflection("scalar", d.scalar->design.name)
+                                           : std::nullopt;
+    if (mouth) {
+        ReturnLossRange at = connector_return_loss(l.return_loss, *mouth);
+        os << "With the design's own mouth reflection (" << fixed(*mouth, 1) << " dB, its full-wave check): "
+           << fixed(at.worst, 1) << " to " << (at.best >= 40 ? std::string("over 40") : fixed(at.best, 1))
+           << " dB at the centre\n";
+    }
 }

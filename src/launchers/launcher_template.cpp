@@ -237,7 +237,11 @@ std::string launcher_title(const Launcher& l, const LauncherGuide& g)
 
 std::string launcher_summary(const Launcher& l)
 {
-    return l.connector + ", probe " + length(l.probe_length, l.shown) + " long from the inside wall, hole " + length(l.hole, l.shown);
+    return l.connector + ", probe " + length(l.probe_length, l.shown) + " long from the inside wall"
+           + (l.disc && l.disc_thickness ? " to its disc's top face (disc " + length(*l.disc, l.shown) + " across, "
+                                               + length(*l.disc_thickness, l.shown) + " thick)"
+                                         : "")
+           + ", hole " + length(l.hole, l.shown);
 }
 
 Drawing write_launcher_template(std::ostream& os, const Launcher& l, const LauncherGuide& g, double freq,

@@ -30,7 +30,8 @@ std::vector<std::string> launcher_lines(const Launcher& l, const LauncherGuide& 
 // "SMA panel jack in a 22.86 mm x 10.16 mm rectangular guide".
 std::string launcher_title(const Launcher& l, const LauncherGuide& guide);
 
-// "SMA panel jack, probe 5.80 mm long from the inside wall, hole 4.10 mm".
+// "SMA panel jack, probe 5.80 mm long from the inside wall, hole 4.10 mm";
+// a top hat's disc after the length.
 std::string launcher_summary(const Launcher& l);
 
 // `quelmir launcher -o`: the whole PostScript file.

@@ -134,6 +134,26 @@ TEST(LauncherTable, RefusesATableItCannotRead)
     }
 }
 
+// A launcher is passive: it reflects no more than it is sent. A run that
+// did not settle (in a tube with the thickest pins the model goes
+// unstable) reads off |S11| well above 1, up to 18, and noise where it
+// stays below; the plain-pin tables hold settled runs only, so no such row
+// stands in a pin diameter they serve. (The top-hat table's search steers
+// round its unsure rows instead.)
+TEST(LauncherTable, ShippedPlainPinTablesReflectNoMoreThanTheySend)
+{
+    const std::vector<LauncherTable>& tables = shipped_launcher_tables(nullptr);
+    ASSERT_FALSE(tables.empty());
+    for (const LauncherTable& t : tables) {
+        if (t.top_hat())
+            continue;
+        double worst = 0;
+        for (std::complex<double> v : t.s11)
+            worst = std::max(worst, std::abs(v));
+        EXPECT_LE(worst, 1.01) << t.name;
+    }
+}
+
 // Every designs file beside the shipped tables, recomputed: the same
 // probe (to 0.002 wavelength), return loss (0.1 dB) and band (0.002 f0).
 TEST(LauncherTable, ShippedDesignsComeBackFromTheTables)
