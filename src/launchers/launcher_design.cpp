@@ -152,11 +152,13 @@ Status design_one(const std::vector<LauncherTable>& tables, const LauncherGuide&
                 return data_error(hat ? "no top-hat table for this connector in this guide"
                                       : "no table for this connector in this guide");
             const double pin = connector.name == "sma" ? sma_pin : n_pin;
+            // The other connector is offered where its table (of this kind) is.
+            const bool other = !hat || find_table(tables, fam, connector.name == "sma" ? "n" : "sma", hat);
             return data_error("the " + std::string(connector.name == "sma" ? "SMA" : "N") + " pin (" + mm(pin)
                               + ") is " + fixed_figure(pin / size, 4) + " of the guide's "
                               + (rect ? "broad wall" : "diameter") + "; its " + (hat ? "top-hat " : "")
                               + "table holds " + range_text(*cand)
-                              + (connector.name == "sma" ? ": try N" : ": try SMA"));
+                              + (!other ? "" : connector.name == "sma" ? ": try N" : ": try SMA"));
         }
     }
     r.table = t->name;

@@ -161,6 +161,9 @@ TEST(Launcher, RefusesWithOneLineAndItsStatus)
              Case{"--freq 1296 --guide-h 165.1 --guide-e 82.55 --connector n --top-hat", 1,
                   "quelmir launcher: no top-hat table for a rectangular guide with N (the top-hat tables: "
                   "rect-sma-hat); a plain pin serves this guide (leave out --top-hat): "},
+             Case{"--freq 1296 --guide-h 165.1 --guide-e 82.55 --connector sma --top-hat", 1,
+                  "quelmir launcher: the SMA pin (1.27 mm) is 0.0077 of the guide's broad wall; its top-hat table "
+                  "holds 0.035 to 0.065\n"},
              Case{"--freq 10368 --guide-h 22.86 --guide-e 10.16 --top-hat=yes", 2,
                   "quelmir launcher: --top-hat takes no value (see quelmir launcher --help)\n"},
          }) {
