@@ -222,6 +222,9 @@ std::vector<std::string> launcher_lines(const Launcher& l, const LauncherGuide& 
         out.push_back("20 dB return loss nowhere near " + mhz(freq));
     out.push_back("From full-wave tables (openEMS FDTD, " + l.table + "), interpolated; "
                   + (l.disc ? "a top-hat probe." : "a plain pin."));
+    if (l.disc)
+        out.push_back("A top hat's match is broad and shallow, near 20 dB across the band: a dB or two (the model's "
+                      "mesh, the build) moves the band's edges far.");
     for (const std::string& w : l.warnings)
         out.push_back("Warning: " + w);
     return out;

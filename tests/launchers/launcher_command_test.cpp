@@ -102,7 +102,8 @@ TEST(Launcher, ATopHatSaysWhatItIsAndADiscOfThePtfesSize)
                          "  with a disc (top hat) 4.10 mm across and 1.02 mm thick at its end;\n  its axis "),
               std::string::npos)
         << r.out;
-    EXPECT_NE(r.out.find("(openEMS FDTD, rect-sma-hat), interpolated; a top-hat probe.\n"),
+    EXPECT_NE(r.out.find("(openEMS FDTD, rect-sma-hat), interpolated; a top-hat probe.\n  A top hat's match is broad "
+                         "and shallow, near 20 dB across the band"),
               std::string::npos)
         << r.out;
     // In inches the disc is the same disc.

@@ -97,9 +97,12 @@ MOST_REFLECTION = 1.02
 HAT_THICKNESS = 0.25          # of the disc's diameter
 # A disc's capacitance at the tip lets the probe be shorter (on WR-90 with
 # SMA about 0.18 a against the plain pin's 0.26, and farther from the
-# short): its lengths start lower and step closer.
+# short): its lengths start lower and step closer.  In the circular guide
+# a probe with a disc 0.36 D or more long rings past the step limit (200 s
+# a row) and the plain pin's optima lie at 0.24 to 0.33 D: its lengths
+# stop at 0.32.
 L_GRID_HAT = {'rect': (0.11, 0.14, 0.17, 0.20, 0.23, 0.26, 0.29, 0.32, 0.35),
-              'circ': (0.12, 0.16, 0.20, 0.24, 0.28, 0.32, 0.36, 0.40)}
+              'circ': (0.12, 0.16, 0.20, 0.24, 0.28, 0.32)}
 
 
 def hat_geometry(rd):
@@ -629,6 +632,7 @@ VERIFY_HAT = [
     ('rect', 'sma', (22.86, 10.16), 10368.0),
     ('rect', 'sma', (34.85, 15.80), 5760.0),
     ('rect', 'sma', (19.05, 9.525), 10368.0),
+    ('circ', 'sma', (36.3,), 5760.0),
 ]
 
 
