@@ -49,13 +49,16 @@ std::vector<std::string> wrapped(const std::string& text)
 std::vector<DrawnPage> write_facts_page(std::ostream& os, const std::string& title, const std::string& descriptor,
                                         const std::vector<std::string>& facts)
 {
-    // Each fact's lines, and where each fact ends among them.
+    // Each fact's lines, and where each fact ends among them; a fact that
+    // ends in a comma goes on in the next ("Hole ..., flush with the inside
+    // wall," then "radial, through the tube's wall"), and ends with it.
     std::vector<std::string> lines;
     std::vector<std::size_t> fact_end;
-    for (const std::string& fact : facts) {
-        for (const std::string& line : wrapped(fact))
+    for (std::size_t i = 0; i < facts.size(); ++i) {
+        for (const std::string& line : wrapped(facts[i]))
             lines.push_back(line);
-        fact_end.push_back(lines.size());
+        if (i + 1 == facts.size() || facts[i].empty() || facts[i].back() != ',')
+            fact_end.push_back(lines.size());
     }
     Pen pen(os);
     os << "% THE BUILDER'S FACTS ***********************************\n";

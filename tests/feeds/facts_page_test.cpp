@@ -1,6 +1,7 @@
 // The builder's facts beside a feed's parts: facts too many for one page go
 // on over the next, each fact whole on one page (a dimension is never read
-// with its figure on the page after its words), every line above the bars.
+// with its figure on the page after its words), a fact that ends in a comma
+// with the one it goes on in, every line above the bars.
 #include "feeds/facts_page.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,12 @@
 
 namespace {
 
+// Every seventh fact ends in a comma, its sentence going on in the next
+// (as a report's line "Hole 4.10 mm ..., flush with the inside wall,"
+// goes on in "radial, through the tube's wall"): facts 7 and 14 would
+// end their pages.
+bool runs_on(int k) { return k > 0 && k % 7 == 0; }
+
 // Fact k: two or three lines of 10-point text, its start and its end
 // marked so that the page each lands on can be found.
 std::string fact(int k)
@@ -18,7 +25,7 @@ std::string fact(int k)
     std::string s = "Start" + std::to_string(k) + ":";
     for (int w = 0; w < 24 + 9 * (k % 3); ++w)
         s += " dimension";
-    return s + " End" + std::to_string(k) + ".";
+    return s + " End" + std::to_string(k) + (runs_on(k) ? "," : ".");
 }
 
 // The page whose texts hold `word`, or -1.
@@ -47,9 +54,13 @@ TEST(FactsPage, GoesOnOverPagesEachFactWholeAboveTheBars)
             EXPECT_GT(pages.size(), 2u);
         }
         for (int k = 0; k < count; ++k) {
-            const std::string start = "Start" + std::to_string(k) + ":", end = "End" + std::to_string(k) + ".";
+            const std::string start = "Start" + std::to_string(k) + ":", end = "End" + std::to_string(k) + (runs_on(k) ? "," : ".");
             ASSERT_GE(page_of(pages, start), 0) << count << " " << start;
             EXPECT_EQ(page_of(pages, start), page_of(pages, end)) << count << " " << start;
+            if (runs_on(k) && k + 1 < count) {
+                EXPECT_EQ(page_of(pages, end), page_of(pages, "End" + std::to_string(k + 1) + "."))
+                    << count << " " << end << " goes on in the next fact";
+            }
         }
         for (std::size_t p = 0; p < pages.size(); ++p) {
             double bars = 1e9;
