@@ -6,6 +6,7 @@
 #include "console/option_table.h"
 #include "feeds/feed_command_line.h"
 #include "fullwave/simulate_command_line.h"
+#include "launchers/launcher_command_line.h"
 #include "pattern/pattern_command_line.h"
 #include "survey/survey_command_line.h"
 
@@ -59,6 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     refused = parse_survey_request(args, survey);
     check_refusal(refused);
     expect(refused || !survey.depths.empty());
+
+    LauncherRequest launcher;
+    refused = parse_launcher_request(args, launcher);
+    check_refusal(refused);
+    expect(refused || (launcher.freq.has_value() && (launcher.has("--guide-dia") || launcher.has("--guide-h"))));
 
     bool on = false;
     std::optional<double> n;

@@ -2,10 +2,10 @@
 
 #include "antenna/constants.h"
 #include "console/console.h"
-#include "console/option_table.h"
 #include "console/option_words.h"
 #include "console/status.h"
 #include "console/units.h"
+#include "launchers/launcher_command_line.h"
 #include "launchers/launcher_design.h"
 #include "launchers/launcher_template.h"
 #include "postscript/template_file.h"
@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -50,50 +49,6 @@ int refuse(int status, const std::string& why)
     return status;
 }
 
-Error see_help(const std::string& why) { return Error{exit_usage, why + " (see quelmir launcher --help)", ""}; }
-
-struct LauncherRequest {
-    std::map<std::string, double> lengths;
-    std::optional<double> freq;
-    std::string connector;
-    bool inches = false, svg = false, dxf = false, top_hat = false;
-    std::string output;
-    bool has(const char* n) const { return lengths.count(n) != 0; }
-};
-
-Status parse(const std::vector<std::string>& args, LauncherRequest& r)
-{
-    OptionTable table;
-    table.command = "launcher";
-    table.usage = see_help;
-    table.options = {
-        flag("--inches", r.inches), flag("--svg", r.svg), flag("--dxf", r.dxf), flag("--top-hat", r.top_hat),
-        number("--freq", r.freq),
-        number_in("--guide-h", r.lengths), number_in("--guide-e", r.lengths), number_in("--guide-dia", r.lengths),
-        number_in("--pin-dia", r.lengths),
-        word("--connector", {"sma", "n", "SMA", "N"}, "takes sma or n", r.connector),
-        file_name("-o", r.output),
-    };
-    if (Status refused = read_options(table, args))
-        return refused;
-    if (r.connector == "SMA" || r.connector == "N")
-        r.connector = r.connector == "SMA" ? "sma" : "n";
-    const bool rect = r.has("--guide-h") || r.has("--guide-e");
-    if (rect && r.has("--guide-dia"))
-        return see_help("a rectangular guide (--guide-h, --guide-e) or a circular one (--guide-dia), not both");
-    if (rect && !(r.has("--guide-h") && r.has("--guide-e")))
-        return see_help("a rectangular guide needs --guide-h and --guide-e");
-    if (!rect && !r.has("--guide-dia"))
-        return see_help("no guide: give --guide-h and --guide-e, or --guide-dia");
-    if (!r.connector.empty() && r.has("--pin-dia"))
-        return see_help("--connector or --pin-dia, not both");
-    if (!r.freq)
-        return see_help("--freq is needed");
-    if ((r.svg || r.dxf) && r.output.empty())
-        return see_help("--svg and --dxf go with -o NAME");
-    return std::nullopt;
-}
-
 bool positive(double v) { return v > 0 && std::isfinite(v); }
 
 std::string describe(const LauncherGuide& g, double freq, UnitSystem shown)
@@ -119,7 +74,7 @@ int launcher_command(const std::vector<std::string>& args, const CompanionOption
         return 0;
     }
     LauncherRequest r;
-    if (Status refused = parse(args, r))
+    if (Status refused = parse_launcher_request(args, r))
         return refuse(refused->status, refused->reason);
     CompanionOptions options = given;
     options.svg = options.svg || r.svg;
