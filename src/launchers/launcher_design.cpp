@@ -175,6 +175,10 @@ Status design_one(const std::vector<LauncherTable>& tables, const LauncherGuide&
                           + fixed_figure(t->f.back(), 2) + "); " + mhz(freq) + " is outside");
     const double d = r.pin / size;
     LauncherDesign best = best_launcher(*t, d, x0);
+    // Every design there leaning on a run that did not settle: the table
+    // knows nothing it can stand by.
+    if (!std::isfinite(best.return_loss))
+        return data_error("the " + t->name + " table holds no settled run near this guide at " + mhz(freq));
     r.probe_length = best.L * size;
     r.from_short = best.s * size;
     r.return_loss = best.return_loss;

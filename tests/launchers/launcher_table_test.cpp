@@ -115,6 +115,32 @@ TEST(LauncherTable, TakesNoDesignFromARunThatDidNotSettle)
     EXPECT_NEAR(*design.band_hi, 1 + 0.1 / 0.9 / 0.7, 0.0011);
 }
 
+// A table all of whose runs near the guide did not settle gives no design
+// (not a return loss of minus infinity dB).
+TEST(LauncherTable, NoSettledRunNearTheGuideIsNoDesign)
+{
+    std::ostringstream os;
+    os << "#: family circ\n#: connector sma\n#: ptfe-over-pin 3.2283\n#: frequencies 0.6 0.7 0.8 0.9 1.0\n";
+    for (double d : {0.02, 0.05, 0.1})
+        for (double L : {0.1, 0.2, 0.3, 0.4, 0.5})
+            for (double s : {0.1, 0.2, 0.3, 0.4, 0.5}) {
+                os << d << " " << L << " " << s;
+                for (int f = 0; f < 5; ++f)
+                    os << " 1.5 0";
+                os << "\n";
+            }
+    LauncherTable table;
+    Status refused = read_launcher_table("circ-sma", os.str(), table);
+    ASSERT_FALSE(refused) << refused->reason;
+    LauncherGuide guide;
+    guide.family = GuideFamily::circular;
+    guide.D = 25.4;  // the SMA pin 0.05 of it
+    Launcher l;
+    Status none = design_launcher({table}, guide, 299792.456 / (25.4 / 0.8), LauncherConnector{}, l);
+    ASSERT_TRUE(none);
+    EXPECT_NE(none->reason.find("holds no settled run near this guide"), std::string::npos) << none->reason;
+}
+
 TEST(LauncherTable, RefusesATableItCannotRead)
 {
     const struct {
