@@ -23,6 +23,9 @@ constexpr double page_top = shared_page_height - margin;
 // the distance from the short needs beside its dimension line: its line and
 // a figure of up to nine characters.
 constexpr double shared_page_width = 210.0;
+// The lowest ink of a page that a sheet holds whole with the PDF's words
+// beneath it, mm from the page's foot.
+constexpr double lowest_ink = 40.0;
 constexpr double dimension_room = 30.0;
 
 std::string length(double mm, UnitSystem shown)
@@ -167,15 +170,18 @@ void draw_page(Pen& pen, const Launcher& l, const LauncherGuide& g, double freq)
     pen.width(0.5);
     pen.stroke("\n", Ink::mark);
     pen.width(1);
-    pen.text(gx, gy + 11, "Probe-length gauge: " + length(l.probe_length, l.shown) + ", the inside wall (left line)");
+    const double second = at.compact ? gy + 11 : gy - 14;
+    pen.text(gx, at.compact ? gy + 16 : gy + 11,
+             "Probe-length gauge: " + length(l.probe_length, l.shown) + ", the inside wall (left line)");
     if (l.disc && l.disc_thickness)
-        pen.text(gx, gy - 14, "to the disc's top face (right line), the pin " + length(l.pin, l.shown) + " across, the disc "
+        pen.text(gx, second, "to the disc's top face (right line), the pin " + length(l.pin, l.shown) + " across, the disc "
                                   + length(*l.disc, l.shown) + " across and " + length(*l.disc_thickness, l.shown) + " thick");
     else
-        pen.text(gx, gy - 14, "to the pin's end (right line), the pin " + length(l.pin, l.shown) + " across");
+        pen.text(gx, second, "to the pin's end (right line), the pin " + length(l.pin, l.shown) + " across");
 
-    // The bars under the gauge, clear of the notes a PDF prints at the foot.
-    scale_bars(pen, margin, gy - 32);
+    // The bars under the gauge (or beside it), clear of the notes a PDF
+    // prints at the foot.
+    scale_bars(pen, at.bars_x, at.bars_y);
 }
 
 }  // namespace
@@ -191,6 +197,17 @@ LauncherLayout launcher_layout(const Launcher& l, const LauncherGuide& g)
     at.hole_y = at.short_y - l.from_short;
     at.gauge_left = margin;
     at.gauge_y = at.hole_y - below_hole(l) - 24;
+    at.bars_x = margin;
+    at.bars_y = at.gauge_y - 32;
+    // The bars' lowest words 21 mm under the 100 mm bar; the page's foot
+    // keeps room for the PDF's words (26 mm) above the sheet's margin.
+    const double bars_right = margin + l.probe_length + 15 + 101.6;
+    if (at.bars_y - 24 < lowest_ink && bars_right <= shared_page_width - 10) {
+        at.compact = true;
+        at.gauge_y = at.hole_y - below_hole(l) - 27;
+        at.bars_x = margin + l.probe_length + 15;
+        at.bars_y = at.gauge_y - 2;
+    }
     return at;
 }
 

@@ -21,6 +21,11 @@ struct LauncherLayout {
     double short_y = 0;                    // the short's inside face
     double hole_x = 0, hole_y = 0;         // the hole's centre
     double gauge_left = 0, gauge_y = 0;    // the gauge's wall line and its axis
+    // A probe far from its short (a wide circular guide at 1296 MHz)
+    // makes the page too tall for a sheet with the words a PDF adds at its
+    // foot: the gauge's words then go above it and the bars beside it.
+    bool compact = false;
+    double bars_x = 0, bars_y = 0;         // the 100 mm bar's left end
 };
 LauncherLayout launcher_layout(const Launcher& l, const LauncherGuide& guide);
 

@@ -303,10 +303,15 @@ TEST(Launcher, ThePageStandsInsideA4AndLetter)
 {
     SKIP_WITHOUT_GHOSTSCRIPT();
     TempFolder folder("launcher_letter");
-    for (const char* guide : {"--freq 10368 --guide-h 22.86 --guide-e 10.16", "--freq 1296 --guide-h 165.1 --guide-e 82.55"}) {
+    // The 165 mm can's probe stands 94 mm from its short: its gauge's words
+    // go above the gauge and the bars beside it, so that its PDF too prints
+    // on one sheet, the hole on no join.
+    for (const char* guide : {"--freq 10368 --guide-h 22.86 --guide-e 10.16", "--freq 1296 --guide-h 165.1 --guide-e 82.55",
+                              "--freq 1296 --guide-dia 165"}) {
         SCOPED_TRACE(guide);
         ProgramRun r = run_quelmir(std::string("launcher ") + guide + " -o probe.PS", folder.path);
         ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("The template fits one sheet of A4: probe.pdf prints it at 100 %"), std::string::npos) << r.out;
         for (auto [width, height] : {std::pair{2100, 2970}, std::pair{2159, 2794}}) {
             std::vector<Raster> pages = ghostscript_raster(folder.path + "/probe.PS", dpi, width, height);
             ASSERT_EQ(pages.size(), 1u);
