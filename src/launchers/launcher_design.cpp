@@ -39,6 +39,10 @@ const LauncherTable* find_table(const std::vector<LauncherTable>& tables, GuideF
 std::string mm(double v) { return fixed_figure(v, 2) + " mm"; }
 std::string mhz(double v) { return fixed_figure(v, 0) + " MHz"; }
 
+// How far beyond its table's end pins a connector's pin is still taken,
+// its design extrapolated in log d: a tenth, a sixth of the pins' spacing.
+constexpr double extrapolated_pin = 0.10;
+
 std::string range_text(const LauncherTable& t)
 {
     return fixed_figure(t.d.front(), 3) + " to " + fixed_figure(t.d.back(), 3);
@@ -130,14 +134,27 @@ Status design_one(const std::vector<LauncherTable>& tables, const LauncherGuide&
     } else {
         std::vector<std::string> names = connector.name.empty() ? std::vector<std::string>{"sma", "n"}
                                                                  : std::vector<std::string>{connector.name};
-        for (const std::string& name : names) {
-            const LauncherTable* cand = find_table(tables, fam, name, hat);
-            const double pin = name == "sma" ? sma_pin : n_pin;
-            if (cand && cand->inside_d(pin / size)) {
-                t = cand;
-                r.pin = pin;
-                r.hole = name == "sma" ? sma_ptfe : n_ptfe;
-                r.connector = name == "sma" ? "SMA panel jack" : "N panel jack";
+        // A connector whose pin the tables hold first; where none, one whose
+        // pin lies a little beyond its table's (extrapolated, and said so).
+        for (double beyond : {0.03, extrapolated_pin}) {
+            for (const std::string& name : names) {
+                const LauncherTable* cand = find_table(tables, fam, name, hat);
+                const double pin = name == "sma" ? sma_pin : n_pin;
+                if (cand && cand->inside_d(pin / size, beyond)) {
+                    t = cand;
+                    r.pin = pin;
+                    r.hole = name == "sma" ? sma_ptfe : n_ptfe;
+                    r.connector = name == "sma" ? "SMA panel jack" : "N panel jack";
+                    break;
+                }
+            }
+            if (t) {
+                if (!t->inside_d(r.pin / size))
+                    r.warnings.push_back("the pin is " + fixed_figure(r.pin / size, 4) + " of the guide's "
+                                         + (rect ? "broad wall" : "diameter") + ", beyond the " + range_text(*t)
+                                         + " of its table: the design is extrapolated (run directly, the SMA "
+                                           "probes of an 18.5 mm tube at 10368 MHz and a 38 mm one at 5760 MHz, "
+                                           "0.069 and 0.033, kept their 20 dB bands to 1 %)");
                 break;
             }
         }

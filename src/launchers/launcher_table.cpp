@@ -96,7 +96,10 @@ bool LauncherTable::inside_f(double f_) const { return f_ >= f.front() - 1e-12 &
 // A pin within 3 % beyond the table's end diameters is taken as at the
 // end: the pin's effect goes with log d, and 3 % of d is a small part of
 // the nodes' spacing in log d.
-bool LauncherTable::inside_d(double d_) const { return d_ >= d.front() * 0.97 && d_ <= d.back() * 1.03; }
+bool LauncherTable::inside_d(double d_, double beyond) const
+{
+    return d_ >= d.front() * (1 - beyond) && d_ <= d.back() * (1 + beyond);
+}
 
 std::complex<double> LauncherTable::at(double d_, double L_, double s_, double f_) const
 {

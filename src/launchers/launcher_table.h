@@ -45,7 +45,8 @@ struct LauncherTable {
     double return_loss(double d_, double L_, double s_, double f_) const;
     bool leans_on_unsure(double d_, double L_, double s_) const;
     bool inside_f(double f_) const;
-    bool inside_d(double d_) const;  // within 3 % of the end diameters counts
+    // Within `beyond` (3 %) of the end diameters counts as inside.
+    bool inside_d(double d_, double beyond = 0.03) const;
 };
 
 // `name` is the table's file name without .txt; the table read into

@@ -113,6 +113,33 @@ TEST(Launcher, ATopHatSaysWhatItIsAndADiscOfThePtfesSize)
         << in.out;
 }
 
+// An SMA pin a little beyond its table's pins (under a tenth) is taken,
+// its design extrapolated and said so, where no connector's table holds
+// the guide: the 18.5 mm open guide at 10368 MHz (0.069 of it) and a 38 mm
+// tube at 5760 MHz (0.033), each checked by a direct run within 1 % of its
+// band. Further out none is given.
+TEST(Launcher, APinALittleBeyondItsTableIsExtrapolatedAndSaysSo)
+{
+    TempFolder folder("launcher_beyond");
+    struct Case {
+        const char* guide;
+        double length, from_short, return_loss;
+    };
+    for (Case c : {Case{"--freq 10368 --guide-dia 18.5", 5.83, 10.40, 51.5}, Case{"--freq 5760 --guide-dia 38", 12.35, 22.04, 27.9}}) {
+        SCOPED_TRACE(c.guide);
+        ProgramRun r = run_quelmir(std::string("launcher ") + c.guide, folder.path);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("SMA panel jack"), std::string::npos) << r.out;
+        EXPECT_NEAR(figure_after(r.out, ") "), c.length, 0.005) << r.out;
+        EXPECT_NEAR(figure_after(r.out, "its axis "), c.from_short, 0.005) << r.out;
+        EXPECT_NEAR(figure_after(r.out, "Return loss ", " dB"), c.return_loss, 0.05) << r.out;
+        EXPECT_NE(r.out.find("of its table: the design is extrapolated"), std::string::npos) << r.out;
+    }
+    ProgramRun far = run_quelmir("launcher --freq 12000 --guide-dia 16", folder.path);
+    EXPECT_EQ(far.status, 1) << far.out;
+    EXPECT_NE(far.err.find("neither an SMA nor an N pin suits a guide of 16.00 mm diameter"), std::string::npos) << far.err;
+}
+
 TEST(Launcher, WarnsNearCutOffAndWhereASecondModeTravels)
 {
     TempFolder folder("launcher_warnings");

@@ -795,5 +795,6 @@ TEST(SheetsPdf, TheTwentyFiveDecibelConeHasNoSheetThatJoinsNoOther)
     std::string pdf = read_file(temp.path + "/cone25.pdf");
     ASSERT_FALSE(pdf.empty());
     EXPECT_EQ(pdf.find("joins no other sheet"), std::string::npos);
-    EXPECT_NE(r.out.find("cone25.pdf holds it on 20 sheets of A4 and a map"), std::string::npos) << r.out;
+    // 20 sheets of the cone's parts, and its 38 mm guide's launcher page.
+    EXPECT_NE(r.out.find("cone25.pdf holds it on 21 sheets of A4 and a map"), std::string::npos) << r.out;
 }

@@ -626,6 +626,9 @@ VERIFY = [
     ('circ', 'n', (90.0,), 2304.0),
     ('rect', 'n', (34.85, 15.80), 5760.0),
     ('rect', 'n', (58.17, 29.08), 3400.0),
+    # SMA pins a little beyond circ-sma's, which the program extrapolates.
+    ('circ', 'sma', (18.5,), 10368.0),
+    ('circ', 'sma', (38.0,), 5760.0),
 ]
 # The top hat's: two of the program's designs with SMA.
 VERIFY_HAT = [
