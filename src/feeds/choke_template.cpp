@@ -71,30 +71,12 @@ ChokeParts choke_parts(const ChokeDesign& d, double wavelength, double sheet)
 
 std::optional<SampledFeed> read_choke_template(const std::string& text)
 {
-    std::optional<TitledDesign> title = read_titled_design(text, "choke-ring feed ");
-    if (!title)
-        return std::nullopt;
-    const std::string& name = title->name;
-    const double freq = title->freq;
-    for (const ChokeTable& t : shipped_chokes()) {
-        const ChokeCuts* cuts = t.design.name == name ? t.at(1.0) : nullptr;
-        if (!cuts)
-            continue;
-        double l = c / (freq * 1000.0);
-        const ChokeDesign& d = t.design;
-        SampledFeed f;
-        f.kind = "choke-ring feed";
-        f.design = d.name;
-        f.freq = freq;
-        f.lengths = {{"Waveguide inside diameter D", d.D * l},
-                     {"Ring's outer wall, inside diameter", d.ring_inside() * l},
-                     {"Ring's depth h", d.h * l},
-                     {"Set-back s of the ring's opening behind the mouth", d.s * l}};
-        f.pattern = choke_pattern(*cuts, l);
-        f.source = "(its far field from the design's full-wave table, not from an aperture model)";
-        return f;
-    }
-    return std::nullopt;
+    return read_ring_template(text, "choke-ring feed ", shipped_chokes(), [](const ChokeDesign& d, double l) {
+        return std::vector<std::pair<std::string, double>>{{"Waveguide inside diameter D", d.D * l},
+                                                           {"Ring's outer wall, inside diameter", d.ring_inside() * l},
+                                                           {"Ring's depth h", d.h * l},
+                                                           {"Set-back s of the ring's opening behind the mouth", d.s * l}};
+    });
 }
 
 Drawing write_choke_template(std::ostream& os, const ChokeDesign& d, double wavelength, double freq,

@@ -133,32 +133,14 @@ ScalarParts scalar_parts(const ScalarDesign& d, double wavelength, double sheet)
 
 std::optional<SampledFeed> read_scalar_template(const std::string& text)
 {
-    std::optional<TitledDesign> title = read_titled_design(text, "scalar feed ");
-    if (!title)
-        return std::nullopt;
-    const std::string& name = title->name;
-    const double freq = title->freq;
-    for (const ScalarTable& t : shipped_scalars()) {
-        const ChokeCuts* cuts = t.design.name == name ? t.at(1.0) : nullptr;
-        if (!cuts)
-            continue;
-        double l = c / (freq * 1000.0);
-        const ScalarDesign& d = t.design;
-        SampledFeed f;
-        f.kind = "scalar feed";
-        f.design = d.name;
-        f.freq = freq;
-        f.lengths = {{"Waveguide inside diameter D", d.D * l},
-                     {"Mouth inside diameter M", d.M * l},
-                     {"Cone's axial length L", d.L * l},
-                     {"Outermost ring wall, outside diameter", d.outside() * l},
-                     {"Rings' depth h", d.h * l},
-                     {"Set-back s of the rings' openings behind the mouth", d.s * l}};
-        f.pattern = choke_pattern(*cuts, l);
-        f.source = "(its far field from the design's full-wave table, not from an aperture model)";
-        return f;
-    }
-    return std::nullopt;
+    return read_ring_template(text, "scalar feed ", shipped_scalars(), [](const ScalarDesign& d, double l) {
+        return std::vector<std::pair<std::string, double>>{{"Waveguide inside diameter D", d.D * l},
+                                                           {"Mouth inside diameter M", d.M * l},
+                                                           {"Cone's axial length L", d.L * l},
+                                                           {"Outermost ring wall, outside diameter", d.outside() * l},
+                                                           {"Rings' depth h", d.h * l},
+                                                           {"Set-back s of the rings' openings behind the mouth", d.s * l}};
+    });
 }
 
 Drawing write_scalar_template(std::ostream& os, const ScalarDesign& d, double wavelength, double freq,
